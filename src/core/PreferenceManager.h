@@ -1,0 +1,56 @@
+// PreferenceManager: the only gateway to what the game remembers on the device between runs. Each item
+// is one integer under a fixed key of the preference store; every getter supplies the default when the
+// key is absent and every setter writes through at once. The tutorial and prompt flags only ever go from
+// 0 to 1.
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace game {
+
+class PreferenceManager {
+ public:
+  static inline const std::string LevelsUnlocked = "LevelsUnlocked";
+  static inline const std::string SolutionTutorial = "SolutionTutorial";
+  static inline const std::string PowerupsTutorial = "PowerupsTutorial";
+  static inline const std::string UndoTutorial = "UndoTutorial";
+  static inline const std::string SwipeTutorial = "SwipeTutorial";
+  static inline const std::string MovesTutorial = "MovesTutorial";
+  static inline const std::string RateUs = "RateUs";
+  static inline const std::string MusicStatus = "MusicStatus";
+  static inline const std::string SoundStatus = "SoundStatus";
+
+  // Highest level number the player may start (1 on a fresh install). The setter stores what it is
+  // given; callers keep it within 1..TOTAL_LEVELS.
+  static int GetUnlockedLevels();
+  static void SetUnlockedLevels(int value);
+
+  static int GetSolutionTutorialStatus();
+  static void SetSolutionTutorialStatus();
+  static int GetPowerupsTutorialStatus();
+  static void SetPowerupsTutorialStatus();
+  static int GetUndoTutorialStatus();
+  static void SetUndoTutorialStatus();
+  static int GetSwipeTutorialStatus();
+  static void SetSwipeTutorialStatus();
+  static int GetMovesTutorialStatus();
+  static void SetMovesTutorialStatus();
+  static int GetRateUs();
+  static void SetRateUs();
+
+  // Switches: 1 on, 0 off (on by default).
+  static int GetMusicStatus();
+  static void SetMusicStatus(int value);
+  static int GetSoundStatus();
+  static void SetSoundStatus(int value);
+
+  // Every key with its default, in the order above (the driver prints them).
+  struct Item {
+    const std::string* key;
+    int defaultValue;
+  };
+  static std::span<const Item> Items();
+};
+
+}  // namespace game

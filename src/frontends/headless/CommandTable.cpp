@@ -1,0 +1,23 @@
+// The driver's single table of commands and print sections: each group adds its entries here.
+#include "frontends/headless/ScriptDriver.h"
+
+namespace game {
+namespace {
+
+struct Registry {
+  CommandTable commands;
+  std::vector<PrintSection> sections;
+  Registry() { AddCoreCommands(commands, sections); }
+};
+
+const Registry& TheRegistry() {
+  static const Registry registry;
+  return registry;
+}
+
+}  // namespace
+
+const CommandTable& Commands() { return TheRegistry().commands; }
+const std::vector<PrintSection>& PrintSections() { return TheRegistry().sections; }
+
+}  // namespace game

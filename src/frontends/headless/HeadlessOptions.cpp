@@ -1,0 +1,90 @@
+#include "frontends/headless/HeadlessOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace game {
+namespace {
+
+bool ParseSeed(const std::string& text, uint32_t& out) {
+  unsigned long long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value > UINT32_MAX) return false;
+  out = static_cast<uint32_t>(value);
+  return true;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+const char* AdsModeName(AdsMode mode) {
+  switch (mode) {
+    case AdsMode::Always: return "always";
+    case AdsMode::Never: return "never";
+    case AdsMode::Random: return "random";
+  }
+  return "always";
+}
+
+std::string UsageText() {
+  return "usage: morvath [--headless] [--data-dir DIR] [--levels-dir DIR] [--ads always|never|random]\n"
+         "               [--seed N] [--frame-dt SECONDS] [--script FILE|-]\n";
+}
+
+OptionsResult ParseOptions(const std::vector<std::string>& args) {
+  OptionsResult r;
+  HeadlessOptions& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return r;
+      if (o.dataDir.empty()) return r.error = "--data-dir needs a non-empty folder", r;
+    } else if (a == "--levels-dir") {
+      if (!value(o.levelsDir)) return r;
+      if (o.levelsDir.empty()) return r.error = "--levels-dir needs a non-empty folder", r;
+    } else if (a == "--ads") {
+      if (!value(v)) return r;
+      if (v == "always") o.ads = AdsMode::Always;
+      else if (v == "never") o.ads = AdsMode::Never;
+      else if (v == "random") o.ads = AdsMode::Random;
+      else return r.error = "--ads takes always, never or random, not \"" + v + "\"", r;
+    } else if (a == "--seed") {
+      if (!value(v)) return r;
+      uint32_t seed = 0;
+      if (!ParseSeed(v, seed)) return r.error = "--seed takes a whole number from 0 to 4294967295, not \"" + v + "\"", r;
+      o.seed = seed;
+    } else if (a == "--frame-dt") {
+      if (!value(v)) return r;
+      double dt = 0;
+      if (!ParseSeconds(v, dt) || dt <= 0 || dt > 1)
+        return r.error = "--frame-dt takes seconds above 0 and at most 1, not \"" + v + "\"", r;
+      o.frameDt = dt;
+    } else if (a == "--script") {
+      if (!value(o.script)) return r;
+      if (o.script.empty()) return r.error = "--script needs a file name or -", r;
+    } else {
+      r.error = "unknown option \"" + a + "\"";
+      return r;
+    }
+  }
+  return r;
+}
+
+}  // namespace game

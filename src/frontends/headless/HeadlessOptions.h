@@ -1,0 +1,36 @@
+// Command-line options of the game executable:
+//   morvath [--headless] [--data-dir DIR] [--levels-dir DIR] [--ads always|never|random] [--seed N]
+//           [--frame-dt SECONDS] [--script FILE|-]
+// Parsing never exits the process; a bad option comes back as a message for the caller to print.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+enum class AdsMode { Always, Never, Random };
+
+struct HeadlessOptions {
+  bool headless = false;
+  bool help = false;
+  std::string dataDir;
+  std::string levelsDir;
+  AdsMode ads = AdsMode::Always;
+  std::optional<uint32_t> seed;
+  double frameDt = 1.0 / 60.0;
+  std::string script = "-";  // "-" reads standard input
+};
+
+struct OptionsResult {
+  HeadlessOptions options;
+  std::string error;  // empty when the options were good
+};
+
+OptionsResult ParseOptions(const std::vector<std::string>& args);
+const char* AdsModeName(AdsMode mode);
+std::string UsageText();
+
+}  // namespace game

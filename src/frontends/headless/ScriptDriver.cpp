@@ -1,0 +1,88 @@
+#include "frontends/headless/ScriptDriver.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/Engine.h"
+
+namespace game {
+namespace {
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(const HeadlessOptions& options, std::ostream& out) : options_(options), out_(out) {}
+
+void ScriptDriver::Frame() {
+  engine::Engine::Frame(options_.frameDt);
+  ++framesRun_;
+}
+
+nlohmann::ordered_json ScriptDriver::State() const {
+  nlohmann::ordered_json state = nlohmann::ordered_json::object();
+  for (const PrintSection& section : PrintSections()) section(state);
+  return state;
+}
+
+void ScriptDriver::RunLine(const std::string& rawLine) {
+  std::string line = rawLine.substr(0, rawLine.find('#'));
+  std::vector<std::string> words = SplitWords(line);
+  if (words.empty()) return;
+  const CommandTable& table = Commands();
+  auto it = table.find(words[0]);
+  if (it == table.end()) throw ScriptError("unknown command \"" + words[0] + "\"");
+  const ScriptCommand& cmd = it->second;
+  std::vector<std::string> args(words.begin() + 1, words.end());
+  if (args.size() < cmd.minArgs || args.size() > cmd.maxArgs) throw ScriptError("usage: " + cmd.usage);
+  cmd.run(*this, args);
+}
+
+int ScriptDriver::Run(std::istream& script, std::ostream& errors) {
+  std::string line;
+  for (long number = 1; std::getline(script, line); ++number) {
+    try {
+      RunLine(line);
+    } catch (const ScriptError& e) {
+      errors << "line " << number << ": " << e.what() << "\n";
+      return 2;
+    }
+    out_.flush();
+  }
+  return 0;
+}
+
+long ScriptDriver::ParseCount(const std::string& text, const char* what, long max) {
+  long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > max)
+    throw ScriptError(std::string(what) + " must be a whole number from 0 to " + std::to_string(max) + ", not \"" +
+                      text + "\"");
+  return value;
+}
+
+double ScriptDriver::ParseNumber(const std::string& text, const char* what) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    throw ScriptError(std::string(what) + " must be a number, not \"" + text + "\"");
+  return value;
+}
+
+int ScriptDriver::ParseInt(const std::string& text, const char* what) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size())
+    throw ScriptError(std::string(what) + " must be a whole number, not \"" + text + "\"");
+  return value;
+}
+
+}  // namespace game

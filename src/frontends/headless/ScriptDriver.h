@@ -1,0 +1,77 @@
+// The headless driver: runs the real game frame by frame from a script, one command a line.
+//
+// Every command lives in one table (CommandTable.cpp builds it from each group's registration
+// function), with its usage text and argument counts, so a new command is one entry. `print` writes one
+// JSON object on one line, assembled from the print sections registered the same way. Log lines go to
+// standard error, so standard output holds only the printed states.
+//
+// A bad command or argument stops the script with "line N: reason" and exit status 2; a script that
+// runs to its end answers 0.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "frontends/headless/HeadlessOptions.h"
+
+namespace game {
+
+class ScriptDriver;
+
+// Thrown by a command handler for a bad argument or a state the command cannot work in.
+struct ScriptError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct ScriptCommand {
+  std::string usage;  // e.g. "frames N"
+  size_t minArgs = 0;
+  size_t maxArgs = 0;
+  std::function<void(ScriptDriver&, const std::vector<std::string>&)> run;
+};
+
+using CommandTable = std::map<std::string, ScriptCommand, std::less<>>;
+// A print section adds its keys to the printed object.
+using PrintSection = std::function<void(nlohmann::ordered_json&)>;
+
+// Built once from every group of commands and print sections (CommandTable.cpp).
+const CommandTable& Commands();
+const std::vector<PrintSection>& PrintSections();
+
+class ScriptDriver {
+ public:
+  ScriptDriver(const HeadlessOptions& options, std::ostream& out);
+
+  // Runs a whole script; answers the exit status (0, or 2 after printing the error to `errors`).
+  int Run(std::istream& script, std::ostream& errors);
+  // Runs one line (no comment handling of its own beyond '#'); throws ScriptError.
+  void RunLine(const std::string& line);
+
+  // --- used by command handlers
+  void Frame();  // one frame of options().frameDt real seconds
+  const HeadlessOptions& options() const { return options_; }
+  std::ostream& out() { return out_; }
+  nlohmann::ordered_json State() const;
+  long framesRun() const { return framesRun_; }
+
+  // Argument helpers that throw ScriptError naming the argument.
+  static long ParseCount(const std::string& text, const char* what, long max);
+  static double ParseNumber(const std::string& text, const char* what);
+  static int ParseInt(const std::string& text, const char* what);
+
+ private:
+  HeadlessOptions options_;
+  std::ostream& out_;
+  long framesRun_ = 0;
+};
+
+// The groups of commands; each adds its entries (and print sections) to the table.
+void AddCoreCommands(CommandTable& table, std::vector<PrintSection>& sections);
+
+}  // namespace game

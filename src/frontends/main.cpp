@@ -1,0 +1,70 @@
+// The game executable. With --headless it runs the scripted driver; otherwise the desktop front end,
+// when this build has one.
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "frontends/headless/HeadlessOptions.h"
+#include "frontends/headless/ScriptDriver.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "scenes/Boot.h"
+
+#ifdef MORVATH_HAVE_DESKTOP
+#include "frontends/desktop/DesktopMain.h"
+#endif
+
+namespace {
+
+game::BootOptions BootOptionsFrom(const game::HeadlessOptions& o) {
+  game::BootOptions b;
+  b.dataDirectory = o.dataDir;
+  b.levelsDirectory = o.levelsDir;
+  b.seed = o.seed;
+  return b;
+}
+
+int RunHeadless(const game::HeadlessOptions& options) {
+  // Seeded runs replay exactly; without --seed the driver still uses a fixed seed so that two runs of the
+  // same script print the same states.
+  game::BootOptions boot = BootOptionsFrom(options);
+  if (!boot.seed) boot.seed = 1;
+  game::Boot(boot);
+  // The driver never starts programs: opened addresses are only recorded (and printed).
+  engine::Application::SetUrlOpener([](const std::string& url) {
+    engine::Log::Info("opening " + url);
+    return true;
+  });
+
+  game::ScriptDriver driver(options, std::cout);
+  if (options.script == "-") return driver.Run(std::cin, std::cerr);
+  std::ifstream file(options.script);
+  if (!file) {
+    std::cerr << "cannot open script \"" << options.script << "\"\n";
+    return 2;
+  }
+  return driver.Run(file, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  game::OptionsResult parsed = game::ParseOptions(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "morvath: " << parsed.error << "\n" << game::UsageText();
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::cout << game::UsageText();
+    return 0;
+  }
+  if (parsed.options.headless) return RunHeadless(parsed.options);
+#ifdef MORVATH_HAVE_DESKTOP
+  return game::RunDesktop(BootOptionsFrom(parsed.options));
+#else
+  std::cerr << "morvath: this build has no desktop front end; run it with --headless\n";
+  return 2;
+#endif
+}

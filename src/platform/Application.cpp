@@ -1,0 +1,186 @@
+// Application services: data directory rules, the URL check, the xdg-open opener, quit and clipboard.
+//
+// The state is one function-local struct, so ResetForTests can put every piece back at once.
+#include "platform/Application.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#include "platform/Log.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+
+struct ApplicationState {
+  std::filesystem::path dataDirectoryOverride;
+  UrlOpener urlOpener;  // empty: the default opener
+  std::vector<std::string> openedUrls;
+  ClipboardSink clipboardSink;
+  std::string clipboardText;
+  bool quitRequested = false;
+};
+
+ApplicationState& State() {
+  static ApplicationState state;
+  return state;
+}
+
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// The address as it goes into a log line: quoted, with control and non-ASCII bytes as \xNN so a
+// rejected address cannot break the line or forge another.
+std::string Printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+      out += "\\x";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0xF]);
+    } else {
+      out.push_back(ch);
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
+}  // namespace
+
+std::filesystem::path Application::DataDirectory() {
+  const ApplicationState& state = State();
+  if (!state.dataDirectoryOverride.empty()) return state.dataDirectoryOverride;
+  // Relative values of XDG_DATA_HOME are to be ignored, as the base-directory rules say.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / kDataFolderName;
+  const char* home = std::getenv("HOME");
+  if (home && home[0] != '\0') return std::filesystem::path(home) / ".local" / "share" / kDataFolderName;
+  // No home at all (a stripped service environment): the working directory is the only sane place.
+  return std::filesystem::path(kDataFolderName);
+}
+
+void Application::SetDataDirectory(std::filesystem::path path) {
+  State().dataDirectoryOverride = std::move(path);
+}
+
+std::optional<std::string> Application::EnsureDataDirectory() {
+  const std::filesystem::path directory = DataDirectory();
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  if (!error && std::filesystem::is_directory(directory, error)) return std::nullopt;
+  if (!error) error = std::make_error_code(std::errc::not_a_directory);
+  return "cannot create the data directory \"" + directory.string() + "\": " + error.message();
+}
+
+std::optional<std::string> Application::CheckUrl(std::string_view url) {
+  if (url.empty()) return "the address is empty";
+  for (const char ch : url) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c <= 0x20 || c >= 0x7F) return "the address contains a space, a control character or non-ASCII text";
+    if (std::string_view("\"<>\\^`{|}").find(ch) != std::string_view::npos) {
+      return std::string("the address contains the character '") + ch + "'";
+    }
+  }
+  const std::size_t colon = url.find(':');
+  if (colon == std::string_view::npos) return "the address has no scheme (expected http:// or https://)";
+  const std::string scheme = LowerAscii(url.substr(0, colon));
+  if (scheme != "http" && scheme != "https") {
+    return "the scheme \"" + scheme + "\" is not allowed (only http and https)";
+  }
+  const std::string_view rest = url.substr(colon + 1);
+  if (rest.substr(0, 2) != "//") return "an " + scheme + " address must start with \"" + scheme + "://\"";
+  const std::string_view authority = rest.substr(2, rest.find_first_of("/?#", 2) - 2);
+  // The host is what follows any "user@" and comes before any ":port".
+  const std::size_t at = authority.rfind('@');
+  std::string_view host = at == std::string_view::npos ? authority : authority.substr(at + 1);
+  host = host.substr(0, host.find(':'));
+  if (host.empty()) return "the address has no host";
+  return std::nullopt;
+}
+
+bool Application::OpenURL(const std::string& url) {
+  if (const std::optional<std::string> reason = CheckUrl(url)) {
+    Log::Error("Not opening the address " + Printable(url) + ": " + *reason);
+    return false;
+  }
+  ApplicationState& state = State();
+  state.openedUrls.push_back(url);
+  return state.urlOpener ? state.urlOpener(url) : OpenWithSystem(url);
+}
+
+void Application::SetUrlOpener(UrlOpener opener) { State().urlOpener = std::move(opener); }
+
+const std::vector<std::string>& Application::OpenedUrls() { return State().openedUrls; }
+
+bool Application::OpenWithSystem(const std::string& url) {
+#if defined(__EMSCRIPTEN__)
+  Log::Error("Cannot open \"" + url + "\": this build has no system URL opener");
+  return false;
+#else
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // The headless driver's standard output carries its JSON lines; the browser's chatter must not.
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string program = "xdg-open";
+  std::string argument = url;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  const int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) {
+    Log::Error("Cannot open \"" + url + "\": starting xdg-open failed: " +
+               std::error_code(error, std::generic_category()).message());
+    return false;
+  }
+  // Not waited for here (the frame loop never blocks); a small thread collects the exit status so no
+  // zombie is left behind.
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+#endif
+}
+
+void Application::Quit() { State().quitRequested = true; }
+
+bool Application::QuitRequested() { return State().quitRequested; }
+
+void Application::UseHeadless() {
+  ApplicationState& state = State();
+  state.urlOpener = [](const std::string&) { return true; };
+  state.clipboardSink = [](const std::string&) {};
+}
+
+void Application::SetClipboardText(std::string text) {
+  ApplicationState& state = State();
+  state.clipboardText = std::move(text);
+  if (state.clipboardSink) state.clipboardSink(state.clipboardText);
+}
+
+void Application::SetClipboardSink(ClipboardSink sink) { State().clipboardSink = std::move(sink); }
+
+const std::string& Application::ClipboardText() { return State().clipboardText; }
+
+void Application::ResetForTests() { State() = ApplicationState{}; }
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// Application services: the product's name and identifier, the data directory, opening web addresses,
+// quitting, and the clipboard.
+//
+// Web addresses are checked before anything sees them: only http and https, with a host, and only
+// printable ASCII without spaces or the characters " < > \ ^ ` { | } (anything else must be
+// percent-encoded). So "javascript:", "file:" and anything that could pass for a command-line option
+// ("-flag") never reach the opener. A rejected address is logged as an error and OpenURL answers false.
+// An accepted one is recorded in OpenedUrls() (the headless driver prints them) and handed to the URL
+// opener. The default opener starts `xdg-open URL` with posix_spawnp and an argument vector (never a
+// shell), with standard input and output on /dev/null, and does not wait for it; a detached thread reaps
+// the child. UseHeadless() installs an opener that only records and a clipboard that only remembers;
+// front ends and tests may install their own opener and clipboard sink.
+// The data directory is "$XDG_DATA_HOME/morvaths-maze" when XDG_DATA_HOME is set to an absolute path,
+// else "$HOME/.local/share/morvaths-maze", unless SetDataDirectory overrode it (--data-dir). The
+// environment is read on each call; EnsureDataDirectory creates the folder when it is first needed.
+// Main thread only.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+using UrlOpener = std::function<bool(const std::string& url)>;
+using ClipboardSink = std::function<void(const std::string& text)>;
+
+class Application {
+ public:
+  static constexpr std::string_view kDataFolderName = "morvaths-maze";
+
+  static std::string_view ProductName() { return "Morvath's Maze"; }
+  static std::string_view Identifier() { return "com.morvathsmaze.game"; }
+
+  static std::filesystem::path DataDirectory();
+  // An empty path removes the override.
+  static void SetDataDirectory(std::filesystem::path path);
+  // Creates the data directory (and its parents) if missing. Answers nullopt on success, else a message
+  // naming the directory and the reason.
+  static std::optional<std::string> EnsureDataDirectory();
+
+  // Answers nullopt when `url` may be opened, else the reason it may not.
+  static std::optional<std::string> CheckUrl(std::string_view url);
+  // Checks, records and opens `url`; false when rejected or when the opener reports failure.
+  static bool OpenURL(const std::string& url);
+  // An empty function restores the default (xdg-open) opener.
+  static void SetUrlOpener(UrlOpener opener);
+  // The accepted addresses in the order they were opened.
+  static const std::vector<std::string>& OpenedUrls();
+  // The default opener itself.
+  static bool OpenWithSystem(const std::string& url);
+  // For runs without a desktop (the headless driver, tests): addresses are recorded but nothing is
+  // started, and copied text is only remembered.
+  static void UseHeadless();
+
+  // Asks the frame loop to stop; it reads QuitRequested().
+  static void Quit();
+  static bool QuitRequested();
+
+  // Puts `text` on the clipboard: it is recorded (ClipboardText) and handed to the sink, if one is
+  // installed (the desktop front end installs the window system's clipboard).
+  static void SetClipboardText(std::string text);
+  static void SetClipboardSink(ClipboardSink sink);
+  // The text most recently copied.
+  static const std::string& ClipboardText();
+
+  // Back to the start-up state: no override, default opener and sink, nothing recorded, no quit.
+  static void ResetForTests();
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// Component: enable flag, scheduled calls by name and routine ownership.
+#include "platform/Component.h"
+
+#include <cassert>
+#include <cstdio>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+
+namespace engine {
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (!gameObject_ || destroyed_ || !gameObject_->born_ || gameObject_->destroyPending()) return;
+  if (!gameObject_->activeInHierarchy() || !awoken_) return;
+  if (value && !enabledCalled_) {
+    enabledCalled_ = true;
+    OnEnable();
+  } else if (!value && enabledCalled_) {
+    enabledCalled_ = false;
+    OnDisable();
+  }
+}
+
+void Component::Invoke(std::string_view method, float delaySeconds) {
+  assert(HasMethod(method) && "Invoke of a method that was never registered");
+  if (!HasMethod(method)) {
+    std::fprintf(stderr, "[error] Invoke: no method '%.*s' registered\n", int(method.size()), method.data());
+    return;
+  }
+  Engine::ScheduleInvoke(this, method, Time::timeAsDouble() + (delaySeconds < 0 ? 0.0 : delaySeconds));
+}
+
+void Component::CancelInvoke(std::string_view method) { Engine::CancelInvokes(this, method); }
+void Component::CancelInvoke() { Engine::CancelInvokes(this, {}); }
+bool Component::IsInvoking(std::string_view method) const { return Engine::HasInvoke(this, method); }
+
+void Component::CallMethod(std::string_view method) {
+  auto it = methods_.find(std::string(method));
+  assert(it != methods_.end() && "CallMethod of a method that was never registered");
+  if (it != methods_.end()) {
+    auto fn = it->second;  // copy: the call may register methods
+    fn();
+  }
+}
+
+RoutineId Component::StartRoutine(Routine routine) { return Engine::AddRoutine(this, std::move(routine)); }
+void Component::StopRoutine(RoutineId id) { Engine::StopRoutine(this, id); }
+void Component::StopAllRoutines() { Engine::StopRoutines(this); }
+
+}  // namespace engine

@@ -1,0 +1,459 @@
+// The frame loop and the engine's bookkeeping: scheduled calls, routines, destruction and scene loads.
+//
+// Per-frame passes walk the loaded scenes (active, then persistent), objects in creation order and
+// components in the order they were added, up to the counts seen when the pass began: whatever a pass
+// adds starts taking part in the next one. Destruction and scene switches wait for the frame's end.
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <map>
+
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+namespace engine {
+
+const SceneManager::Builder* FindSceneBuilder(std::string_view name);
+
+namespace {
+
+struct InvokeEntry {
+  Component* target;
+  std::weak_ptr<void> life;
+  std::string method;
+  double due;
+  unsigned long seq;
+};
+
+struct RoutineEntry {
+  RoutineId id;
+  Component* owner;
+  std::weak_ptr<void> life;
+  Routine routine;
+  long yieldFrame;
+  bool stopped = false;
+};
+
+struct World {
+  std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad", true);
+  std::unique_ptr<Scene> active = std::make_unique<Scene>("", false);
+  std::vector<InvokeEntry> invokes;
+  unsigned long invokeSeq = 0;
+  std::vector<std::unique_ptr<RoutineEntry>> routines;
+  RoutineId nextRoutineId = 1;
+  std::vector<Ref<GameObject>> destroyQueue;
+  int deferDepth = 0;
+  std::vector<Ref<GameObject>> unborn;
+  std::string pendingScene;
+  bool pendingLoad = false;
+  std::shared_ptr<AsyncLoad> pendingAsync;
+  std::function<void()> renderHook;
+  std::function<void(float)> physicsStep;
+  std::function<void()> tweenStep;
+  std::vector<std::function<void()>> resetHooks;
+  unsigned long nextObjectId = 1;
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+std::vector<Scene*> ScenesInOrder() {
+  World& w = world();
+  return {w.active.get(), w.persistent.get()};
+}
+
+bool Live(const GameObject* o) { return !o->destroyPending() && o->activeInHierarchy(); }
+
+// Calls fn(component) for every started, enabled component of a live, born object.
+template <class Fn>
+void ForEachRunning(Fn&& fn) {
+  for (Scene* s : ScenesInOrder()) {
+    size_t n = s->objects().size();
+    for (size_t i = 0; i < n && i < s->objects().size(); ++i) {
+      GameObject* o = s->objects()[i].get();
+      size_t m = o->components().size();
+      for (size_t j = 0; j < m; ++j) {
+        if (!Live(o)) break;
+        Component* c = o->components()[j].get();
+        if (c->started() && c->isActiveAndEnabled()) fn(c);
+      }
+    }
+  }
+}
+
+void RunStarts() {
+  for (Scene* s : ScenesInOrder()) {
+    size_t n = s->objects().size();
+    for (size_t i = 0; i < n && i < s->objects().size(); ++i) {
+      GameObject* o = s->objects()[i].get();
+      size_t m = o->components().size();
+      for (size_t j = 0; j < m; ++j) {
+        if (!Live(o)) break;
+        Component* c = o->components()[j].get();
+        if (!c->started() && c->awoken() && c->isActiveAndEnabled()) {
+          // started_ is set before Start so that a Start that loads a scene or errors is not repeated.
+          Engine::NoteStarted(c);
+          c->Start();
+        }
+      }
+    }
+  }
+}
+
+void RunInvokes() {
+  World& w = world();
+  double now = Time::timeAsDouble();
+  unsigned long limit = w.invokeSeq;
+  std::vector<InvokeEntry> due;
+  for (auto it = w.invokes.begin(); it != w.invokes.end();) {
+    if (it->due <= now && it->seq < limit) {
+      due.push_back(std::move(*it));
+      it = w.invokes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::stable_sort(due.begin(), due.end(), [](const InvokeEntry& a, const InvokeEntry& b) {
+    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+  });
+  for (auto& e : due) {
+    if (e.life.expired()) continue;
+    e.target->CallMethod(e.method);
+  }
+}
+
+bool WaitOver(const RoutineEntry& e, bool endOfFrame) {
+  const WaitState& ws = e.routine.Wait();
+  if (ws.kind == WaitKind::EndOfFrame) return endOfFrame;
+  if (endOfFrame) return false;
+  if (Time::frameCount() <= e.yieldFrame) return false;
+  switch (ws.kind) {
+    case WaitKind::None:
+    case WaitKind::NextFrame: return true;
+    case WaitKind::SimSeconds: return Time::timeAsDouble() >= ws.until;
+    case WaitKind::RealSeconds: return Time::realtimeAsDouble() >= ws.until;
+    case WaitKind::Until: return !ws.predicate || ws.predicate();
+    case WaitKind::EndOfFrame: return false;
+  }
+  return false;
+}
+
+void RunRoutines(bool endOfFrame) {
+  World& w = world();
+  size_t n = w.routines.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry* e = w.routines[i].get();
+    if (e->stopped || e->life.expired() || e->routine.Done()) {
+      e->stopped = true;
+      continue;
+    }
+    if (!WaitOver(*e, endOfFrame)) continue;
+    e->routine.Resume();
+    e = w.routines[i].get();
+    e->yieldFrame = Time::frameCount();
+    if (e->routine.Done()) e->stopped = true;
+  }
+  std::erase_if(w.routines, [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped || e->life.expired(); });
+}
+
+void CollectSubtree(GameObject* root, std::vector<GameObject*>& out) {
+  out.push_back(root);
+  for (auto* c : root->children()) CollectSubtree(c, out);
+}
+
+}  // namespace
+
+// OnDisable/OnDestroy for a set of objects, then their deletion from their scenes.
+void Engine::DestroyObjects(const std::vector<GameObject*>& objs) {
+  for (GameObject* o : objs)
+    for (auto& c : o->components())
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+  for (GameObject* o : objs)
+    for (auto& c : o->components())
+      if (c->awoken_ && !c->destroyed_) {
+        c->destroyed_ = true;
+        c->OnDestroy();
+      } else {
+        c->destroyed_ = true;
+      }
+  for (GameObject* o : objs) {
+    if (o->parent_ && std::find(objs.begin(), objs.end(), o->parent_) == objs.end()) {
+      auto& sib = o->parent_->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+      o->parent_ = nullptr;
+    }
+  }
+  for (GameObject* o : objs) {
+    Scene* s = o->scene_;
+    auto& v = s->objects_;
+    v.erase(std::remove_if(v.begin(), v.end(), [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; }),
+            v.end());
+  }
+}
+
+namespace {
+
+void RunDestroyQueue() {
+  World& w = world();
+  while (!w.destroyQueue.empty()) {
+    auto queue = std::move(w.destroyQueue);
+    w.destroyQueue.clear();
+    std::vector<GameObject*> objs;
+    for (auto& r : queue)
+      if (GameObject* o = r.Get()) {
+        if (std::find(objs.begin(), objs.end(), o) == objs.end()) CollectSubtree(o, objs);
+      }
+    Engine::DestroyObjects(objs);
+  }
+  std::erase_if(w.invokes, [](const InvokeEntry& e) { return e.life.expired(); });
+  std::erase_if(w.routines, [](const std::unique_ptr<RoutineEntry>& e) { return e->life.expired(); });
+}
+
+}  // namespace
+
+void Engine::UnloadScene(Scene& scene) {
+  std::vector<GameObject*> objs;
+  for (auto& o : scene.objects()) {
+    o->MarkDestroyed();
+    objs.push_back(o.get());
+  }
+  DestroyObjects(objs);
+}
+
+namespace {
+
+void SwitchScene(const std::string& name) {
+  World& w = world();
+  const SceneManager::Builder* builder = FindSceneBuilder(name);
+  if (!builder) return;
+  Engine::UnloadScene(*w.active);
+  std::erase_if(w.invokes, [](const InvokeEntry& e) { return e.life.expired(); });
+  std::erase_if(w.routines, [](const std::unique_ptr<RoutineEntry>& e) { return e->life.expired(); });
+  w.active = std::make_unique<Scene>(name, false);
+  {
+    DeferredAwake scope;
+    (*builder)(*w.active);
+  }
+}
+
+void RunPendingSceneSwitch() {
+  World& w = world();
+  if (w.pendingAsync) {
+    auto op = w.pendingAsync;
+    if (op->framesLeft > 0) {
+      --op->framesLeft;
+      op->progress = 0.9f * float(SceneManager::kAsyncLoadFrames - op->framesLeft) / float(SceneManager::kAsyncLoadFrames);
+    }
+    if (op->framesLeft <= 0 && op->allowSceneActivation) {
+      w.pendingAsync.reset();
+      op->progress = 1.0f;
+      op->isDone = true;
+      SwitchScene(op->sceneName);
+      return;
+    }
+  }
+  if (w.pendingLoad) {
+    w.pendingLoad = false;
+    SwitchScene(w.pendingScene);
+  }
+}
+
+}  // namespace
+
+void Engine::NoteStarted(Component* c) { c->started_ = true; }
+
+void Engine::Frame(double realDt) {
+  World& w = world();
+  if (realDt < 0) realDt = 0;
+  TimeState& t = Time::s();
+  t.frameCount += 1;
+  t.unscaledDeltaTime = static_cast<float>(realDt);
+  t.realtime += realDt;
+  double capped = std::min(realDt, static_cast<double>(Time::kMaximumDeltaTime));
+  t.deltaTime = static_cast<float>(capped * t.timeScale);
+  t.time += capped * t.timeScale;
+  t.accumulator += capped * t.timeScale;
+
+  RunStarts();
+  while (t.accumulator + 1e-9 >= Time::kFixedDeltaTime) {
+    t.accumulator -= Time::kFixedDeltaTime;
+    t.inFixedStep = true;
+    ForEachRunning([](Component* c) { c->FixedUpdate(); });
+    if (w.physicsStep) w.physicsStep(Time::kFixedDeltaTime);
+    t.inFixedStep = false;
+  }
+  ForEachRunning([](Component* c) { c->Update(); });
+  RunInvokes();
+  RunRoutines(false);
+  if (w.tweenStep) w.tweenStep();
+  ForEachRunning([](Component* c) { c->LateUpdate(); });
+  if (w.renderHook) w.renderHook();
+  RunRoutines(true);
+  RunDestroyQueue();
+  RunPendingSceneSwitch();
+  Input::EndFrame();
+}
+
+void Engine::Reset() {
+  World& w = world();
+  UnloadScene(*w.active);
+  UnloadScene(*w.persistent);
+  w.invokes.clear();
+  w.routines.clear();
+  w.destroyQueue.clear();
+  w.unborn.clear();
+  w.deferDepth = 0;
+  w.pendingLoad = false;
+  w.pendingAsync.reset();
+  w.active = std::make_unique<Scene>("", false);
+  w.persistent = std::make_unique<Scene>("DontDestroyOnLoad", true);
+  Time::s() = {};
+  Input::Reset();
+  for (auto& h : w.resetHooks) h();
+}
+
+void Engine::ApplicationPause(bool paused) {
+  for (Scene* s : ScenesInOrder()) {
+    size_t n = s->objects().size();
+    for (size_t i = 0; i < n && i < s->objects().size(); ++i) {
+      GameObject* o = s->objects()[i].get();
+      for (size_t j = 0; j < o->components().size(); ++j) {
+        Component* c = o->components()[j].get();
+        if (c->awoken() && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+      }
+    }
+  }
+}
+
+void Engine::SetRenderHook(std::function<void()> hook) { world().renderHook = std::move(hook); }
+void Engine::SetPhysicsStep(std::function<void(float)> step) { world().physicsStep = std::move(step); }
+void Engine::SetTweenStep(std::function<void()> step) { world().tweenStep = std::move(step); }
+void Engine::AddResetHook(std::function<void()> hook) { world().resetHooks.push_back(std::move(hook)); }
+
+void Engine::ScheduleInvoke(Component* target, std::string_view method, double due) {
+  World& w = world();
+  w.invokes.push_back({target, target->LifeToken(), std::string(method), due, w.invokeSeq++});
+}
+
+void Engine::CancelInvokes(Component* target, std::string_view method) {
+  std::erase_if(world().invokes,
+                [&](const InvokeEntry& e) { return e.target == target && (method.empty() || e.method == method); });
+}
+
+bool Engine::HasInvoke(const Component* target, std::string_view method) {
+  for (auto& e : world().invokes)
+    if (e.target == target && !e.life.expired() && (method.empty() || e.method == method)) return true;
+  return false;
+}
+
+RoutineId Engine::AddRoutine(Component* owner, Routine routine) {
+  World& w = world();
+  if (!routine.Valid()) return 0;
+  // A routine can only run on an active object, as the engines we model do.
+  if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy()) return 0;
+  auto e = std::make_unique<RoutineEntry>();
+  e->id = w.nextRoutineId++;
+  e->owner = owner;
+  e->life = owner->LifeToken();
+  e->routine = std::move(routine);
+  e->yieldFrame = Time::frameCount();
+  RoutineEntry* raw = e.get();
+  RoutineId id = raw->id;
+  w.routines.push_back(std::move(e));
+  // Run the body at once up to its first wait.
+  raw->routine.Resume();
+  for (auto& r : w.routines)
+    if (r->id == id) {
+      r->yieldFrame = Time::frameCount();
+      if (r->routine.Done()) r->stopped = true;
+    }
+  return id;
+}
+
+void Engine::StopRoutine(Component* owner, RoutineId id) {
+  for (auto& r : world().routines)
+    if (r->owner == owner && r->id == id) r->stopped = true;
+}
+
+void Engine::StopRoutines(Component* owner) {
+  for (auto& r : world().routines)
+    if (r->owner == owner) r->stopped = true;
+}
+
+void Engine::StopRoutinesOf(GameObject* object) {
+  for (auto& r : world().routines)
+    if (!r->life.expired() && r->owner->gameObject() == object) r->stopped = true;
+}
+
+void Engine::QueueDestroy(GameObject* object) {
+  object->MarkDestroyed();
+  world().destroyQueue.push_back(object);
+}
+
+bool Engine::deferring() { return world().deferDepth > 0; }
+void Engine::BeginDeferred() { ++world().deferDepth; }
+void Engine::EndDeferred() {
+  World& w = world();
+  assert(w.deferDepth > 0);
+  if (--w.deferDepth > 0) return;
+  auto unborn = std::move(w.unborn);
+  w.unborn.clear();
+  for (auto& r : unborn) r->born_ = true;
+  for (auto& r : unborn)
+    if (GameObject* o = r.Get(); o && o->activeInHierarchy() && !o->destroyPending()) o->ActivateComponents();
+}
+void Engine::NoteUnborn(GameObject* object) { world().unborn.push_back(object); }
+unsigned long Engine::NextObjectId() { return world().nextObjectId++; }
+size_t Engine::pendingInvokeCount() { return world().invokes.size(); }
+size_t Engine::runningRoutineCount() { return world().routines.size(); }
+
+DeferredAwake::DeferredAwake() { Engine::BeginDeferred(); }
+DeferredAwake::~DeferredAwake() { Engine::EndDeferred(); }
+
+// --- SceneManager parts that need the world
+
+void SceneManager::LoadScene(const std::string& name) {
+  World& w = world();
+  if (!Exists(name)) return;
+  if (w.pendingAsync) w.pendingAsync->cancelled = true;
+  w.pendingAsync.reset();
+  w.pendingScene = name;
+  w.pendingLoad = true;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name) {
+  World& w = world();
+  auto op = std::make_shared<AsyncLoad>();
+  op->sceneName = name;
+  op->framesLeft = kAsyncLoadFrames;
+  if (!Exists(name)) {
+    op->cancelled = true;
+    return op;
+  }
+  if (w.pendingAsync) w.pendingAsync->cancelled = true;
+  w.pendingLoad = false;
+  w.pendingAsync = op;
+  return op;
+}
+
+Scene* SceneManager::activeScene() { return world().active.get(); }
+std::string SceneManager::activeSceneName() { return world().active->name(); }
+Scene* SceneManager::persistentScene() { return world().persistent.get(); }
+bool SceneManager::loadPending() { return world().pendingLoad || world().pendingAsync != nullptr; }
+
+std::vector<Scene*> LoadedScenes() { return ScenesInOrder(); }
+
+namespace detail {
+double NowSim() { return Time::timeAsDouble(); }
+double NowReal() { return Time::realtimeAsDouble(); }
+}  // namespace detail
+
+}  // namespace engine

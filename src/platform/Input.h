@@ -1,0 +1,53 @@
+// Input: touches with phases, keys, and the frame-by-frame state the game reads.
+//
+// Front ends (desktop, web, the headless driver) feed events before a frame; the game reads them during
+// the frame, and Engine::Frame advances phases at its end: Began and Moved become Stationary, Ended and
+// Cancelled touches disappear, keys pressed or released this frame stop reading as such. Positions are
+// screen pixels with x to the right and y up (origin at the bottom left).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { UpArrow, DownArrow, LeftArrow, RightArrow, Escape, Space, Enter, F11, Count };
+
+std::string_view KeyName(Key k);
+bool KeyFromName(std::string_view name, Key& out);
+
+class Input {
+ public:
+  // --- read by the game
+  static int touchCount();
+  static Touch GetTouch(int index);
+  static bool GetKeyDown(Key k);
+  static bool GetKeyUp(Key k);
+  static bool GetKey(Key k);
+  static Vec2 screenSize();
+
+  // --- fed by the front ends
+  static void TouchDown(int fingerId, Vec2 position);
+  static void TouchMove(int fingerId, Vec2 position);
+  static void TouchUp(int fingerId, Vec2 position);
+  static void TouchCancel(int fingerId);
+  static void KeyDown(Key k);
+  static void KeyUp(Key k);
+  static void SetScreenSize(Vec2 size);
+
+  static void EndFrame();
+  static void Reset();
+};
+
+}  // namespace engine

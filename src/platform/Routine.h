@@ -1,0 +1,105 @@
+// Timed routines: C++20 coroutines that alternate work with waits.
+//
+// A routine is written as a function returning Routine and started on a component:
+//
+//   Routine UIManager::UpdateReviveScreen(bool status, float delay) {
+//     co_await WaitForSeconds(delay);          // simulation seconds: stands still at time scale 0
+//     reviveScreen->SetActive(status);
+//   }
+//   StartRoutine(UpdateReviveScreen(true, 8.5f));
+//
+// Starting runs the body at once up to its first wait. Afterwards the frame loop resumes it when its wait
+// is over: WaitForSeconds in the routine pass after Update (simulation time), WaitForSecondsRealtime
+// likewise on real time, NextFrame in the next frame's routine pass, WaitForEndOfFrame in the end-of-frame
+// pass, WaitUntil when its predicate holds at a routine pass. A routine dies with its component, is
+// stopped when the component's object is deactivated, and can be stopped all at once per component.
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+enum class WaitKind { None, NextFrame, SimSeconds, RealSeconds, EndOfFrame, Until };
+
+struct WaitState {
+  WaitKind kind = WaitKind::None;
+  double until = 0;  // absolute simulation or real time
+  std::function<bool()> predicate;
+};
+
+class Routine {
+ public:
+  struct promise_type {
+    WaitState wait;
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { std::terminate(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : h_(h) {}
+  Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      Destroy();
+      h_ = std::exchange(o.h_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { Destroy(); }
+
+  bool Valid() const { return static_cast<bool>(h_); }
+  bool Done() const { return !h_ || h_.done(); }
+  void Resume() {
+    if (h_ && !h_.done()) {
+      h_.promise().wait = {};
+      h_.resume();
+    }
+  }
+  const WaitState& Wait() const { return h_.promise().wait; }
+
+ private:
+  void Destroy() {
+    if (h_) h_.destroy();
+    h_ = {};
+  }
+  Handle h_{};
+};
+
+namespace detail {
+double NowSim();
+double NowReal();
+struct WaitAwaiter {
+  WaitState state;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) noexcept { h.promise().wait = std::move(state); }
+  void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+// Wait `seconds` of simulation time (follows the time scale).
+inline detail::WaitAwaiter WaitForSeconds(double seconds) {
+  return {{WaitKind::SimSeconds, detail::NowSim() + seconds, {}}};
+}
+// Wait `seconds` of real time (runs while the game is paused).
+inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) {
+  return {{WaitKind::RealSeconds, detail::NowReal() + seconds, {}}};
+}
+// Resume in the next frame's routine pass.
+inline detail::WaitAwaiter NextFrame() { return {{WaitKind::NextFrame, 0, {}}}; }
+// Resume at the end of this frame, after rendering.
+inline detail::WaitAwaiter WaitForEndOfFrame() { return {{WaitKind::EndOfFrame, 0, {}}}; }
+// Resume at the first routine pass at which `predicate` holds.
+inline detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
+  return {{WaitKind::Until, 0, std::move(predicate)}};
+}
+
+}  // namespace engine

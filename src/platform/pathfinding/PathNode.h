@@ -1,0 +1,43 @@
+// What the path-finder needs to know about one cell of a board, and the diagonal-move modes.
+//
+// A grid reads its cells either through IPathNode (the game's own cell objects implement it) or from
+// PathNodeData records it owns itself. Either way the grid reads them only on the main thread (when a
+// request is made and when its answer is delivered), never from a worker thread, so an implementation
+// needs no locking.
+#pragma once
+
+#include "platform/Math.h"
+
+namespace engine {
+
+// Mode of a whole request (or the grid-wide default for requests that name none).
+// Diagonal: a path may also step to the four corner neighbours, but never cuts a corner, i.e. a
+// diagonal step needs both cells it squeezes past to be walkable. NoDiagonal: edge neighbours only.
+enum class DiagonalMode { Diagonal, NoDiagonal };
+
+// Per-cell mode: how diagonal steps *out of* this cell are treated. It can only narrow a Diagonal request
+// (NoDiagonal here forbids diagonal steps leaving this cell); a NoDiagonal request stays four-way whatever
+// the cells say, so a four-way chase is never affected by per-cell settings. Diagonal therefore behaves
+// like UseGridSetting; it exists so that a cell can state its mode explicitly.
+enum class NodeDiagonalMode { UseGridSetting, Diagonal, NoDiagonal };
+
+class IPathNode {
+ public:
+  virtual ~IPathNode() = default;
+  virtual bool IsWalkable() const = 0;
+  // Extra cost of entering the cell, >= 0 (negative and not-a-number values count as 0).
+  virtual float Weighting() const = 0;
+  virtual Vec3 WorldPosition() const = 0;
+  virtual NodeDiagonalMode DiagonalMode() const = 0;
+};
+
+// One cell of a grid that keeps its cells itself (PathGrid::SetSize).
+struct PathNodeData {
+  bool walkable = true;
+  float weighting = 0;
+  NodeDiagonalMode diagonalMode = NodeDiagonalMode::UseGridSetting;
+  Vec3 worldPosition;
+  bool operator==(const PathNodeData&) const = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "scenes/Boot.h"
+
+#include "core/AssetPaths.h"
+#include "core/Constants.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/Systems.h"
+#include "platform/Time.h"
+
+namespace game {
+
+std::optional<std::string> Boot(const BootOptions& options) {
+  std::optional<std::string> problem;
+
+  engine::InstallEngineSystems();
+  engine::Random::Seed(options.seed ? *options.seed : engine::Random::SeedFromClock());
+
+  if (!options.dataDirectory.empty()) engine::Application::SetDataDirectory(options.dataDirectory);
+  if (auto error = engine::Application::EnsureDataDirectory()) {
+    engine::Log::Error(*error + "; preferences are kept in memory for this run");
+    engine::PreferenceStore::Instance().OpenInMemory();
+    problem = *error;
+  } else {
+    engine::PreferenceStore::Instance().Open(engine::Application::DataDirectory() / kPreferenceFileName);
+  }
+
+  AssetPaths::SetLevelsDirectory(options.levelsDirectory);
+  RegisterGameScenes();
+  // Play runs at the game's speed from the first frame, not only after the first resume.
+  engine::Time::SetTimeScale(static_cast<float>(Constants::GAME_SPEED));
+  return problem;
+}
+
+}  // namespace game
