@@ -51,6 +51,14 @@ int RunHeadless(const game::HeadlessOptions& options) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // Asked by ./play: answers 0 when this build can open a window.
+  if (args.size() == 1 && args[0] == "--has-desktop") {
+#ifdef MORVATH_HAVE_DESKTOP
+    return 0;
+#else
+    return 1;
+#endif
+  }
   game::OptionsResult parsed = game::ParseOptions(args);
   if (!parsed.error.empty()) {
     std::cerr << "morvath: " << parsed.error << "\n" << game::UsageText();

@@ -1,0 +1,36 @@
+// Runs the game executable's headless driver on a script and collects what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace testing_support {
+
+struct DriverResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+  // Every line of standard output parsed as JSON (non-JSON lines are skipped).
+  std::vector<nlohmann::json> States() const;
+  std::vector<std::string> OutLines() const;
+};
+
+// A fresh temporary folder, removed when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Runs `morvath --headless <args> --script <file holding script>`.
+DriverResult RunDriver(const std::string& script, const std::vector<std::string>& args = {});
+
+}  // namespace testing_support
