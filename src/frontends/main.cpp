@@ -8,7 +8,6 @@
 #include "frontends/headless/HeadlessOptions.h"
 #include "frontends/headless/ScriptDriver.h"
 #include "platform/Application.h"
-#include "platform/Log.h"
 #include "scenes/Boot.h"
 
 #ifdef MORVATH_HAVE_DESKTOP
@@ -32,10 +31,7 @@ int RunHeadless(const game::HeadlessOptions& options) {
   if (!boot.seed) boot.seed = 1;
   game::Boot(boot);
   // The driver never starts programs: opened addresses are only recorded (and printed).
-  engine::Application::SetUrlOpener([](const std::string& url) {
-    engine::Log::Info("opening " + url);
-    return true;
-  });
+  engine::Application::UseHeadless();
 
   game::ScriptDriver driver(options, std::cout);
   if (options.script == "-") return driver.Run(std::cin, std::cerr);

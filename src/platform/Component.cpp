@@ -2,10 +2,10 @@
 #include "platform/Component.h"
 
 #include <cassert>
-#include <cstdio>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Time.h"
 
 namespace engine {
@@ -31,7 +31,7 @@ void Component::SetEnabled(bool value) {
 void Component::Invoke(std::string_view method, float delaySeconds) {
   assert(HasMethod(method) && "Invoke of a method that was never registered");
   if (!HasMethod(method)) {
-    std::fprintf(stderr, "[error] Invoke: no method '%.*s' registered\n", int(method.size()), method.data());
+    Log::Error("Invoke: no method '" + std::string(method) + "' is registered on this component");
     return;
   }
   Engine::ScheduleInvoke(this, method, Time::timeAsDouble() + (delaySeconds < 0 ? 0.0 : delaySeconds));

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <map>
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 
@@ -53,6 +55,7 @@ struct World {
   std::function<void()> renderHook;
   std::function<void(float)> physicsStep;
   std::function<void()> tweenStep;
+  std::function<void(float)> presentationStep;
   std::vector<std::function<void()>> resetHooks;
   unsigned long nextObjectId = 1;
 };
@@ -67,61 +70,70 @@ std::vector<Scene*> ScenesInOrder() {
   return {w.active.get(), w.persistent.get()};
 }
 
+// Time sums drift by a few ulps (ten frames of 0.1 s add up to 0.9999999999999999), so a due time within
+// this margin counts as reached; the fixed-step accumulator uses the same margin.
+constexpr double kTimeEpsilon = 1e-9;
+bool TimeReached(double due, double now) { return now + kTimeEpsilon >= due; }
+
 bool Live(const GameObject* o) { return !o->destroyPending() && o->activeInHierarchy(); }
 
-// Calls fn(component) for every started, enabled component of a live, born object.
-template <class Fn>
-void ForEachRunning(Fn&& fn) {
-  for (Scene* s : ScenesInOrder()) {
-    size_t n = s->objects().size();
-    for (size_t i = 0; i < n && i < s->objects().size(); ++i) {
-      GameObject* o = s->objects()[i].get();
-      size_t m = o->components().size();
-      for (size_t j = 0; j < m; ++j) {
-        if (!Live(o)) break;
-        Component* c = o->components()[j].get();
-        if (c->started() && c->isActiveAndEnabled()) fn(c);
-      }
+// The objects a pass visits: those of the loaded scenes when the pass begins, in order. Taken up front so
+// that an object moved between scenes during the pass (DontDestroyOnLoad) is visited once and the objects
+// after it are not skipped; Refs, so that an object deleted during the pass is simply passed over.
+std::vector<Ref<GameObject>> PassObjects() {
+  std::vector<Ref<GameObject>> out;
+  for (Scene* s : ScenesInOrder())
+    for (auto& o : s->objects()) out.emplace_back(o.get());
+  return out;
+}
+
+// Calls fn(component) for each component of a live object present when the pass began (components
+// added during the pass wait for the next one) for which want(component) holds.
+template <class Want, class Fn>
+void ForEachComponent(Want&& want, Fn&& fn) {
+  for (const Ref<GameObject>& ref : PassObjects()) {
+    GameObject* o = ref.Get();
+    if (!o) continue;
+    size_t m = o->components().size();
+    for (size_t j = 0; j < m && j < o->components().size(); ++j) {
+      if (!Live(o)) break;
+      Component* c = o->components()[j].get();
+      if (want(c)) fn(c);
     }
   }
 }
 
+// Calls fn(component) for every started, enabled component of a live, born object.
+template <class Fn>
+void ForEachRunning(Fn&& fn) {
+  ForEachComponent([](Component* c) { return c->started() && c->isActiveAndEnabled(); }, fn);
+}
+
 void RunStarts() {
-  for (Scene* s : ScenesInOrder()) {
-    size_t n = s->objects().size();
-    for (size_t i = 0; i < n && i < s->objects().size(); ++i) {
-      GameObject* o = s->objects()[i].get();
-      size_t m = o->components().size();
-      for (size_t j = 0; j < m; ++j) {
-        if (!Live(o)) break;
-        Component* c = o->components()[j].get();
-        if (!c->started() && c->awoken() && c->isActiveAndEnabled()) {
-          // started_ is set before Start so that a Start that loads a scene or errors is not repeated.
-          Engine::NoteStarted(c);
-          c->Start();
-        }
-      }
-    }
-  }
+  ForEachComponent([](Component* c) { return !c->started() && c->awoken() && c->isActiveAndEnabled(); },
+                   [](Component* c) {
+                     // started_ is set before Start so that a Start that loads a scene or errors is not repeated.
+                     Engine::NoteStarted(c);
+                     c->Start();
+                   });
 }
 
 void RunInvokes() {
   World& w = world();
   double now = Time::timeAsDouble();
   unsigned long limit = w.invokeSeq;
-  std::vector<InvokeEntry> due;
-  for (auto it = w.invokes.begin(); it != w.invokes.end();) {
-    if (it->due <= now && it->seq < limit) {
-      due.push_back(std::move(*it));
-      it = w.invokes.erase(it);
-    } else {
-      ++it;
+  // One call at a time, earliest due first (then scheduling order), taken from the live list each time so
+  // that a call cancelling another one due in the same frame stops it. Calls scheduled during the pass
+  // (seq >= limit) wait for the next frame.
+  for (;;) {
+    auto next = w.invokes.end();
+    for (auto it = w.invokes.begin(); it != w.invokes.end(); ++it) {
+      if (it->seq >= limit || !TimeReached(it->due, now)) continue;
+      if (next == w.invokes.end() || it->due < next->due || (it->due == next->due && it->seq < next->seq)) next = it;
     }
-  }
-  std::stable_sort(due.begin(), due.end(), [](const InvokeEntry& a, const InvokeEntry& b) {
-    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-  });
-  for (auto& e : due) {
+    if (next == w.invokes.end()) break;
+    InvokeEntry e = std::move(*next);
+    w.invokes.erase(next);
     if (e.life.expired()) continue;
     e.target->CallMethod(e.method);
   }
@@ -135,8 +147,8 @@ bool WaitOver(const RoutineEntry& e, bool endOfFrame) {
   switch (ws.kind) {
     case WaitKind::None:
     case WaitKind::NextFrame: return true;
-    case WaitKind::SimSeconds: return Time::timeAsDouble() >= ws.until;
-    case WaitKind::RealSeconds: return Time::realtimeAsDouble() >= ws.until;
+    case WaitKind::SimSeconds: return TimeReached(ws.until, Time::timeAsDouble());
+    case WaitKind::RealSeconds: return TimeReached(ws.until, Time::realtimeAsDouble());
     case WaitKind::Until: return !ws.predicate || ws.predicate();
     case WaitKind::EndOfFrame: return false;
   }
@@ -206,11 +218,19 @@ void RunDestroyQueue() {
   while (!w.destroyQueue.empty()) {
     auto queue = std::move(w.destroyQueue);
     w.destroyQueue.clear();
-    std::vector<GameObject*> objs;
+    std::vector<GameObject*> queued;
     for (auto& r : queue)
-      if (GameObject* o = r.Get()) {
-        if (std::find(objs.begin(), objs.end(), o) == objs.end()) CollectSubtree(o, objs);
-      }
+      if (GameObject* o = r.Get()) queued.push_back(o);
+    // Each destroyed subtree goes once, parents before children: an object whose ancestor is also queued
+    // is torn down with that ancestor, whichever was destroyed first.
+    auto hasQueuedAncestor = [&](const GameObject* o) {
+      for (const GameObject* p = o->parent(); p; p = p->parent())
+        if (std::find(queued.begin(), queued.end(), p) != queued.end()) return true;
+      return false;
+    };
+    std::vector<GameObject*> objs;
+    for (GameObject* o : queued)
+      if (!hasQueuedAncestor(o) && std::find(objs.begin(), objs.end(), o) == objs.end()) CollectSubtree(o, objs);
     Engine::DestroyObjects(objs);
   }
   std::erase_if(w.invokes, [](const InvokeEntry& e) { return e.life.expired(); });
@@ -272,7 +292,11 @@ void Engine::NoteStarted(Component* c) { c->started_ = true; }
 
 void Engine::Frame(double realDt) {
   World& w = world();
-  if (realDt < 0) realDt = 0;
+  if (!std::isfinite(realDt)) {
+    Log::Error("Engine::Frame: real frame delta is not a finite number; the frame counts as no time");
+    realDt = 0;
+  }
+  if (realDt < 0) realDt = 0;  // a clock stepping backwards counts as no time
   TimeState& t = Time::s();
   t.frameCount += 1;
   t.unscaledDeltaTime = static_cast<float>(realDt);
@@ -283,7 +307,7 @@ void Engine::Frame(double realDt) {
   t.accumulator += capped * t.timeScale;
 
   RunStarts();
-  while (t.accumulator + 1e-9 >= Time::kFixedDeltaTime) {
+  while (TimeReached(Time::kFixedDeltaTime, t.accumulator)) {
     t.accumulator -= Time::kFixedDeltaTime;
     t.inFixedStep = true;
     ForEachRunning([](Component* c) { c->FixedUpdate(); });
@@ -295,6 +319,7 @@ void Engine::Frame(double realDt) {
   RunRoutines(false);
   if (w.tweenStep) w.tweenStep();
   ForEachRunning([](Component* c) { c->LateUpdate(); });
+  if (w.presentationStep) w.presentationStep(static_cast<float>(realDt));
   if (w.renderHook) w.renderHook();
   RunRoutines(true);
   RunDestroyQueue();
@@ -321,21 +346,14 @@ void Engine::Reset() {
 }
 
 void Engine::ApplicationPause(bool paused) {
-  for (Scene* s : ScenesInOrder()) {
-    size_t n = s->objects().size();
-    for (size_t i = 0; i < n && i < s->objects().size(); ++i) {
-      GameObject* o = s->objects()[i].get();
-      for (size_t j = 0; j < o->components().size(); ++j) {
-        Component* c = o->components()[j].get();
-        if (c->awoken() && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
-      }
-    }
-  }
+  ForEachComponent([](Component* c) { return c->awoken() && c->isActiveAndEnabled(); },
+                   [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Engine::SetRenderHook(std::function<void()> hook) { world().renderHook = std::move(hook); }
 void Engine::SetPhysicsStep(std::function<void(float)> step) { world().physicsStep = std::move(step); }
 void Engine::SetTweenStep(std::function<void()> step) { world().tweenStep = std::move(step); }
+void Engine::SetPresentationStep(std::function<void(float)> step) { world().presentationStep = std::move(step); }
 void Engine::AddResetHook(std::function<void()> hook) { world().resetHooks.push_back(std::move(hook)); }
 
 void Engine::ScheduleInvoke(Component* target, std::string_view method, double due) {
@@ -406,7 +424,8 @@ void Engine::EndDeferred() {
   if (--w.deferDepth > 0) return;
   auto unborn = std::move(w.unborn);
   w.unborn.clear();
-  for (auto& r : unborn) r->born_ = true;
+  for (auto& r : unborn)
+    if (GameObject* o = r.Get()) o->born_ = true;
   for (auto& r : unborn)
     if (GameObject* o = r.Get(); o && o->activeInHierarchy() && !o->destroyPending()) o->ActivateComponents();
 }
@@ -420,9 +439,21 @@ DeferredAwake::~DeferredAwake() { Engine::EndDeferred(); }
 
 // --- SceneManager parts that need the world
 
+namespace {
+// Reports a load of a scene nobody registered; the current scene and any pending load stay as they are.
+bool CheckSceneName(const char* operation, const std::string& name) {
+  if (SceneManager::Exists(name)) return true;
+  std::string known;
+  for (const std::string& n : SceneManager::Names()) known += (known.empty() ? "" : ", ") + n;
+  Log::Error(std::string(operation) + ": no scene named '" + name + "' is registered (registered: " +
+             (known.empty() ? "none" : known) + "); staying in '" + SceneManager::activeSceneName() + "'");
+  return false;
+}
+}  // namespace
+
 void SceneManager::LoadScene(const std::string& name) {
   World& w = world();
-  if (!Exists(name)) return;
+  if (!CheckSceneName("LoadScene", name)) return;
   if (w.pendingAsync) w.pendingAsync->cancelled = true;
   w.pendingAsync.reset();
   w.pendingScene = name;
@@ -434,7 +465,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name)
   auto op = std::make_shared<AsyncLoad>();
   op->sceneName = name;
   op->framesLeft = kAsyncLoadFrames;
-  if (!Exists(name)) {
+  if (!CheckSceneName("LoadSceneAsync", name)) {
     op->cancelled = true;
     return op;
   }

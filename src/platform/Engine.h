@@ -8,6 +8,7 @@
 //   routines whose waits are over
 //   tweens
 //   LateUpdate
+//   presentation (animators, particles, audio, simulated services)
 //   render hook
 //   end-of-frame routines
 //   destroy queue
@@ -46,6 +47,9 @@ class Engine {
   // Systems of the engine layer register their per-phase work here (physics, tweens, path upkeep).
   static void SetPhysicsStep(std::function<void(float)> step);
   static void SetTweenStep(std::function<void()> step);
+  // Animation, particles, audio and the simulated services: after LateUpdate, before rendering, with the
+  // frame's real delta.
+  static void SetPresentationStep(std::function<void(float)> step);
   static void AddResetHook(std::function<void()> hook);
 
   // --- used by Component and GameObject

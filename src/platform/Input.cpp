@@ -7,8 +7,14 @@
 namespace engine {
 
 namespace {
+// A touch lifted in the frame it went down keeps reading as Began (under its own finger id) until the frame
+// ends, and reads as Ended for one frame after that.
+struct TouchEntry {
+  Touch touch;
+  bool liftedInFirstFrame = false;
+};
 struct State {
-  std::vector<Touch> touches;
+  std::vector<TouchEntry> touches;
   std::array<bool, size_t(Key::Count)> held{};
   std::array<bool, size_t(Key::Count)> down{};
   std::array<bool, size_t(Key::Count)> up{};
@@ -18,9 +24,12 @@ State& st() {
   static State s;
   return s;
 }
-Touch* FindTouch(int id) {
-  for (auto& t : st().touches)
-    if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+// The finger's touch still down (not lifted, not cancelled), if any.
+TouchEntry* FindTouch(int id) {
+  for (auto& e : st().touches)
+    if (e.touch.fingerId == id && !e.liftedInFirstFrame && e.touch.phase != TouchPhase::Ended &&
+        e.touch.phase != TouchPhase::Canceled)
+      return &e;
   return nullptr;
 }
 constexpr std::array<std::string_view, size_t(Key::Count)> kKeyNames{"up", "down", "left", "right", "escape",
@@ -40,7 +49,7 @@ bool KeyFromName(std::string_view name, Key& out) {
 int Input::touchCount() { return int(st().touches.size()); }
 Touch Input::GetTouch(int index) {
   auto& t = st().touches;
-  return (index >= 0 && index < int(t.size())) ? t[size_t(index)] : Touch{};
+  return (index >= 0 && index < int(t.size())) ? t[size_t(index)].touch : Touch{};
 }
 bool Input::GetKeyDown(Key k) { return st().down[size_t(k)]; }
 bool Input::GetKeyUp(Key k) { return st().up[size_t(k)]; }
@@ -51,27 +60,27 @@ Vec2 Input::screenSize() { return st().screen; }
 // phase the next, so no phase is ever lost between two frames.
 void Input::TouchDown(int id, Vec2 p) {
   if (FindTouch(id)) return;
-  st().touches.push_back({id, p, TouchPhase::Began});
+  st().touches.push_back({{id, p, TouchPhase::Began}, false});
 }
 void Input::TouchMove(int id, Vec2 p) {
-  Touch* t = FindTouch(id);
-  if (!t) return;
-  t->position = p;
-  if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+  TouchEntry* e = FindTouch(id);
+  if (!e) return;
+  e->touch.position = p;
+  if (e->touch.phase != TouchPhase::Began) e->touch.phase = TouchPhase::Moved;
 }
 void Input::TouchUp(int id, Vec2 p) {
-  Touch* t = FindTouch(id);
-  if (!t) return;
-  t->position = p;
-  if (t->phase == TouchPhase::Began) {
+  TouchEntry* e = FindTouch(id);
+  if (!e) return;
+  e->touch.position = p;
+  if (e->touch.phase == TouchPhase::Began) {
     // Keep the Began phase visible this frame; the end shows next frame.
-    t->fingerId = -1 - id;  // park it under a private id until EndFrame converts it
+    e->liftedInFirstFrame = true;
     return;
   }
-  t->phase = TouchPhase::Ended;
+  e->touch.phase = TouchPhase::Ended;
 }
 void Input::TouchCancel(int id) {
-  if (Touch* t = FindTouch(id)) t->phase = TouchPhase::Canceled;
+  if (TouchEntry* e = FindTouch(id)) e->touch.phase = TouchPhase::Canceled;
 }
 void Input::KeyDown(Key k) {
   if (!st().held[size_t(k)]) st().down[size_t(k)] = true;
@@ -85,13 +94,15 @@ void Input::SetScreenSize(Vec2 s) { st().screen = s; }
 
 void Input::EndFrame() {
   auto& ts = st().touches;
-  std::erase_if(ts, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-  for (auto& t : ts) {
-    if (t.fingerId < 0) {
-      t.fingerId = -1 - t.fingerId;
-      t.phase = TouchPhase::Ended;  // lifted during its first frame
-    } else if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) {
-      t.phase = TouchPhase::Stationary;
+  std::erase_if(ts, [](const TouchEntry& e) {
+    return e.touch.phase == TouchPhase::Ended || e.touch.phase == TouchPhase::Canceled;
+  });
+  for (auto& e : ts) {
+    if (e.liftedInFirstFrame) {
+      e.liftedInFirstFrame = false;
+      e.touch.phase = TouchPhase::Ended;
+    } else if (e.touch.phase == TouchPhase::Began || e.touch.phase == TouchPhase::Moved) {
+      e.touch.phase = TouchPhase::Stationary;
     }
   }
   st().down.fill(false);

@@ -356,7 +356,9 @@ PreferenceMap FilePreferenceBackend::Load() {
 
   std::string text;
   const int readError = ReadWholeFile(file_, text);
-  if (readError == ENOENT) return {};  // a fresh install: every default applies
+  // No file (or no folder) yet: a fresh install, every default applies. An unusable folder shows when
+  // the first save fails.
+  if (readError == ENOENT || readError == ENOTDIR) return {};
   if (readError != 0) {
     SetAside(readError == EFBIG ? "larger than " + std::to_string(kMaximumFileSize) + " bytes"
                                 : "cannot be read: " + ErrnoText(readError));

@@ -86,7 +86,7 @@ GameObject* CreateObject(std::string name, GameObject* parent) {
 GameObject* FindWithTag(std::string_view tag) {
   for (Scene* s : LoadedScenes())
     for (auto& o : s->objects())
-      if (!o->destroyPending() && o->activeInHierarchy() && o->tag() == tag) return o.get();
+      if (o->activeInHierarchy() && o->tag() == tag) return o.get();
   return nullptr;
 }
 
@@ -94,14 +94,14 @@ std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
   for (Scene* s : LoadedScenes())
     for (auto& o : s->objects())
-      if (!o->destroyPending() && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+      if (o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
   return out;
 }
 
 GameObject* FindObjectByName(std::string_view name, bool includeInactive) {
   for (Scene* s : LoadedScenes())
     for (auto& o : s->objects())
-      if (!o->destroyPending() && (includeInactive || o->activeInHierarchy()) && o->name() == name) return o.get();
+      if ((includeInactive || o->activeInHierarchy()) && o->name() == name) return o.get();
   return nullptr;
 }
 

@@ -68,7 +68,8 @@ class SceneManager {
   static void Register(const std::string& name, Builder builder);
   static bool Exists(std::string_view name);
   static std::vector<std::string> Names();
-  // Replaces the active scene at the end of this frame.
+  // Replaces the active scene at the end of this frame. A name nobody registered (here and in
+  // LoadSceneAsync, whose operation then reads as cancelled) is logged as an error and changes nothing.
   static void LoadScene(const std::string& name);
   // Loads in the background; the scene replaces the active one at a frame boundary once loaded and
   // allowed. A newer load request supersedes (cancels) an older one still pending, so a load held back
@@ -81,6 +82,7 @@ class SceneManager {
 };
 
 // --- look-ups over the loaded scenes (active scene first, then the persistent one)
+// An object destroyed this frame is still found until the frame ends, when it is deleted.
 GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
 std::vector<Scene*> LoadedScenes();
 GameObject* FindWithTag(std::string_view tag);          // first active object with the tag
@@ -91,7 +93,7 @@ template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
   for (Scene* s : LoadedScenes())
     for (auto& o : s->objects()) {
-      if (o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
+      if (!includeInactive && !o->activeInHierarchy()) continue;
       if (auto* c = o->GetComponent<T>()) return c;
     }
   return nullptr;
@@ -102,7 +104,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
   for (Scene* s : LoadedScenes())
     for (auto& o : s->objects()) {
-      if (o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
+      if (!includeInactive && !o->activeInHierarchy()) continue;
       for (T* c : o->GetComponents<T>()) out.push_back(c);
     }
   return out;

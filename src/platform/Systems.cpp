@@ -1,8 +1,23 @@
-// Wires the engine layer's systems into the frame loop.
+// Wires the engine layer's systems into the frame loop: the physics step, the tweens, and the
+// presentation pass (animators, particles, audio). Safe to call more than once.
 #include "platform/Systems.h"
+
+#include "platform/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Presentation.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace engine {
 
-void InstallEngineSystems() {}
+void InstallEngineSystems() {
+  PhysicsWorld::Install();
+  TweenSystem::Install();
+  Engine::SetPresentationStep([](float realDt) { TickPresentation(realDt); });
+  static bool resetHookAdded = false;
+  if (!resetHookAdded) {
+    resetHookAdded = true;
+    Engine::AddResetHook([] { ResetPresentation(); });
+  }
+}
 
 }  // namespace engine

@@ -24,7 +24,7 @@ std::optional<std::string> Boot(const BootOptions& options) {
     engine::PreferenceStore::Instance().OpenInMemory();
     problem = *error;
   } else {
-    engine::PreferenceStore::Instance().Open(engine::Application::DataDirectory() / kPreferenceFileName);
+    engine::PreferenceStore::Instance().Open(engine::Application::DataDirectory() / engine::PreferenceStore::kFileName);
   }
 
   AssetPaths::SetLevelsDirectory(options.levelsDirectory);

@@ -15,9 +15,6 @@ struct BootOptions {
   std::optional<uint32_t> seed;           // empty: seeded from the clock
 };
 
-// The preference file inside the data directory.
-inline constexpr const char* kPreferenceFileName = "preferences.json";
-
 // Brings the game up. Answers nullopt on success, else a message saying what is wrong (for example a
 // data directory that cannot be created); the game can still run then, with preferences in memory.
 std::optional<std::string> Boot(const BootOptions& options);

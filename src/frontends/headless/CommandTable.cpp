@@ -7,7 +7,10 @@ namespace {
 struct Registry {
   CommandTable commands;
   std::vector<PrintSection> sections;
-  Registry() { AddCoreCommands(commands, sections); }
+  Registry() {
+    AddCoreCommands(commands, sections);
+    AddPlayCommands(commands, sections);
+  }
 };
 
 const Registry& TheRegistry() {

@@ -73,5 +73,6 @@ class ScriptDriver {
 
 // The groups of commands; each adds its entries (and print sections) to the table.
 void AddCoreCommands(CommandTable& table, std::vector<PrintSection>& sections);
+void AddPlayCommands(CommandTable& table, std::vector<PrintSection>& sections);
 
 }  // namespace game

@@ -21,11 +21,14 @@ enum class DiagonalMode { Diagonal, NoDiagonal };
 // like UseGridSetting; it exists so that a cell can state its mode explicitly.
 enum class NodeDiagonalMode { UseGridSetting, Diagonal, NoDiagonal };
 
+inline constexpr float kMaxWeighting = 1e9f;
+
 class IPathNode {
  public:
   virtual ~IPathNode() = default;
   virtual bool IsWalkable() const = 0;
-  // Extra cost of entering the cell, >= 0 (negative and not-a-number values count as 0).
+  // Extra cost of entering the cell, >= 0 (negative and not-a-number values count as 0; no value counts
+  // for more than kMaxWeighting).
   virtual float Weighting() const = 0;
   virtual Vec3 WorldPosition() const = 0;
   virtual NodeDiagonalMode DiagonalMode() const = 0;

@@ -1,0 +1,163 @@
+// Grid path-finding: our A* against a plain breadth-first search on the same boards, in the same run.
+//
+// Boards are seeded random grids (a quarter of the cells blocked) of 9 x 9 (the largest game board) and
+// 64 x 64, each with a fixed list of start/goal pairs that are joined by some route. Both searches read
+// the same GridSnapshot and both reuse their work arrays between searches, so the comparison is of the
+// algorithms, not of allocation. BFS is the natural baseline: on the game's four-way boards with uniform
+// weighting it finds equally short routes, and it is about the cheapest search there is.
+//
+//   PathSearch_AStar/<side>   one iteration = every pair of the board searched by A*
+//   PathSearch_Bfs/<side>     the same pairs searched by BFS
+//   PathSearch_Ratio/<side>   both in one loop; counter astar_over_bfs is A* time divided by BFS time
+//   PathGrid_Requests9        one deterministic FindPath + Upkeep round trip per pair on the 9 x 9 board
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Random.h"
+#include "platform/pathfinding/PathGrid.h"
+#include "platform/pathfinding/PathSearch.h"
+
+namespace engine {
+namespace {
+
+struct BenchBoard {
+  GridSnapshot snapshot;
+  std::vector<std::pair<GridIndex, GridIndex>> pairs;
+};
+
+// Four-way breadth-first search with stamped visit marks; route from start to goal into `route`.
+class BreadthFirst {
+ public:
+  bool Search(const GridSnapshot& grid, GridIndex start, GridIndex goal, std::vector<GridIndex>& route) {
+    route.clear();
+    const size_t n = grid.cells.size();
+    if (seen_.size() < n) {
+      seen_.resize(n, 0);
+      parent_.resize(n);
+      queue_.resize(n);
+    }
+    ++stamp_;
+    const int w = grid.width, h = grid.height;
+    const int from = grid.CellNumber(start), to = grid.CellNumber(goal);
+    int head = 0, tail = 0;
+    queue_[static_cast<size_t>(tail++)] = from;
+    seen_[static_cast<size_t>(from)] = stamp_;
+    parent_[static_cast<size_t>(from)] = -1;
+    while (head < tail) {
+      const int cell = queue_[static_cast<size_t>(head++)];
+      if (cell == to) {
+        for (int c = to; c != -1; c = parent_[static_cast<size_t>(c)]) route.emplace_back(c % w, c / w);
+        return true;
+      }
+      const int x = cell % w, y = cell / w;
+      const int next[4] = {x + 1 < w ? cell + 1 : -1, x > 0 ? cell - 1 : -1, y + 1 < h ? cell + w : -1, y > 0 ? cell - w : -1};
+      for (int nb : next) {
+        if (nb < 0 || seen_[static_cast<size_t>(nb)] == stamp_ || !grid.cells[static_cast<size_t>(nb)].walkable) continue;
+        seen_[static_cast<size_t>(nb)] = stamp_;
+        parent_[static_cast<size_t>(nb)] = cell;
+        queue_[static_cast<size_t>(tail++)] = nb;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::vector<uint32_t> seen_;
+  std::vector<int> parent_;
+  std::vector<int> queue_;
+  uint32_t stamp_ = 0;
+};
+
+const BenchBoard& Board(int side) {
+  static BenchBoard boards[2];
+  BenchBoard& board = boards[side == 9 ? 0 : 1];
+  if (!board.pairs.empty()) return board;
+  RandomStream random(side == 9 ? 9u : 64u);
+  board.snapshot.width = board.snapshot.height = side;
+  board.snapshot.cells.resize(static_cast<size_t>(side * side));
+  for (SnapshotCell& cell : board.snapshot.cells) cell.walkable = random.Value01() >= 0.25f;
+  BreadthFirst bfs;
+  std::vector<GridIndex> route;
+  while (board.pairs.size() < 32) {
+    const GridIndex start(random.Range(0, side), random.Range(0, side)), goal(random.Range(0, side), random.Range(0, side));
+    if (start == goal || !board.snapshot.At(start).walkable || !bfs.Search(board.snapshot, start, goal, route)) continue;
+    board.pairs.emplace_back(start, goal);
+  }
+  return board;
+}
+
+void PathSearch_AStar(benchmark::State& state) {
+  const BenchBoard& board = Board(static_cast<int>(state.range(0)));
+  PathSearch search;
+  std::vector<GridIndex> route;
+  for (auto _ : state) {
+    for (const auto& [start, goal] : board.pairs) {
+      benchmark::DoNotOptimize(search.Search(board.snapshot, start, goal, DiagonalMode::NoDiagonal, route));
+      benchmark::DoNotOptimize(route.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(board.pairs.size()));
+}
+BENCHMARK(PathSearch_AStar)->Arg(9)->Arg(64);
+
+void PathSearch_Bfs(benchmark::State& state) {
+  const BenchBoard& board = Board(static_cast<int>(state.range(0)));
+  BreadthFirst bfs;
+  std::vector<GridIndex> route;
+  for (auto _ : state) {
+    for (const auto& [start, goal] : board.pairs) {
+      benchmark::DoNotOptimize(bfs.Search(board.snapshot, start, goal, route));
+      benchmark::DoNotOptimize(route.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(board.pairs.size()));
+}
+BENCHMARK(PathSearch_Bfs)->Arg(9)->Arg(64);
+
+void PathSearch_Ratio(benchmark::State& state) {
+  const BenchBoard& board = Board(static_cast<int>(state.range(0)));
+  PathSearch search;
+  BreadthFirst bfs;
+  std::vector<GridIndex> route;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration astarTime{}, bfsTime{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (const auto& [start, goal] : board.pairs) {
+      benchmark::DoNotOptimize(search.Search(board.snapshot, start, goal, DiagonalMode::NoDiagonal, route));
+    }
+    const auto t1 = Clock::now();
+    for (const auto& [start, goal] : board.pairs) benchmark::DoNotOptimize(bfs.Search(board.snapshot, start, goal, route));
+    const auto t2 = Clock::now();
+    astarTime += t1 - t0;
+    bfsTime += t2 - t1;
+  }
+  state.counters["astar_over_bfs"] =
+      bfsTime.count() > 0 ? static_cast<double>(astarTime.count()) / static_cast<double>(bfsTime.count()) : 0.0;
+}
+BENCHMARK(PathSearch_Ratio)->Arg(9)->Arg(64);
+
+void PathGrid_Requests9(benchmark::State& state) {
+  const BenchBoard& board = Board(9);
+  PathGrid grid(PathGridSettings{.threading = PathThreading::Deterministic});
+  grid.SetSize(9, 9);
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 9; ++x) grid.SetWalkable(GridIndex(x, y), board.snapshot.At(GridIndex(x, y)).walkable);
+  }
+  int answered = 0;
+  for (auto _ : state) {
+    for (const auto& [start, goal] : board.pairs) {
+      grid.FindPath(start, goal, DiagonalMode::NoDiagonal, [&answered](const Path* path, PathStatus) { answered += path != nullptr; });
+    }
+    grid.Upkeep();
+  }
+  benchmark::DoNotOptimize(answered);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(board.pairs.size()));
+}
+BENCHMARK(PathGrid_Requests9);
+
+}  // namespace
+}  // namespace engine

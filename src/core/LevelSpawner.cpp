@@ -1,0 +1,201 @@
+#include "core/LevelSpawner.h"
+
+#include "core/AssetPaths.h"
+#include "core/CharacterColliders.h"
+#include "core/Constants.h"
+#include "core/GridController.h"
+#include "core/PreferenceManager.h"
+#include "core/SoundManager.h"
+#include "moves/LevelSolution.h"
+#include "moves/MovesController.h"
+#include "player/EscapePoint.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Light.h"
+#include "platform/render/Renderer.h"
+#include "ui/UIManager.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+// A box volume on `obj`, in its own space: `size` wide/high/deep with its base on the floor.
+engine::BoxCollider* AddVolume(GameObject* obj, Vec3 size, bool trigger) {
+  auto* box = obj->AddComponent<engine::BoxCollider>();
+  box->SetSize(size);
+  box->SetCenter({0, size.y / 2, 0});
+  box->SetTrigger(trigger);
+  return box;
+}
+
+// A drawn model under `obj`: a unit mesh raised so that it stands on the floor.
+void AddModel(GameObject* obj, const char* mesh, Vec3 size, engine::MaterialPtr material) {
+  GameObject* model = engine::CreateObject(std::string(mesh) + " model", obj);
+  model->SetLocalPosition({0, size.y / 2, 0});
+  model->SetLocalScale(size);
+  model->AddComponent<engine::MeshRenderer>(mesh, std::move(material));
+}
+
+}  // namespace
+
+void LevelSpawner::Start() {
+  UiManager = engine::FindObjectOfType<UIManager>();
+  Constants::PLAYER_MOVES = 0;
+  if (SoundManager::Instance && SoundManager::Instance->BG_MusicSource)
+    SoundManager::Instance->BG_MusicSource->SetVolume(PreferenceManager::GetMusicStatus() == 1 ? 1.0f : 0.0f);
+  engine::AudioListener::SetVolume(PreferenceManager::GetSoundStatus() == 1 ? 1.0f : 0.0f);
+  if (!gridController) gridController = engine::FindObjectOfType<GridController>();
+  if (!characterColliders) characterColliders = engine::FindObjectOfType<CharacterColliders>();
+  if (!levelSolution) levelSolution = engine::FindObjectOfType<LevelSolution>();
+  SpawnLevel();
+  if (level_ && UiManager) UiManager->UpdateMoves(std::to_string(levelData.levelMoves));
+}
+
+void LevelSpawner::SpawnLevel() {
+  LevelLoadResult loaded = LevelAsset::Load(AssetPaths::LevelsDirectory(), Constants::CURRENT_LEVEL);
+  if (!loaded) {
+    // Every level number must have a file; when one is missing or broken the player is told and can go
+    // home, and the attempt builds nothing.
+    loadError_ = loaded.error.Message();
+    engine::Log::Error("level " + std::to_string(Constants::CURRENT_LEVEL) + " cannot be built: " + loadError_);
+    if (levelErrorText) levelErrorText->SetText("This level could not be loaded.\n" + loadError_);
+    if (levelErrorPanel) levelErrorPanel->SetActive(true);
+    return;
+  }
+  level_ = std::move(loaded.level);
+  levelData = level_->data;
+  levelInstance_ = BuildInstance(*level_);
+
+  if (gridController) {
+    gridController->SetGrid(levelData.selectGridType);
+    gridController->SetGridFloorTexture(levelData.floorTexture);
+    gridController->SetGridWallsTexture(levelData.wallTexture);
+  }
+  if (GameObject* lightObj = engine::FindWithTag(Constants::TAG::DIRECTIONAL_LIGHT))
+    if (auto* light = lightObj->GetComponent<engine::Light>()) light->color = levelData.gridColor;
+  if (characterColliders) characterColliders->SetPlayerAndEnemyCollider(levelData.selectGridType);
+
+  MovesController* moves = MovesController::Instance();
+  if (playerObj) {
+    playerObj->SetPositionAndRotation(levelData.playerPosition.position, levelData.playerPosition.rotation);
+    moves->SetPlayerMove(playerObj->position(), playerObj->rotation());
+  }
+  if (enemyObj) {
+    enemyObj->SetPositionAndRotation(levelData.enemyPosition.position, levelData.enemyPosition.rotation);
+    moves->SetEnemyMove(enemyObj->position(), enemyObj->rotation());
+  }
+
+  Constants::PLAYER_MOVES = static_cast<float>(levelData.levelMoves);
+  Constants::LEVEL_MOVES = static_cast<float>(levelData.levelMoves);
+  Constants::ENEMY_MOVE_STEP = levelData.enemyMoveStep;
+  Constants::TIME_TO_COMPLETE = levelData.timeToComplete;
+
+  if (levelSolution) {
+    levelSolution->position = &levelData.playerPos;
+    levelSolution->rotation = &levelData.playerRotation;
+  }
+
+  if (Constants::CURRENT_LEVEL == 1) {
+    if (UiManager && UiManager->levelDescriptionBG) UiManager->levelDescriptionBG->SetActive(true);
+    if (UiManager && UiManager->levelDescriptionText) UiManager->levelDescriptionText->SetText(levelData.description);
+  } else if (Constants::CURRENT_LEVEL == 2 && PreferenceManager::GetMovesTutorialStatus() == 0) {
+    PreferenceManager::SetMovesTutorialStatus();
+    if (UiManager && UiManager->movesParent) UiManager->movesParent->SetActive(true);
+  }
+}
+
+void LevelSpawner::DisableLevelDescription() {
+  if (!UiManager) return;
+  if (UiManager->levelDescriptionBG) UiManager->levelDescriptionBG->SetActive(false);
+  if (UiManager->levelDescriptionText) UiManager->levelDescriptionText->SetText("");
+}
+
+engine::GameObject* LevelSpawner::BuildInstance(const ParsedLevel& level) {
+  const GridType type = level.data.selectGridType;
+  const float s = BoardLayoutOf(type) ? BoardLayoutOf(type)->spacing : 1.0f;
+  engine::DeferredAwake hold;  // wire each object before it wakes
+  GameObject* root = engine::CreateObject("Level " + std::to_string(Constants::CURRENT_LEVEL));
+
+  auto place = [&](const char* name, const std::string& tag, const PlacedElement& e) {
+    GameObject* obj = engine::CreateObject(name, root);
+    obj->SetTag(tag);
+    obj->SetPosition(e.position);
+    obj->SetRotation(e.rotation);
+    return obj;
+  };
+
+  for (const PlacedElement& e : level.elements) {
+    switch (e.kind) {
+      case CellKind::block: {
+        // A full cell: it stops the hero at the cell edge and overlaps its cell's volume.
+        GameObject* b = place("Block", Constants::TAG::obstacle, e);
+        AddVolume(b, {s, 1, s}, false);
+        AddModel(b, "block", {s, 1, s}, blockMaterial);
+        break;
+      }
+      case CellKind::trap: {
+        GameObject* t = place("Trap", Constants::TAG::trap, e);
+        AddVolume(t, {0.6f * s, 0.2f, 0.6f * s}, true);
+        AddModel(t, "trap", {0.8f * s, 0.05f, 0.8f * s}, trapMaterial);
+        break;
+      }
+      case CellKind::exit: {
+        GameObject* x = place(level.exitKind == EscapeKind::door ? "Door Exit" : "Stairs Exit", Constants::TAG::escapePoint, e);
+        AddVolume(x, {0.8f * s, 1, 0.8f * s}, true);
+        auto* exit = x->AddComponent<EscapePoint>();
+        exit->selectType = level.exitKind == EscapeKind::door ? EscapePoint::EscapePointType::door
+                                                              : EscapePoint::EscapePointType::stairs;
+        // Where the hero is put on escaping, facing the way out.
+        GameObject* direction = engine::CreateObject("Exit Direction", x);
+        exit->direction = direction;
+        if (exit->selectType == EscapePoint::EscapePointType::door) {
+          GameObject* leaf = engine::CreateObject("Door", x);
+          leaf->SetLocalPosition({0, 0, 0.5f * s});
+          AddModel(leaf, "door", {0.9f * s, 1.2f, 0.08f}, exitMaterial);
+          exit->door = leaf;
+        } else {
+          AddModel(x, "stairs", {0.9f * s, 0.3f, 0.9f * s}, exitMaterial);
+        }
+        break;
+      }
+      case CellKind::tutorialMarker: {
+        GameObject* m = place("Swipe Tutorial Marker", Constants::TAG::SwipeTutorialChange, e);
+        AddVolume(m, {0.8f * s, 1, 0.8f * s}, true);
+        break;
+      }
+      case CellKind::playerStart: place("Player Start", "Untagged", e); break;
+      case CellKind::chaserStart: place("Enemy Start", "Untagged", e); break;
+      case CellKind::powerUpPoint: place("Power-up Point", "Untagged", e); break;
+      case CellKind::floor: break;
+    }
+  }
+
+  // The outer walls, just outside the outermost cells, one spacing thick.
+  Vec3 lo = CellCentre(type, 0, 0) - Vec3{s / 2, 0, s / 2};
+  Vec3 hi = CellCentre(type, level.columns - 1, level.rows - 1) + Vec3{s / 2, 0, s / 2};
+  const float t = s, w = hi.x - lo.x, d = hi.z - lo.z;
+  struct WallSpec {
+    const char* name;
+    Vec3 centre, size;
+  };
+  const WallSpec walls[] = {
+      {"North Wall", {(lo.x + hi.x) / 2, 0, hi.z + t / 2}, {w + 2 * t, 1, t}},
+      {"South Wall", {(lo.x + hi.x) / 2, 0, lo.z - t / 2}, {w + 2 * t, 1, t}},
+      {"East Wall", {hi.x + t / 2, 0, (lo.z + hi.z) / 2}, {t, 1, d}},
+      {"West Wall", {lo.x - t / 2, 0, (lo.z + hi.z) / 2}, {t, 1, d}},
+  };
+  for (const WallSpec& spec : walls) {
+    GameObject* wall = engine::CreateObject(spec.name, root);
+    wall->SetTag(Constants::TAG::border);
+    wall->SetPosition(spec.centre);
+    AddVolume(wall, spec.size, false);
+    AddModel(wall, "wall", spec.size, wallMaterial);
+  }
+  return root;
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#include "core/TileManager.h"
+
+#include "core/Constants.h"
+#include "core/Tile.h"
+#include "platform/Log.h"
+
+namespace game {
+
+TileManager::TileManager() = default;
+
+void TileManager::GenerateTiles() {
+  // Building anew drops whatever the previous board had pending.
+  grid_.Clear();
+  for (auto& column : tiles)
+    for (auto& cell : column)
+      if (cell) cell->gameObject()->Destroy();
+  tiles.assign(static_cast<size_t>(std::max(gridX, 0)), std::vector<engine::Ref<Tile>>(static_cast<size_t>(std::max(gridY, 0))));
+  if (!tilePrefab) {
+    engine::Log::Error("TileManager: no cell template is set; the board has no cells");
+    return;
+  }
+  for (int i = 0; i < gridX; ++i) {
+    for (int j = 0; j < gridY; ++j) {
+      engine::GameObject* cell = tilePrefab(gameObject());
+      cell->SetLocalPosition({nodeSpacing * static_cast<float>(i - gridX / 2), 0, nodeSpacing * static_cast<float>(j - gridY / 2)});
+      cell->SetLocalEulerAngles({90, 0, 0});
+      Tile* tile = cell->GetComponent<Tile>();
+      if (!tile) {
+        engine::Log::Error("TileManager: the cell template made an object without a Tile");
+        return;
+      }
+      tile->index = engine::GridIndex(i, j);
+      tiles[static_cast<size_t>(i)][static_cast<size_t>(j)] = tile;
+      tile->onTileSelected.push_back([this](Tile& t, int button) { onTileSelected(t, button); });
+      if (showPreviewPath) tile->onTileHover.push_back([this](Tile& t) { onTileHover(t); });
+    }
+  }
+  if (Tile* centre = TileAt({3, 3})) centre->diagonalMode = engine::NodeDiagonalMode::NoDiagonal;
+  grid_.Build(gridX, gridY, [this](engine::GridIndex index) -> engine::IPathNode* { return TileAt(index); });
+}
+
+Tile* TileManager::TileAt(engine::GridIndex index) const {
+  if (index.x < 0 || index.y < 0 || index.x >= static_cast<int>(tiles.size())) return nullptr;
+  const auto& column = tiles[static_cast<size_t>(index.x)];
+  if (index.y >= static_cast<int>(column.size())) return nullptr;
+  return column[static_cast<size_t>(index.y)].Get();
+}
+
+void TileManager::FindPath(engine::GridIndex start, PathAnswer callback) {
+  grid_.FindPath(start, currentPlayerIndex, engine::DiagonalMode::NoDiagonal,
+                 [callback = std::move(callback)](const engine::Path* path, engine::PathStatus status) {
+                   if (callback) callback(path, status);
+                 });
+}
+
+void TileManager::onTileSelected(Tile& tile, int mouseButton) {
+  // Button 0 would send the board's path-following agents to the cell; the game has none.
+  if (mouseButton == 1) tile.toggleWalkable();
+}
+
+void TileManager::onTileHover(Tile&) {
+  // A hover previews the path of the board's agent; with no agent there is nothing to preview.
+}
+
+void TileManager::Update() { grid_.Upkeep(); }
+
+void TileManager::OnDestroy() { grid_.CancelAll(); }
+
+}  // namespace game

@@ -1,0 +1,252 @@
+// PhysicsWorld: collider registry, pair detection per step and the sorted dispatch of enter events.
+//
+// [SECTION] state      registry sorted by sequence, the pairs alive after the last step
+// [SECTION] detection  sort-and-sweep along x, exact box tests, pairs that began this step
+// [SECTION] dispatch   events in sequence order, liveness checked before every call
+//
+// Pairs are keyed by the two sequence numbers (lower first), never by pointer, so a collider that is
+// deleted and a new one that happens to reuse its memory can never be mistaken for each other.
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Ref.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+// [SECTION] state
+
+namespace {
+
+struct PairKey {
+  unsigned long lo;
+  unsigned long hi;
+  auto operator<=>(const PairKey&) const = default;
+};
+
+struct State {
+  std::vector<BoxCollider*> registry;  // sorted by sequence
+  std::vector<PairKey> triggers;       // sorted
+  std::vector<PairKey> contacts;       // sorted
+  unsigned long nextSequence = 1;
+  bool resetHookAdded = false;
+  bool dispatching = false;
+};
+
+// Never destroyed: colliders still alive when the program exits unregister from their destructors.
+State& state() {
+  static State* s = new State;
+  return *s;
+}
+
+bool BySequence(const BoxCollider* a, const BoxCollider* b) { return a->sequence() < b->sequence(); }
+
+void ForgetPairsOf(std::vector<PairKey>& pairs, unsigned long seq) {
+  std::erase_if(pairs, [seq](const PairKey& p) { return p.lo == seq || p.hi == seq; });
+}
+
+}  // namespace
+
+void PhysicsWorld::Install() {
+  State& s = state();
+  Engine::SetPhysicsStep([](float dt) { Step(dt); });
+  if (!s.resetHookAdded) {
+    s.resetHookAdded = true;
+    Engine::AddResetHook([] { Reset(); });
+  }
+}
+
+void PhysicsWorld::Reset() {
+  State& s = state();
+  s.registry.clear();
+  s.triggers.clear();
+  s.contacts.clear();
+  s.nextSequence = 1;
+  s.dispatching = false;
+}
+
+unsigned long PhysicsWorld::NextSequence() { return state().nextSequence++; }
+
+void PhysicsWorld::Register(BoxCollider* collider) {
+  auto& r = state().registry;
+  auto it = std::lower_bound(r.begin(), r.end(), collider, BySequence);
+  if (it != r.end() && *it == collider) return;
+  r.insert(it, collider);
+}
+
+void PhysicsWorld::Unregister(BoxCollider* collider) {
+  State& s = state();
+  auto it = std::lower_bound(s.registry.begin(), s.registry.end(), collider, BySequence);
+  if (it == s.registry.end() || *it != collider) return;
+  s.registry.erase(it);
+  ForgetPairsOf(s.triggers, collider->sequence());
+  ForgetPairsOf(s.contacts, collider->sequence());
+}
+
+std::vector<BoxCollider*> PhysicsWorld::ActiveColliders() {
+  std::vector<BoxCollider*> out;
+  for (BoxCollider* c : state().registry)
+    if (c->takesPart()) out.push_back(c);
+  return out;
+}
+
+std::vector<BoxCollider*> PhysicsWorld::Overlapping(const BoxCollider& collider) {
+  std::vector<BoxCollider*> out;
+  if (!collider.gameObject()) return out;
+  OrientedBox box = collider.WorldBox();
+  for (BoxCollider* c : ActiveColliders())
+    if (c->gameObject() != collider.gameObject() && Separation(box, c->WorldBox()) < -kBoxOverlapEpsilon)
+      out.push_back(c);
+  return out;
+}
+
+size_t PhysicsWorld::triggerPairCount() { return state().triggers.size(); }
+size_t PhysicsWorld::contactPairCount() { return state().contacts.size(); }
+
+bool PhysicsWorld::InSubtree(const GameObject* object, const GameObject* root) {
+  for (const GameObject* o = object; o; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+// [SECTION] detection
+
+namespace {
+
+enum class EventKind { Contact, Trigger };
+
+struct Event {
+  PairKey key;
+  EventKind kind;
+  Ref<BoxCollider> lo;
+  Ref<BoxCollider> hi;
+  Vec3 normalForLo;  // contacts: from hi towards lo
+  Vec3 point;
+};
+
+struct Entry {
+  BoxCollider* collider;
+  GameObject* object;
+  OrientedBox box;
+  Bounds bounds;
+  bool trigger;
+  bool mover;
+};
+
+bool Contains(const std::vector<PairKey>& sorted, const PairKey& k) {
+  return std::binary_search(sorted.begin(), sorted.end(), k);
+}
+
+Vec3 MeetingPoint(const Bounds& a, const Bounds& b) {
+  auto mid = [](float aMin, float aMax, float bMin, float bMax) {
+    return (std::max(aMin, bMin) + std::min(aMax, bMax)) * 0.5f;
+  };
+  return {mid(a.min.x, a.max.x, b.min.x, b.max.x), mid(a.min.y, a.max.y, b.min.y, b.max.y),
+          mid(a.min.z, a.max.z, b.min.z, b.max.z)};
+}
+
+// Every enabled component of the receiver's object hears about `other`, while the object stays live.
+template <class Fn>
+void Deliver(const Ref<BoxCollider>& receiver, const Ref<BoxCollider>& other, Fn&& fn) {
+  BoxCollider* r = receiver.Get();
+  if (!r || !other || !r->takesPart()) return;
+  GameObject* object = r->gameObject();
+  Ref<GameObject> objectRef(object);
+  const size_t count = object->components().size();
+  for (size_t i = 0; i < count; ++i) {
+    if (!objectRef || !other || object->destroyPending() || !object->activeInHierarchy()) return;
+    if (i >= object->components().size()) return;
+    Component* c = object->components()[i].get();
+    if (c->awoken() && c->isActiveAndEnabled()) fn(*c, *other.Get());
+  }
+}
+
+void Dispatch(const Event& e) {
+  if (e.kind == EventKind::Trigger) {
+    Deliver(e.lo, e.hi, [](Component& c, BoxCollider& other) { c.OnTriggerEnter(other); });
+    Deliver(e.hi, e.lo, [](Component& c, BoxCollider& other) { c.OnTriggerEnter(other); });
+    return;
+  }
+  auto contact = [&e](Vec3 normal) {
+    return [normal, &e](Component& c, BoxCollider& other) {
+      Collision col{&other, other.gameObject(), normal, e.point};
+      c.OnCollisionEnter(col);
+    };
+  };
+  Deliver(e.lo, e.hi, contact(e.normalForLo));
+  Deliver(e.hi, e.lo, contact(-e.normalForLo));
+}
+
+}  // namespace
+
+void PhysicsWorld::Step(float /*dt*/) {
+  State& s = state();
+  if (s.dispatching) {
+    Log::Error("PhysicsWorld::Step was called from inside a contact or trigger callback; the nested step is skipped");
+    return;
+  }
+
+  std::vector<Entry> entries;
+  entries.reserve(s.registry.size());
+  for (BoxCollider* c : s.registry) {
+    if (!c->takesPart()) continue;
+    OrientedBox box = c->WorldBox();
+    GameObject* o = c->gameObject();
+    entries.push_back({c, o, box, box.WorldBounds(), c->isTrigger(), o->GetComponent<Rigidbody>() != nullptr});
+  }
+
+  std::vector<size_t> order(entries.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return entries[a].bounds.min.x < entries[b].bounds.min.x; });
+
+  std::vector<PairKey> triggers, contacts;
+  std::vector<Event> events;
+  const float margin = kContactOffset;
+  for (size_t ii = 0; ii < order.size(); ++ii) {
+    const Entry& first = entries[order[ii]];
+    const Bounds reach = first.bounds.Grown(margin);
+    for (size_t kk = ii + 1; kk < order.size(); ++kk) {
+      const Entry& second = entries[order[kk]];
+      if (second.bounds.min.x >= reach.max.x) break;
+      if (first.object == second.object || !reach.Intersects(second.bounds)) continue;
+      const bool firstIsLo = first.collider->sequence() < second.collider->sequence();
+      const Entry& lo = firstIsLo ? first : second;
+      const Entry& hi = firstIsLo ? second : first;
+      const PairKey key{lo.collider->sequence(), hi.collider->sequence()};
+      if (lo.trigger || hi.trigger) {
+        // Neighbouring cells share faces: their bounds do not intersect, so most pairs stop here.
+        if (!lo.bounds.Intersects(hi.bounds) || Separation(lo.box, hi.box) >= -kBoxOverlapEpsilon) continue;
+        triggers.push_back(key);
+        if (!Contains(s.triggers, key)) events.push_back({key, EventKind::Trigger, lo.collider, hi.collider, {}, {}});
+      } else {
+        const bool moving = (lo.mover && !InSubtree(hi.object, lo.object)) ||
+                            (hi.mover && !InSubtree(lo.object, hi.object));
+        if (!moving || Separation(lo.box, hi.box) >= kContactOffset) continue;
+        contacts.push_back(key);
+        if (!Contains(s.contacts, key))
+          events.push_back({key, EventKind::Contact, lo.collider, hi.collider, ContactNormal(lo.bounds, hi.bounds),
+                            MeetingPoint(lo.bounds, hi.bounds)});
+      }
+    }
+  }
+  std::sort(triggers.begin(), triggers.end());
+  std::sort(contacts.begin(), contacts.end());
+  s.triggers = std::move(triggers);
+  s.contacts = std::move(contacts);
+
+  // [SECTION] dispatch
+  std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.key < b.key; });
+  s.dispatching = true;
+  for (const Event& e : events) Dispatch(e);
+  s.dispatching = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+// Camera look-up.
+#include "platform/render/Camera.h"
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace engine {
+
+Camera* Camera::Main() {
+  Camera* first = nullptr;
+  for (Camera* c : FindObjectsOfType<Camera>()) {
+    if (!c->enabled()) continue;
+    if (c->gameObject()->CompareTag("MainCamera")) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+// The gameplay scene "GamePlay", authored in code. Loaded afresh for every attempt.
+//
+// Creation order is start order: the sound manager is created before the level spawner, whose start-up
+// reads SoundManager::Instance. References between objects are wired here, before anything wakes.
+//
+// [SECTION] camera and light   [SECTION] managers   [SECTION] board   [SECTION] characters
+// [SECTION] level spawner      [SECTION] interface
+#include "scenes/GamePlayScene.h"
+
+#include "chaser/DetectPlayerAndAttack.h"
+#include "core/CharacterColliders.h"
+#include "core/Constants.h"
+#include "core/GameManager.h"
+#include "core/GridController.h"
+#include "core/LevelData.h"
+#include "core/LevelSpawner.h"
+#include "core/ParticleSystemManager.h"
+#include "core/SoundManager.h"
+#include "core/Tile.h"
+#include "core/TileManager.h"
+#include "moves/LevelSolution.h"
+#include "moves/MovesController.h"
+#include "player/PlayerController.h"
+#include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "scenes/CharacterAuthoring.h"
+#include "scenes/SceneAuthoring.h"
+#include "ui/UIManager.h"
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec2;
+using engine::Vec3;
+namespace a = authoring;
+
+// Side of a cell's trigger volume, as a share of the spacing. Small, so that the chaser (whose own body
+// is 0.1 wide) counts a cell only when it is close to the cell's centre, and stops there; a block
+// filling its cell or a trap still overlaps it.
+constexpr float kCellVolumeShare = 0.12f;
+
+engine::AudioSource* Source(GameObject* parent, const char* name, const char* clip, bool loop = false) {
+  GameObject* obj = engine::CreateObject(name, parent);
+  auto* source = obj->AddComponent<engine::AudioSource>(a::Clip(clip));
+  source->loop = loop;
+  return source;
+}
+
+GameObject* Effect(GameObject* parent, const char* name, Color color) {
+  GameObject* obj = engine::CreateObject(name, parent);
+  auto* ps = obj->AddComponent<engine::ParticleSystem>();
+  ps->startColor = color;
+  ps->loop = true;
+  ps->playOnAwake = true;
+  obj->SetActive(false);
+  return obj;
+}
+
+}  // namespace
+
+void BuildGamePlayScene(Scene& scene) {
+  // [SECTION] camera and light
+  GameObject* cam = scene.CreateObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->SetPosition({0, 9.5f, -5.2f});
+  cam->SetEulerAngles({62, 0, 0});
+  cam->AddComponent<engine::Camera>()->fieldOfView = 50;
+  GameObject* lightObj = scene.CreateObject("Directional Light");
+  lightObj->SetTag(Constants::TAG::DIRECTIONAL_LIGHT);
+  lightObj->SetEulerAngles({50, -30, 0});
+  lightObj->AddComponent<engine::Light>(engine::LightType::Directional);
+
+  // [SECTION] managers (the sound manager first: level start reads its instance)
+  GameObject* soundObj = scene.CreateObject("Sound Manager");
+  auto* sound = soundObj->AddComponent<SoundManager>();
+  sound->BG_MusicSource = Source(soundObj, "Background Music", "music", true);
+  sound->EffectsSource = Source(soundObj, "Effects", "levelComplete");
+  sound->SwipeAudioSource = Source(soundObj, "Swipe", "swipe");
+  sound->BtnClick = Source(soundObj, "Button Click", "click");
+  sound->Growl = Source(soundObj, "Growl", "growl");
+  sound->Countdown = Source(soundObj, "Countdown", "countdown");
+  sound->levelCompleteClip = a::Clip("levelComplete");
+  sound->levelFailedClip = a::Clip("levelFailed");
+  sound->reviveClip = a::Clip("revive");
+  sound->enemyAttackClip = a::Clip("enemyAttack");
+  sound->staminaIncreaseClip = a::Clip("staminaIncrease");
+  sound->enemyFreezeClip = a::Clip("enemyFreeze");
+  sound->enemySlowClip = a::Clip("enemySlow");
+  sound->growlSound = a::Clip("growl");
+  sound->evilLaugh = a::Clip("evilLaugh");
+
+  GameObject* gmObj = scene.CreateObject("Game Manager");
+  auto* gm = gmObj->AddComponent<GameManager>();
+  scene.CreateObject("Moves Controller")->AddComponent<MovesController>();
+
+  // [SECTION] board
+  auto envMaterial = engine::Material::Create("floor", Color::White(), "chess");
+  auto wallMaterial = engine::Material::Create("walls", Color::White(), "orangeWall");
+  GameObject* gridObj = scene.CreateObject("Grid Controller");
+  auto* grid = gridObj->AddComponent<GridController>();
+  GameObject* boardObj = scene.CreateObject("Board");
+  auto* board = boardObj->AddComponent<TileManager>();
+  grid->tileManager = board;
+  grid->envMaterial = envMaterial;
+  grid->wallMaterial = wallMaterial;
+  GameObject* floor = scene.CreateObject("Floor");
+  floor->SetPosition({0, -0.32f, 0});
+  floor->AddComponent<engine::MeshRenderer>("floor", envMaterial);
+  grid->envObj = floor;
+  struct MarkSpec {
+    GridType type;
+    engine::Ref<GameObject>* mark;
+    float* spacing;
+  };
+  const MarkSpec marks[] = {
+      {GridType::grid6_6, &grid->grid6_6Pos, &grid->grid6_6Space}, {GridType::grid7_6, &grid->grid7_6Pos, &grid->grid7_6Space},
+      {GridType::grid7_7, &grid->grid7_7Pos, &grid->grid7_7Space}, {GridType::grid8_7, &grid->grid8_7Pos, &grid->grid8_7Space},
+      {GridType::grid8_8, &grid->grid8_8Pos, &grid->grid8_8Space}, {GridType::grid9_9, &grid->grid9_9Pos, &grid->grid9_9},
+  };
+  for (const MarkSpec& m : marks) {
+    auto layout = BoardLayoutOf(m.type);
+    GameObject* mark = scene.CreateObject(std::string(GridTypeName(m.type)) + " Position", gridObj);
+    mark->SetPosition(layout->position);
+    *m.mark = mark;
+    *m.spacing = layout->spacing;
+  }
+  // The cell template: an object tagged "tile" with its Tile, a small trigger volume and a flat sprite.
+  board->tilePrefab = [board](GameObject* parent) {
+    GameObject* cell = engine::CreateObject("Tile", parent);
+    cell->SetTag(Constants::TAG::tile);
+    auto* tile = cell->AddComponent<Tile>();
+    const float side = kCellVolumeShare * board->nodeSpacing;
+    // In the cell's own space the sprite lies in x–y and the volume's depth (z) stands upright once the
+    // cell is turned flat.
+    auto* volume = cell->AddComponent<engine::BoxCollider>();
+    volume->SetTrigger(true);
+    volume->SetSize({side, side, 2.0f});
+    auto* sprite = cell->AddComponent<engine::SpriteRenderer>("cell");
+    sprite->size = {0.96f * board->nodeSpacing, 0.96f * board->nodeSpacing};
+    tile->sprite = sprite;
+    return cell;
+  };
+
+  // [SECTION] characters
+  a::Characters chars = a::AuthorCharacters(scene);
+  gm->playerController = chars.player->GetComponent<PlayerController>();
+  gm->detectPlayerAndAttack = chars.detectionVolume->GetComponent<DetectPlayerAndAttack>();
+
+  GameObject* fxObj = scene.CreateObject("Particle System Manager");
+  auto* fx = fxObj->AddComponent<ParticleSystemManager>();
+  fx->enemyRenderer = chars.enemyBody->GetComponent<engine::SkinnedMeshRenderer>();
+  fx->enemyface = chars.enemyFace->GetComponent<engine::SkinnedMeshRenderer>();
+  fx->enemyApron = chars.enemyApron->GetComponent<engine::SkinnedMeshRenderer>();
+  fx->slowEffectMat = engine::Material::Create("slowEffect", Color{0.35f, 0.85f, 0.4f, 1});
+  fx->slowParticleEffect = Effect(chars.enemy, "Slow Particles", Color{0.4f, 1, 0.4f, 1});
+  fx->snowParticles = Effect(chars.enemy, "Snow Particles", Color{0.85f, 0.95f, 1, 1});
+  fx->magicBuff = Effect(chars.enemy, "Magic Buff", Color{1, 0.85f, 0.3f, 1});
+  fx->magicField = Effect(chars.enemy, "Magic Field", Color{0.6f, 0.4f, 1, 1});
+  fx->magicPillarBlast = Effect(chars.enemy, "Magic Pillar Blast", Color{1, 1, 1, 1});
+
+  scene.CreateObject("Character Colliders")->AddComponent<CharacterColliders>();
+  scene.CreateObject("Level Solution")->AddComponent<LevelSolution>();
+
+  // [SECTION] level spawner
+  GameObject* spawnerObj = scene.CreateObject("Level Spawner");
+  auto* spawner = spawnerObj->AddComponent<LevelSpawner>();
+  spawner->playerObj = chars.player;
+  spawner->enemyObj = chars.enemy;
+  spawner->wallMaterial = wallMaterial;
+  spawner->blockMaterial = engine::Material::Create("block", Color{0.55f, 0.42f, 0.3f, 1}, "crate");
+  spawner->trapMaterial = engine::Material::Create("trap", Color{0.75f, 0.1f, 0.1f, 1}, "spikes");
+  spawner->exitMaterial = engine::Material::Create("exit", Color{0.95f, 0.85f, 0.4f, 1});
+
+  // [SECTION] interface (portrait canvas 1080 × 1920)
+  GameObject* canvas = scene.CreateObject("Canvas");
+  canvas->AddComponent<engine::Widget>()->Stretch();
+  GameObject* hud = a::Panel(canvas, "HUD", {0.5f, 1}, {1080, 220}, {0, -110});
+  a::Label(hud, "Moves Caption", "MOVES", {0.5f, 0.5f}, {300, 60}, 36, {0, 50});
+  engine::Text* movesText = a::Label(hud, "Moves", "", {0.5f, 0.5f}, {300, 100}, 72, {0, -20});
+
+  GameObject* description = a::FullScreenPanel(canvas, "Level Description", Color{0, 0, 0, 0.75f});
+  engine::Text* descriptionText = a::Label(description, "Level Description Text", "", {0.5f, 0.55f}, {900, 600}, 52);
+  a::ButtonWidget(description, "Level Description OK", "OK", {0.5f, 0.3f}, {360, 140},
+                  [spawner] { spawner->DisableLevelDescription(); });
+  description->SetActive(false);
+
+  GameObject* movesHint = a::FullScreenPanel(canvas, "Moves Hint", Color{0, 0, 0, 0.6f});
+  a::Label(movesHint, "Moves Hint Text", "Every swipe costs one move.\nWatch the moves counter!", {0.5f, 0.6f}, {900, 300}, 52);
+  a::ButtonWidget(movesHint, "Moves Hint OK", "OK", {0.5f, 0.35f}, {360, 140},
+                  [movesHint] { movesHint->SetActive(false); });
+  movesHint->SetActive(false);
+
+  GameObject* errorPanel = a::FullScreenPanel(canvas, "Level Error", Color{0.1f, 0, 0, 0.9f});
+  engine::Text* errorText = a::Label(errorPanel, "Level Error Text", "", {0.5f, 0.6f}, {960, 700}, 40);
+  a::ButtonWidget(errorPanel, "Level Error Home", "HOME", {0.5f, 0.3f}, {360, 140}, [] {
+    if (engine::SceneManager::Exists("MainMenu")) engine::SceneManager::LoadScene("MainMenu");
+  });
+  errorPanel->SetActive(false);
+  spawner->levelErrorPanel = errorPanel;
+  spawner->levelErrorText = errorText;
+
+  GameObject* uiObj = scene.CreateObject("UI Manager");
+  auto* ui = uiObj->AddComponent<UIManager>();
+  ui->levelDescriptionBG = description;
+  ui->levelDescriptionText = descriptionText;
+  ui->movesParent = movesHint;
+  ui->moves = movesText;
+}
+
+}  // namespace game

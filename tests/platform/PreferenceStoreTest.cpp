@@ -1,0 +1,408 @@
+// Tests of the preference store: defaults, write-through and reopening, the strict file format, corrupt
+// files kept aside, writers killed in the middle of a save, and locations that cannot be written.
+#include "platform/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary directory, removed with everything in it afterwards.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "morvath-prefs-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
+    path_ = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// The names in `folder` that start with `prefix`.
+std::vector<fs::path> EntriesStartingWith(const fs::path& folder, const std::string& prefix) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+class PreferenceStoreTest : public testing::Test {
+ protected:
+  fs::path File() const { return folder_.Path() / "preferences.json"; }
+
+  TemporaryFolder folder_;
+};
+
+TEST_F(PreferenceStoreTest, AFreshInstallHasNoKeysAndEveryDefaultApplies) {
+  LogCapture log;
+  PreferenceStore store;
+  store.Open(File());
+  EXPECT_FALSE(store.HasKey("LevelsUnlocked"));
+  EXPECT_EQ(store.GetInt("LevelsUnlocked", 1), 1);
+  EXPECT_EQ(store.GetInt("MusicStatus", 1), 1);
+  EXPECT_EQ(store.GetInt("RateUs", 0), 0);
+  EXPECT_TRUE(store.Values().empty());
+  EXPECT_FALSE(fs::exists(File())) << "reading must not create the file";
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(PreferenceStoreTest, ValuesAreWrittenAtOnceAndSurviveReopening) {
+  const std::vector<std::pair<std::string, int>> values = {
+      {"LevelsUnlocked", 7},          {"MusicStatus", 0},     {"lowest", INT_MIN}, {"highest", INT_MAX},
+      {"with \"quotes\" and \\", -1}, {"caf\xC3\xA9", 2},     {"line\nbreak", 3},  {"", 4},
+  };
+  {
+    PreferenceStore store;
+    store.Open(File());
+    for (const auto& [key, value] : values) store.SetInt(key, value);
+    store.SetInt("LevelsUnlocked", 8);  // overwrite
+    store.SetInt("gone", 1);
+    store.DeleteKey("gone");
+    EXPECT_TRUE(store.LastSaveSucceeded());
+    // No flush and no destructor needed: each set is already on disk.
+    PreferenceStore reader;
+    reader.Open(File());
+    EXPECT_EQ(reader.GetInt("LevelsUnlocked", 1), 8);
+    EXPECT_FALSE(reader.HasKey("gone"));
+  }
+  PreferenceStore reopened;
+  reopened.Open(File());
+  for (const auto& [key, value] : values) {
+    if (key == "LevelsUnlocked") continue;
+    EXPECT_TRUE(reopened.HasKey(key)) << key;
+    EXPECT_EQ(reopened.GetInt(key, 12345), value) << key;
+  }
+  EXPECT_EQ(reopened.Values().size(), values.size());
+
+  reopened.DeleteAll();
+  PreferenceStore afterDeleteAll;
+  afterDeleteAll.Open(File());
+  EXPECT_TRUE(afterDeleteAll.Values().empty());
+}
+
+TEST_F(PreferenceStoreTest, TheFileIsOneSortedKeyPerLine) {
+  PreferenceStore store;
+  store.Open(File());
+  store.SetInt("SoundStatus", 0);
+  store.SetInt("LevelsUnlocked", 3);
+  EXPECT_EQ(ReadFile(File()), "{\n  \"LevelsUnlocked\": 3,\n  \"SoundStatus\": 0\n}\n");
+  store.DeleteAll();
+  EXPECT_EQ(ReadFile(File()), "{}\n");
+}
+
+TEST_F(PreferenceStoreTest, AMissingDataFolderIsCreatedOnTheFirstSave) {
+  const fs::path nested = folder_.Path() / "data" / "morvaths-maze" / "preferences.json";
+  PreferenceStore store;
+  store.Open(nested);
+  store.SetInt("RateUs", 1);
+  EXPECT_TRUE(store.LastSaveSucceeded());
+  EXPECT_EQ(ReadFile(nested), "{\n  \"RateUs\": 1\n}\n");
+}
+
+struct TextCase {
+  std::string text;
+  std::string reason;  // empty: accepted
+};
+
+TEST(PreferenceTextTest, OnlyAFlatObjectOfThirtyTwoBitIntegersIsAccepted) {
+  const std::vector<TextCase> cases = {
+      {"{}", ""},
+      {" \r\n\t{ \"a\" : -5 , \"b\":0}\n", ""},
+      {"{\"\\u00e9\\ud83d\\ude00\\n\": 2147483647, \"m\": -2147483648}", ""},
+      {"", "the file is empty"},
+      {"   \n", "the file is empty"},
+      {"[1, 2]", "expected '{'"},
+      {"5", "expected '{'"},
+      {"\"LevelsUnlocked\"", "expected '{'"},
+      {"{\"a\": 1.5}", "the value of \"a\" is not an integer"},
+      {"{\"a\": 1e3}", "the value of \"a\" is not an integer"},
+      {"{\"a\": \"1\"}", "the value of \"a\" is not an integer"},
+      {"{\"a\": null}", "the value of \"a\" is not an integer"},
+      {"{\"a\": true}", "the value of \"a\" is not an integer"},
+      {"{\"a\": {\"b\": 1}}", "the value of \"a\" is not an integer"},
+      {"{\"a\": 01}", "leading zero"},
+      {"{\"a\": 2147483648}", "outside the 32-bit integer range"},
+      {"{\"a\": -2147483649}", "outside the 32-bit integer range"},
+      {"{\"a\": 99999999999999999999999}", "outside the 32-bit integer range"},
+      {"{\"a\": 1, \"a\": 2}", "duplicate key"},
+      {"{a: 1}", "expected a key in double quotes"},
+      {"{\"a\": 1,}", "expected a key in double quotes"},
+      {"{\"a\": 1", "expected ',' or '}'"},
+      {"{\"a\": 1} {}", "unexpected text after the closing brace"},
+      {"{\"a\nb\": 1}", "control character inside a string"},
+      {"{\"\\q\": 1}", "unknown escape"},
+      {"{\"\\ud83d\": 1}", "unpaired high surrogate"},
+      {"{\"\\u12\": 1}", "bad hex digit"},
+      {"{\"abc", "unterminated string"},
+  };
+  for (const TextCase& c : cases) {
+    std::string error;
+    const std::optional<PreferenceMap> parsed = ParsePreferenceText(c.text, &error);
+    if (c.reason.empty()) {
+      EXPECT_TRUE(parsed.has_value()) << c.text << ": " << error;
+    } else {
+      EXPECT_FALSE(parsed.has_value()) << c.text;
+      EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": got \"" << error << "\"";
+    }
+  }
+}
+
+TEST(PreferenceTextTest, ErrorsGiveTheLineAndColumn) {
+  std::string error;
+  EXPECT_FALSE(ParsePreferenceText("{\n  \"LevelsUnlocked\": 3,\n  \"MusicStatus\": on\n}\n", &error));
+  EXPECT_EQ(error, "the value of \"MusicStatus\" is not an integer at line 3, column 18");
+}
+
+TEST(PreferenceTextTest, AnyKeysComeBackUnchanged) {
+  PreferenceMap values = {{"", 0}, {"\"\\/", 1}, {"\b\f\n\r\t", 2}, {std::string("\x01\x1f", 2), 3},
+                          {std::string("nul\0inside", 10), 4}, {"\xE2\x82\xAC \xF0\x9F\x98\x80", -4}};
+  const std::optional<PreferenceMap> parsed = ParsePreferenceText(FormatPreferenceText(values));
+  ASSERT_TRUE(parsed.has_value()) << FormatPreferenceText(values);
+  EXPECT_EQ(*parsed, values);
+}
+
+TEST_F(PreferenceStoreTest, ACorruptFileIsKeptAsideWithItsBytesAndTheDefaultsApply) {
+  const std::vector<TextCase> cases = {
+      {"{\"LevelsUnlocked\": 3,", "expected a key"},            // cut short
+      {"{\"LevelsUnlocked\": \"3\"}", "is not an integer"},      // not an integer
+      {"[3, 1, 1]", "expected '{'"},                           // wrong top-level type
+      {"", "the file is empty"},                               // emptied
+      {std::string("\0\xff\xfe garbage", 11), "expected '{'"},  // binary junk
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.reason);
+    WriteFile(File(), c.text);
+    LogCapture log;
+    PreferenceStore store;
+    store.Open(File());
+
+    EXPECT_TRUE(store.Values().empty());
+    EXPECT_EQ(store.GetInt("LevelsUnlocked", 1), 1);
+    EXPECT_FALSE(fs::exists(File()));
+    const std::vector<fs::path> kept = EntriesStartingWith(folder_.Path(), "preferences.json.corrupt-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), c.text);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, File().string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, kept[0].string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason));
+
+    // Saving again starts a good file and leaves the kept copy alone.
+    store.SetInt("LevelsUnlocked", 2);
+    EXPECT_TRUE(store.LastSaveSucceeded());
+    EXPECT_EQ(ReadFile(File()), "{\n  \"LevelsUnlocked\": 2\n}\n");
+    EXPECT_EQ(ReadFile(kept[0]), c.text);
+
+    fs::remove(kept[0]);
+    fs::remove(File());
+  }
+}
+
+TEST_F(PreferenceStoreTest, EachCorruptFileGetsItsOwnKeptCopy) {
+  // Both within the same second, usually: the second copy must not replace the first.
+  for (const std::string text : {"first damage", "second damage"}) {
+    WriteFile(File(), text);
+    LogCapture log;
+    PreferenceStore store;
+    store.Open(File());
+  }
+  const std::vector<fs::path> kept = EntriesStartingWith(folder_.Path(), "preferences.json.corrupt-");
+  ASSERT_EQ(kept.size(), 2u);
+  std::vector<std::string> contents = {ReadFile(kept[0]), ReadFile(kept[1])};
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"first damage", "second damage"}));
+}
+
+TEST_F(PreferenceStoreTest, LeftoverTemporaryFilesAreRemovedAndNeverRead) {
+  WriteFile(File(), "{\"LevelsUnlocked\": 4}");
+  const fs::path leftover = folder_.Path() / "preferences.json.tmp-Ab12Cd";
+  WriteFile(leftover, "{\"LevelsUnlocked\": 35}");
+  const fs::path unrelated = folder_.Path() / "notifications.json.tmp-Ab12Cd";
+  WriteFile(unrelated, "{}");
+  PreferenceStore store;
+  store.Open(File());
+  EXPECT_EQ(store.GetInt("LevelsUnlocked", 1), 4);
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(fs::exists(unrelated));
+}
+
+std::string KeyName(int k) { return "key" + std::string(k < 10 ? "0" : "") + std::to_string(k); }
+
+// The child: opens the store, finishes the round an earlier writer was killed in, then forever sets
+// every key to the next round number, one key per save, and says "started" through the pipe after its
+// first save of a new round. Only the parent's SIGKILL ends it.
+[[noreturn]] void WriteUntilKilled(const fs::path& file, int keys, int startedPipe) {
+  ::alarm(10);  // never outlive a parent that failed to kill us
+  PreferenceStore store;
+  store.Open(file);
+  const int resume = store.GetInt(KeyName(0), 0);
+  for (int k = 0; k < keys; ++k) {
+    if (store.GetInt(KeyName(k), resume) != resume) store.SetInt(KeyName(k), resume);
+  }
+  bool told = false;
+  for (int round = resume + 1;; ++round) {
+    for (int k = 0; k < keys; ++k) {
+      store.SetInt(KeyName(k), round);
+      if (!store.LastSaveSucceeded()) ::_exit(3);
+      if (!told) {
+        told = true;
+        if (::write(startedPipe, "s", 1) != 1) ::_exit(4);
+      }
+    }
+  }
+}
+
+TEST_F(PreferenceStoreTest, AWriterKilledMidSaveLeavesTheOldOrTheNewValueOfEveryKey) {
+  constexpr int kKeys = 12;
+  constexpr int kKills = 8;
+  {
+    PreferenceStore initial;
+    initial.Open(File());
+    for (int k = 0; k < kKeys; ++k) initial.SetInt(KeyName(k), 0);
+  }
+  std::mt19937 delays(7);  // the kill points vary with timing anyway; the delays at least repeat
+  int lastNewest = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeEnds[0]);
+      WriteUntilKilled(File(), kKeys, pipeEnds[1]);
+    }
+    ::close(pipeEnds[1]);
+    char started = 0;
+    const ssize_t got = ::read(pipeEnds[0], &started, 1);
+    ::close(pipeEnds[0]);
+    ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 3000)(delays)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(got, 1) << "the writer stopped before its first save, status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself, status "
+                                                                    << status;
+
+    // Read the file as it was left, before any store tidies the folder.
+    std::string error;
+    const std::optional<PreferenceMap> left = ParsePreferenceText(ReadFile(File()), &error);
+    ASSERT_TRUE(left.has_value()) << "torn file: " << error;
+    ASSERT_EQ(left->size(), static_cast<std::size_t>(kKeys));
+    // Saves go key by key, so the file shows some first keys at the newest round and the rest one
+    // round behind: each key holds its old or its new value.
+    const int newest = left->begin()->second;
+    EXPECT_GT(newest, lastNewest) << "a finished save was lost";
+    bool behind = false;
+    for (const auto& [key, value] : *left) {
+      if (value == newest - 1) behind = true;
+      EXPECT_TRUE(value == (behind ? newest - 1 : newest)) << key << " = " << value << ", newest " << newest;
+    }
+    lastNewest = newest;
+
+    LogCapture log;
+    PreferenceStore reopened;
+    reopened.Open(File());
+    EXPECT_EQ(reopened.Values(), *left);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(EntriesStartingWith(folder_.Path(), "preferences.json.tmp-").empty());
+    EXPECT_TRUE(EntriesStartingWith(folder_.Path(), "preferences.json.corrupt-").empty());
+  }
+}
+
+TEST_F(PreferenceStoreTest, AnUnwritableLocationIsLoggedAndValuesStayInMemory) {
+  // Permissions do not stop root, so the unwritable places are a folder that is really a file and a
+  // folder of the kernel's.
+  const fs::path blocker = folder_.Path() / "not-a-folder";
+  WriteFile(blocker, "x");
+  for (const fs::path& file : {blocker / "preferences.json", fs::path("/proc/morvath-preferences.json")}) {
+    SCOPED_TRACE(file.string());
+    LogCapture log;
+    PreferenceStore store;
+    store.Open(file);
+    store.SetInt("LevelsUnlocked", 5);
+    store.SetInt("SoundStatus", 0);
+    EXPECT_FALSE(store.LastSaveSucceeded());
+    EXPECT_EQ(store.GetInt("LevelsUnlocked", 1), 5);
+    EXPECT_EQ(store.GetInt("SoundStatus", 1), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Preferences not saved to \"" + file.string() + "\""));
+  }
+  EXPECT_EQ(ReadFile(blocker), "x");
+}
+
+TEST(MemoryPreferenceBackendTest, StoresSharingStorageSeeEachOthersSaves) {
+  auto storage = std::make_shared<PreferenceMap>();
+  {
+    PreferenceStore store;
+    store.SetBackend(std::make_unique<MemoryPreferenceBackend>(storage));
+    store.SetInt("LevelsUnlocked", 9);
+    store.SetInt("RateUs", 1);
+    store.DeleteKey("RateUs");
+  }
+  EXPECT_EQ(*storage, (PreferenceMap{{"LevelsUnlocked", 9}}));
+  PreferenceStore restarted;
+  restarted.SetBackend(std::make_unique<MemoryPreferenceBackend>(storage));
+  EXPECT_EQ(restarted.GetInt("LevelsUnlocked", 1), 9);
+
+  restarted.OpenInMemory();  // a fresh, empty memory
+  EXPECT_FALSE(restarted.HasKey("LevelsUnlocked"));
+}
+
+TEST(MemoryPreferenceBackendTest, AFailedSaveIsLoggedAndTheValueKeptForTheRun) {
+  auto storage = std::make_shared<PreferenceMap>(PreferenceMap{{"MusicStatus", 1}});
+  auto backend = std::make_unique<MemoryPreferenceBackend>(storage);
+  MemoryPreferenceBackend* raw = backend.get();
+  PreferenceStore store;
+  store.SetBackend(std::move(backend));
+  raw->SetFailing(true);
+  LogCapture log;
+  store.SetInt("MusicStatus", 0);
+  EXPECT_FALSE(store.LastSaveSucceeded());
+  EXPECT_EQ(store.GetInt("MusicStatus", 1), 0);
+  EXPECT_EQ(*storage, (PreferenceMap{{"MusicStatus", 1}}));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+
+  raw->SetFailing(false);
+  store.SetInt("SoundStatus", 1);  // the next save carries the earlier change too
+  EXPECT_TRUE(store.LastSaveSucceeded());
+  EXPECT_EQ(*storage, (PreferenceMap{{"MusicStatus", 0}, {"SoundStatus", 1}}));
+}
+
+}  // namespace
+}  // namespace engine
