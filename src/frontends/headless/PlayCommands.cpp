@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/render/Animator.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
 
@@ -65,6 +66,21 @@ void LevelCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   d.Frame();  // the scene's first frame: level start runs
 }
 
+void PressCommand(ScriptDriver& d, const std::vector<std::string>& a) {
+  // Object names may hold spaces: the words are joined back together.
+  std::string name;
+  for (const auto& w : a) name += (name.empty() ? "" : " ") + w;
+  engine::GameObject* obj = engine::FindObjectByName(name);
+  if (!obj) {
+    if (engine::FindObjectByName(name, true)) throw ScriptError("\"" + name + "\" is not active");
+    throw ScriptError("no interface object named \"" + name + "\"");
+  }
+  auto* button = obj->GetComponent<engine::Button>();
+  if (!button) throw ScriptError("\"" + name + "\" is not a button");
+  if (!button->Press()) throw ScriptError("\"" + name + "\" cannot be pressed now");
+  d.Frame();
+}
+
 void PrintPlay(ordered_json& j) {
   const TileManager* board = engine::FindObjectOfType<TileManager>();
   if (board && !board->tiles.empty()) {
@@ -116,6 +132,7 @@ void PrintPlay(ordered_json& j) {
 
 void AddPlayCommands(CommandTable& t, std::vector<PrintSection>& sections) {
   t["level"] = {"level N", 1, 1, LevelCommand};
+  t["press"] = {"press NAME", 1, 16, PressCommand};
   sections.push_back(PrintPlay);
 }
 
