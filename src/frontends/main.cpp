@@ -8,6 +8,7 @@
 #include "frontends/headless/HeadlessOptions.h"
 #include "frontends/headless/ScriptDriver.h"
 #include "platform/Application.h"
+#include "platform/ads/AdService.h"
 #include "scenes/Boot.h"
 
 #ifdef MORVATH_HAVE_DESKTOP
@@ -32,6 +33,7 @@ int RunHeadless(const game::HeadlessOptions& options) {
   game::Boot(boot);
   // The driver never starts programs: opened addresses are only recorded (and printed).
   engine::Application::UseHeadless();
+  if (options.ads) engine::AdService::SetMode(*engine::ParseAdMode(*options.ads));
 
   game::ScriptDriver driver(options, std::cout);
   if (options.script == "-") return driver.Run(std::cin, std::cerr);

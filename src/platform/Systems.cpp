@@ -1,8 +1,9 @@
 // Wires the engine layer's systems into the frame loop: the physics step, the tweens, and the
-// presentation pass (animators, particles, audio). Safe to call more than once.
+// presentation pass (animators, particles, audio) with the simulated services. Safe to call more than once.
 #include "platform/Systems.h"
 
 #include "platform/Engine.h"
+#include "platform/ads/AdService.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Presentation.h"
 #include "platform/tween/TweenSystem.h"
@@ -12,7 +13,10 @@ namespace engine {
 void InstallEngineSystems() {
   PhysicsWorld::Install();
   TweenSystem::Install();
-  Engine::SetPresentationStep([](float realDt) { TickPresentation(realDt); });
+  Engine::SetPresentationStep([](float realDt) {
+    TickPresentation(realDt);
+    AdService::Tick(realDt);
+  });
   static bool resetHookAdded = false;
   if (!resetHookAdded) {
     resetHookAdded = true;

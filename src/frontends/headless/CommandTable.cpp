@@ -10,6 +10,7 @@ struct Registry {
   Registry() {
     AddCoreCommands(commands, sections);
     AddPlayCommands(commands, sections);
+    AddAdCommands(commands, sections);
   }
 };
 

@@ -21,15 +21,6 @@ bool ParseSeconds(const std::string& text, double& out) {
 
 }  // namespace
 
-const char* AdsModeName(AdsMode mode) {
-  switch (mode) {
-    case AdsMode::Always: return "always";
-    case AdsMode::Never: return "never";
-    case AdsMode::Random: return "random";
-  }
-  return "always";
-}
-
 std::string UsageText() {
   return "usage: morvath [--headless] [--data-dir DIR] [--levels-dir DIR] [--ads always|never|random]\n"
          "               [--seed N] [--frame-dt SECONDS] [--script FILE|-]\n";
@@ -62,10 +53,9 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       if (o.levelsDir.empty()) return r.error = "--levels-dir needs a non-empty folder", r;
     } else if (a == "--ads") {
       if (!value(v)) return r;
-      if (v == "always") o.ads = AdsMode::Always;
-      else if (v == "never") o.ads = AdsMode::Never;
-      else if (v == "random") o.ads = AdsMode::Random;
-      else return r.error = "--ads takes always, never or random, not \"" + v + "\"", r;
+      if (v != "always" && v != "never" && v != "random")
+        return r.error = "--ads takes always, never or random, not \"" + v + "\"", r;
+      o.ads = v;
     } else if (a == "--seed") {
       if (!value(v)) return r;
       uint32_t seed = 0;

@@ -11,14 +11,12 @@
 
 namespace game {
 
-enum class AdsMode { Always, Never, Random };
-
 struct HeadlessOptions {
   bool headless = false;
   bool help = false;
   std::string dataDir;
   std::string levelsDir;
-  AdsMode ads = AdsMode::Always;
+  std::optional<std::string> ads;  // "always", "never" or "random"; empty: MORVATH_ADS, else random
   std::optional<uint32_t> seed;
   double frameDt = 1.0 / 60.0;
   std::string script = "-";  // "-" reads standard input
@@ -30,7 +28,6 @@ struct OptionsResult {
 };
 
 OptionsResult ParseOptions(const std::vector<std::string>& args);
-const char* AdsModeName(AdsMode mode);
 std::string UsageText();
 
 }  // namespace game

@@ -74,5 +74,6 @@ class ScriptDriver {
 // The groups of commands; each adds its entries (and print sections) to the table.
 void AddCoreCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddPlayCommands(CommandTable& table, std::vector<PrintSection>& sections);
+void AddAdCommands(CommandTable& table, std::vector<PrintSection>& sections);
 
 }  // namespace game
