@@ -1,11 +1,65 @@
 #include "chaser/DetectPlayerAndAttack.h"
 
+#include "ads/TapdaqManager.h"
+#include "chaser/EnemyBehavior.h"
+#include "core/Constants.h"
+#include "core/GameManager.h"
+#include "core/PreferenceManager.h"
+#include "core/SoundManager.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "player/PlayerController.h"
+#include "ui/TutorialManager.h"
+#include "ui/UIManager.h"
+
 namespace game {
+
+DetectPlayerAndAttack::DetectPlayerAndAttack() {
+  RegisterMethod("ShowSolutionTutorial", [this] { ShowSolutionTutorial(); });
+}
+
+void DetectPlayerAndAttack::Start() { UiManager = engine::FindObjectOfType<UIManager>(); }
 
 void DetectPlayerAndAttack::SetCollider(engine::Vec3 value, engine::Vec3 center) {
   if (!enemyDetectionCollider) return;
   enemyDetectionCollider->SetSize(value);
   enemyDetectionCollider->SetCenter(center);
+}
+
+void DetectPlayerAndAttack::OnTriggerEnter(engine::BoxCollider& other) {
+  engine::GameObject* obj = other.gameObject();
+  if (!obj || !obj->CompareTag(Constants::TAG::player)) return;
+
+  if (UiManager) UiManager->EnableHudBtns(false);
+  if (enemyBehavior) {
+    if (enemyBehavior->collider) enemyBehavior->collider->SetEnabled(false);
+    enemyBehavior->SetEnabled(false);
+  }
+  if (GameManager* gm = GameManager::Instance(); gm->enemyBehavior) gm->enemyBehavior->EnemyAttack();
+  if (SoundManager::Instance) SoundManager::Instance->PlaySound(SoundEffects::EVIL_LAUGH);
+  PlayerController* player = engine::FindObjectOfType<PlayerController>();
+  if (player) player->StopPlayer(PlayerAnimationController::AnimationsState::idle);
+
+  // The first catch of an installation teaches instead of punishing.
+  if (PreferenceManager::GetSolutionTutorialStatus() == 0) {
+    Invoke("ShowSolutionTutorial", 3.0f);
+    return;
+  }
+  const float delay = static_cast<float>(Constants::LEVEL_RESTART_TIME) + 0.5f;
+  TapdaqManager* ads = TapdaqManager::Instance();
+  if (ads->IsRewardedAdLoaded || ads->IsVideoAdLoaded || ads->IsInterstitialAdLoaded) {
+    if (UiManager) StartRoutine(UiManager->UpdateReviveScreen(true, delay));
+  } else if (UiManager) {
+    UiManager->Invoke("InvokeLevelFailed", delay);
+  }
+  if (player) player->Invoke("ShowPlayerDeath", 0.8f);
+}
+
+void DetectPlayerAndAttack::ShowSolutionTutorial() {
+  GameManager* gm = GameManager::Instance();
+  if (gm->playerController) gm->playerController->ResetPlayer();
+  if (gm->enemyBehavior) gm->enemyBehavior->ResetEnemy();
+  if (TutorialManager::Instance) TutorialManager::Instance->ShowSolutionTutorial(true);
 }
 
 }  // namespace game

@@ -1,5 +1,8 @@
-// DetectPlayerAndAttack: the chaser's detection volume, a trigger box around and ahead of the chaser.
-// The moment the player enters it, the chase ends in a catch.
+// DetectPlayerAndAttack: the chaser's detection volume, a trigger box around and ahead of the chaser
+// (sized per board at level start). The moment the player enters it — the chaser walked into the player,
+// or the player slid into its reach — the chase ends in a catch: the chaser attacks, the player stops
+// where it is, and then either the solution tutorial (the very first catch of an installation) or, after
+// a pause, the revive offer or the level-failed screen follows.
 #pragma once
 
 #include "platform/Component.h"
@@ -9,12 +12,25 @@
 
 namespace game {
 
+class EnemyBehavior;
+class UIManager;
+
 class DetectPlayerAndAttack : public engine::Component {
  public:
+  engine::Ref<EnemyBehavior> enemyBehavior;
   engine::Ref<engine::BoxCollider> enemyDetectionCollider;
+  engine::Ref<UIManager> UiManager;
 
+  DetectPlayerAndAttack();
+
+  void Start() override;
+  // The catch, for volumes tagged "player"; only a new entry counts.
+  void OnTriggerEnter(engine::BoxCollider& other) override;
   // Sets the detection volume's size, then its centre, in the chaser's own space.
   void SetCollider(engine::Vec3 value, engine::Vec3 center);
+  // Three seconds after a first-ever catch: both characters reset where they met, then the tutorial
+  // that offers the level's solution.
+  void ShowSolutionTutorial();
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The game executable. With --headless it runs the scripted driver; otherwise the desktop front end,
 // when this build has one.
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -57,6 +58,15 @@ int main(int argc, char** argv) {
     return 1;
 #endif
   }
+#ifdef MORVATH_HAVE_DESKTOP
+  // The window's own options (--screenshot, --script, --frame-stats, ...) come out first when not headless.
+  game::DesktopOptions desktop;
+  if (std::find(args.begin(), args.end(), "--headless") == args.end())
+    if (auto error = game::ExtractDesktopOptions(args, desktop)) {
+      std::cerr << "morvath: " << *error << "\n" << game::UsageText() << game::DesktopUsageText();
+      return 2;
+    }
+#endif
   game::OptionsResult parsed = game::ParseOptions(args);
   if (!parsed.error.empty()) {
     std::cerr << "morvath: " << parsed.error << "\n" << game::UsageText();
@@ -68,7 +78,7 @@ int main(int argc, char** argv) {
   }
   if (parsed.options.headless) return RunHeadless(parsed.options);
 #ifdef MORVATH_HAVE_DESKTOP
-  return game::RunDesktop(BootOptionsFrom(parsed.options));
+  return game::RunDesktop(BootOptionsFrom(parsed.options), parsed.options, desktop);
 #else
   std::cerr << "morvath: this build has no desktop front end; run it with --headless\n";
   return 2;

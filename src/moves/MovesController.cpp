@@ -1,6 +1,42 @@
 #include "moves/MovesController.h"
 
+#include "chaser/DetectPlayerAndAttack.h"
+#include "core/Constants.h"
+#include "core/GameManager.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "player/PlayerController.h"
+
 namespace game {
+
+namespace {
+
+// The entry before the last (the place before the last turn), or entry 0.
+size_t TargetEntry(size_t length) { return length >= 2 ? length - 2 : 0; }
+
+void Place(engine::GameObject* character, engine::Vec3 pos, engine::Quat rot) {
+  if (!character) return;
+  character->SetPosition(pos);
+  character->SetEulerAngles(rot.EulerAngles());
+}
+
+void SetDetection(bool enabled) {
+  if (auto* detect = engine::FindObjectOfType<DetectPlayerAndAttack>()) detect->SetEnabled(enabled);
+}
+
+// After an undo the next swipe in any direction counts.
+void ClearDirections() {
+  if (PlayerController* player = GameManager::Instance()->playerController.Get()) {
+    player->currentDirection = "null";
+    player->collideDirection = "null";
+  }
+}
+
+}  // namespace
+
+MovesController::MovesController() {
+  RegisterMethod("UndoMove", [this] { UndoMove(); });
+}
 
 void MovesController::SetPlayerMove(engine::Vec3 pos, engine::Quat rot) {
   if (isPlayerReposition) return;
@@ -11,6 +47,60 @@ void MovesController::SetPlayerMove(engine::Vec3 pos, engine::Quat rot) {
 void MovesController::SetEnemyMove(engine::Vec3 pos, engine::Quat rot) {
   enemyPos.push_back(pos);
   enemyRot.push_back(rot);
+}
+
+void MovesController::UndoMove() {
+  isPlayerReposition = true;
+  engine::GameObject* player = engine::FindWithTag(Constants::TAG::player);
+  engine::GameObject* enemy = engine::FindWithTag(Constants::TAG::enemy);
+  if (playerPos.empty() || playerRot.empty() || enemyPos.empty() || enemyRot.empty()) {
+    isPlayerReposition = false;
+    if (enemyPos.empty() || enemyRot.empty()) MoveOnlyPlayerToPreviousPosition();
+    return;
+  }
+  const size_t p = playerPos.size();
+  const size_t e = enemyPos.size();
+  const size_t playerTarget = TargetEntry(p);
+  const size_t enemyTarget = TargetEntry(e);
+  SetDetection(false);
+  Place(player, playerPos[playerTarget], playerRot[playerTarget]);
+  ClearDirections();
+  Place(enemy, enemyPos[enemyTarget], enemyRot[enemyTarget]);
+  // The chaser gives up an entry only when the player has one to give up.
+  if (p >= 2) {
+    playerPos.pop_back();
+    playerRot.pop_back();
+    if (e >= 2) {
+      enemyPos.pop_back();
+      enemyRot.pop_back();
+    }
+  }
+  // The start place need not touch a wall: no repositioning contact is awaited there.
+  if (playerPos.size() == 1) isPlayerReposition = false;
+  SetDetection(true);
+}
+
+void MovesController::MoveOnlyPlayerToPreviousPosition() {
+  if (playerPos.empty() || playerRot.empty()) return;
+  isPlayerReposition = true;
+  const size_t p = playerPos.size();
+  const size_t target = TargetEntry(p);
+  SetDetection(false);
+  Place(engine::FindWithTag(Constants::TAG::player), playerPos[target], playerRot[target]);
+  ClearDirections();
+  if (p >= 2) {
+    playerPos.pop_back();
+    playerRot.pop_back();
+  }
+  if (playerPos.size() == 1) isPlayerReposition = false;
+  SetDetection(true);
+}
+
+void MovesController::MoveCharactersToLastPosition() {
+  if (!playerPos.empty() && !playerRot.empty())
+    Place(engine::FindWithTag(Constants::TAG::player), playerPos.back(), playerRot.back());
+  if (!enemyPos.empty() && !enemyRot.empty())
+    Place(engine::FindWithTag(Constants::TAG::enemy), enemyPos.back(), enemyRot.back());
 }
 
 }  // namespace game

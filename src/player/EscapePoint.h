@@ -1,5 +1,6 @@
 // EscapePoint: on the exit object (a trigger volume tagged "escapePoint"). Says what kind of exit it is,
-// where the character is put when it escapes and, for doors, the leaf that opens.
+// where the character is put when it escapes (and which way it then faces) and, for doors, the leaf that
+// opens.
 #pragma once
 
 #include "platform/Component.h"
@@ -15,6 +16,9 @@ class EscapePoint : public engine::Component {
   EscapePointType selectType = EscapePointType::stairs;
   engine::Ref<engine::GameObject> direction;
   engine::Ref<engine::GameObject> door;
+
+  // Turns the door leaf to the Euler angles (0, 5, 0) over 3 s.
+  void OpenDoor();
 };
 
 }  // namespace game

@@ -1,11 +1,366 @@
 #include "player/PlayerController.h"
 
+#include <cmath>
+#include <sstream>
+
+#include "ads/TapdaqManager.h"
+#include "chaser/EnemyBehavior.h"
+#include "core/Constants.h"
+#include "core/GameManager.h"
+#include "core/PreferenceManager.h"
+#include "core/SoundManager.h"
+#include "moves/MovesController.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "player/EscapePoint.h"
+#include "ui/TutorialManager.h"
+#include "ui/UIManager.h"
+
 namespace game {
+
+namespace {
+
+using State = PlayerAnimationController::AnimationsState;
+
+constexpr PlayerController::Direction kForward{"forward", 0};
+constexpr PlayerController::Direction kLeft{"left", -90};
+constexpr PlayerController::Direction kBackward{"backward", 180};
+constexpr PlayerController::Direction kRight{"right", 90};
+
+// Moves are whole numbers; their text has no fraction.
+std::string MovesText(float moves) {
+  std::ostringstream out;
+  out << moves;
+  return out.str();
+}
+
+void Play(SoundEffects effect) {
+  if (SoundManager::Instance) SoundManager::Instance->PlaySound(effect);
+}
+
+bool AnyAdvertLoaded() {
+  TapdaqManager* ads = TapdaqManager::Instance();
+  return ads->IsRewardedAdLoaded || ads->IsVideoAdLoaded || ads->IsInterstitialAdLoaded;
+}
+
+}  // namespace
+
+std::optional<PlayerController::Direction> PlayerController::SwipeSector(float a) {
+  if (a > 25 && a < 115) return kForward;
+  if (a > 115 && a < 205) return kLeft;
+  if (a > 205 && a < 295) return kBackward;
+  if ((a > 295 && a <= 360) || (a >= 0 && a < 25)) return kRight;
+  return std::nullopt;
+}
+
+float PlayerController::SwipeAngle(engine::Vec2 fp, engine::Vec2 lp) {
+  float dy = fp.y - lp.y;
+  float dx = fp.x - lp.x;
+  return std::atan2(dy, dx) * 57.29578f + 180.0f;
+}
+
+PlayerController::PlayerController() {
+  RegisterMethod("StopPlayer", [this] { StopPlayer(); });
+  RegisterMethod("AllowPlayerToMove", [this] { AllowPlayerToMove(); });
+  RegisterMethod("ShowPlayerDeath", [this] { ShowPlayerDeath(); });
+  RegisterMethod("ShowTrapPlayerDeath", [this] { ShowTrapPlayerDeath(); });
+  RegisterMethod("PlayerFingureUpDalay", [this] { PlayerFingureUpDalay(); });
+  RegisterMethod("DisableTutorialWithDelay", [this] { DisableTutorialWithDelay(); });
+  RegisterMethod("EnableDustParticle", [this] { EnableDustParticle(); });
+  RegisterMethod("DisableDustParticle", [this] { DisableDustParticle(); });
+}
+
+void PlayerController::Start() {
+  UiManager = engine::FindObjectOfType<UIManager>();
+  PlayAnimator(State::idle);
+  enemyBehavior = engine::FindObjectOfType<EnemyBehavior>();
+  em.system = dustParticle;
+  body_ = gameObject()->GetComponent<engine::Rigidbody>();
+}
+
+void PlayerController::PlayAnimator(State state) {
+  if (playerAnimationController) playerAnimationController->PlayAnimator(state);
+}
+
+// [SECTION] input
+
+void PlayerController::Update() {
+  // The gate: nothing is read while either character moves. Touch phases that fall while it is shut are
+  // lost, as on a phone.
+  const bool chaserMoving = enemyBehavior && enemyBehavior->CheckEnemyIsMoving();
+  const bool ready = !isMove && isAlive && !chaserMoving;
+  if (ready && isFingureDown) PlayerTouch();
+  if (ready && keyboardControl && !isMove) EditorControl();
+}
+
+void PlayerController::PlayerTouch() {
+  if (engine::Input::touchCount() == 0) return;
+  engine::Touch touch = engine::Input::GetTouch(0);
+  // Three independent tests, in this order.
+  if (touch.phase == engine::TouchPhase::Began) {
+    if (detectNextBlock) detectNextBlock->SetActive(true);
+    fp = touch.position;
+    lp = touch.position;
+  }
+  if (touch.phase == engine::TouchPhase::Moved) {
+    lp = touch.position;
+    // Every movement frame aims again from the touch-down point; a boundary angle changes nothing.
+    if (auto sector = SwipeSector(SwipeAngle(fp, lp))) Aim(*sector);
+  }
+  if (touch.phase == engine::TouchPhase::Ended) Commit(true);
+}
+
+void PlayerController::Aim(const Direction& direction) {
+  engine::Vec3 euler = gameObject()->eulerAngles();
+  euler.y = direction.heading;
+  gameObject()->SetEulerAngles(euler);
+  currentDirection = std::string(direction.text);
+  if (directionArrow) directionArrow->SetActive(true);
+}
+
+void PlayerController::Commit(bool withFeedback) {
+  if (currentDirection != collideDirection) {
+    Constants::PLAYER_MOVES -= 1;
+    if (withFeedback && UiManager) UiManager->PlayMoveDeductionAnimation();
+    if (UiManager) UiManager->UpdateMoves(MovesText(Constants::PLAYER_MOVES));
+    // A frozen chaser (STATIC) earns nothing for this swipe.
+    GameManager* gm = GameManager::Instance();
+    if (gm->enemyBehavior && gm->enemyBehavior->enemyType == EnemyBehavior::EnemyType::DYNAMIC)
+      Constants::ENEMY_MOVE += Constants::ENEMY_MOVE_STEP;
+    if (enemyBehavior) enemyBehavior->FindPath();
+    isMove = true;
+    PlayAnimator(State::slowRun);
+    if (withFeedback) Play(SoundEffects::SWIPE_SOUND);
+  }
+  // Otherwise the swipe points at the side where the last slide ended (or nothing was chosen since the
+  // last reset): nothing is spent and the character stays.
+  if (directionArrow) {
+    if (detectNextBlock) detectNextBlock->SetActive(false);
+    directionArrow->SetActive(false);
+  }
+}
+
+void PlayerController::EditorControl() {
+  struct KeyDirection {
+    engine::Key key;
+    const Direction* direction;
+  };
+  static const KeyDirection kKeys[] = {{engine::Key::UpArrow, &kForward},
+                                       {engine::Key::DownArrow, &kBackward},
+                                       {engine::Key::RightArrow, &kRight},
+                                       {engine::Key::LeftArrow, &kLeft}};
+  for (const KeyDirection& k : kKeys) {
+    if (engine::Input::GetKeyDown(k.key)) {
+      if (detectNextBlock) detectNextBlock->SetActive(true);
+      Aim(*k.direction);
+      return;
+    }
+    if (engine::Input::GetKeyUp(k.key)) {
+      Commit(false);
+      return;
+    }
+  }
+}
+
+void PlayerController::PlayerFingureDown() { isFingureDown = true; }
+
+void PlayerController::PlayerFingureUp() { Invoke("PlayerFingureUpDalay", 0.5f); }
+
+void PlayerController::PlayerFingureUpDalay() { isFingureDown = false; }
+
+// [SECTION] motion
+
+void PlayerController::FixedUpdate() {
+  if (!(isMove && isAlive)) {
+    blockedLastStep_ = false;
+    return;
+  }
+  collideDirection = "null";
+  const engine::Vec3 delta = gameObject()->forward() * playerSpeed * engine::Time::deltaTime();
+  if (!body_) {
+    gameObject()->Translate(delta);
+    return;
+  }
+  const engine::Vec3 moved = body_->Move(delta);
+  // The physics step raises a contact when the box starts touching a solid. A box put back against a
+  // wall by an undo, and then swiped into that same wall, already touches it: two steps in a row that
+  // make no headway with no contact in between mean that the solid ahead is reported from here.
+  const bool blocked = delta.Length() > 0 && moved.Length() < 0.25f * delta.Length();
+  if (blocked && blockedLastStep_) ReportPushedContact(delta);
+  blockedLastStep_ = blocked && isMove;
+}
+
+void PlayerController::ReportPushedContact(engine::Vec3 delta) {
+  if (!playerCollider || !playerCollider->takesPart()) return;
+  const engine::Vec3 ahead = delta.Normalized() * (2 * engine::PhysicsWorld::kContactOffset);
+  const engine::OrientedBox wanted = playerCollider->WorldBox().Translated(ahead);
+  for (engine::BoxCollider* other : engine::PhysicsWorld::ActiveColliders()) {
+    if (other->isTrigger() || engine::PhysicsWorld::InSubtree(other->gameObject(), gameObject())) continue;
+    if (engine::Separation(wanted, other->WorldBox()) >= 0) continue;
+    engine::Collision c;
+    c.collider = other;
+    c.gameObject = other->gameObject();
+    c.normal = delta.Normalized() * -1.0f;
+    c.point = playerCollider->WorldBox().center + ahead;
+    OnCollisionEnter(c);
+    return;
+  }
+}
 
 void PlayerController::SetBoxCollider(engine::Vec3 size, engine::Vec3 center) {
   if (!playerCollider) return;
   playerCollider->SetCenter(center);
   playerCollider->SetSize(size);
+}
+
+void PlayerController::StopPlayer() {
+  isMove = false;
+  isAlive = false;
+}
+
+void PlayerController::StopPlayer(State state) {
+  isMove = false;
+  isAlive = false;
+  PlayAnimator(state);
+}
+
+void PlayerController::AllowPlayerToMove() {
+  isMove = true;
+  isAlive = true;
+  PlayAnimator(State::slowRun);
+}
+
+// [SECTION] contacts and outcomes
+
+void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
+  if (!collision.gameObject) return;
+  if (collision.gameObject->CompareTag(Constants::TAG::border) || collision.gameObject->CompareTag(Constants::TAG::obstacle))
+    StopAgainst(*collision.gameObject);
+}
+
+void PlayerController::StopAgainst(engine::GameObject&) {
+  MovesController* moves = MovesController::Instance();
+  if (!moves->isPlayerReposition && isMove) {
+    moves->SetPlayerMove(gameObject()->position(), gameObject()->rotation());
+  } else {
+    // The contact produced by an undo's repositioning only ends the repositioning.
+    moves->isPlayerReposition = false;
+  }
+  isMove = false;
+  if (directionArrow) directionArrow->SetActive(false);
+  collideDirection = currentDirection;
+  PlayAnimator(State::idle);
+
+  if (Constants::PLAYER_MOVES <= 0) {
+    isAlive = false;
+    PlayAnimator(State::defeated);
+    if (enemyBehavior) enemyBehavior->PlayerEscape();
+    Play(SoundEffects::EVIL_LAUGH);
+    Constants::ENEMY_MOVE = 0;
+    if (enemyBehavior) enemyBehavior->allowToMove = false;
+    if (UiManager) StartRoutine(UiManager->UpdateStaminaOffer(true, static_cast<float>(Constants::LEVEL_RESTART_TIME)));
+  }
+
+  if (Constants::CURRENT_LEVEL == 3 && Constants::PLAYER_MOVES == 4 && PreferenceManager::GetUndoTutorialStatus() == 0) {
+    if (TutorialManager::Instance) TutorialManager::Instance->ShowUndoTutorial(true);
+  }
+}
+
+void PlayerController::OnTriggerEnter(engine::BoxCollider& other) {
+  engine::GameObject* obj = other.gameObject();
+  if (!obj) return;
+  // Three independent tests, in this order.
+  if (obj->CompareTag(Constants::TAG::trap)) EnterTrap();
+  if (obj->CompareTag(Constants::TAG::escapePoint)) Escape(*obj);
+  if (obj->CompareTag(Constants::TAG::SwipeTutorialChange)) EnterTutorialMarker(*obj);
+}
+
+void PlayerController::EnterTrap() {
+  if (UiManager) UiManager->EnableHudBtns(false);
+  // From now on the character passes through solids and no wall contact is recorded.
+  if (playerCollider) playerCollider->SetEnabled(false);
+  Invoke("StopPlayer", 0.2f);
+  Invoke("ShowTrapPlayerDeath", 0.2f);
+  if (enemyBehavior) enemyBehavior->PlayerEscape();
+  if (snapEffect) snapEffect->SetActive(true);
+  Constants::ENEMY_MOVE = 0;
+  Play(SoundEffects::EVIL_LAUGH);
+  const float delay = static_cast<float>(Constants::LEVEL_RESTART_TIME) + 0.5f;
+  if (AnyAdvertLoaded()) {
+    if (UiManager) StartRoutine(UiManager->UpdateReviveScreen(true, delay));
+  } else if (UiManager) {
+    UiManager->Invoke("InvokeLevelFailed", delay);
+  }
+}
+
+void PlayerController::Escape(engine::GameObject& exit) {
+  if (playerCollider) playerCollider->SetEnabled(false);
+  if (UiManager) UiManager->EnableHudBtns(false);
+  if (enemyBehavior) enemyBehavior->PlayerEscape();
+  Constants::ENEMY_MOVE = 0;
+  // The last level unlocks nothing; an unlocked count is never lowered.
+  if (Constants::CURRENT_LEVEL < Constants::TOTAL_LEVELS &&
+      PreferenceManager::GetUnlockedLevels() < Constants::CURRENT_LEVEL + 1)
+    PreferenceManager::SetUnlockedLevels(Constants::CURRENT_LEVEL + 1);
+  Play(SoundEffects::GROWL);
+  if (playerAnimationController && playerAnimationController->mAudioSource)
+    playerAnimationController->mAudioSource->SetMute(true);
+  if (auto* escapePoint = exit.GetComponent<EscapePoint>()) EscapePlayerFromGrid(*escapePoint);
+  Play(SoundEffects::LEVEL_COMPLETE);
+  if (Constants::CURRENT_LEVEL == 1 && PreferenceManager::GetSwipeTutorialStatus() == 0)
+    Invoke("DisableTutorialWithDelay", 0.5f);
+  if (UiManager) UiManager->InvokeLevelComplete(Constants::LEVEL_RESTART_TIME);
+}
+
+void PlayerController::EnterTutorialMarker(engine::GameObject& marker) {
+  marker.SetActive(false);
+  if (TutorialManager::Instance) {
+    TutorialManager::Instance->EnableTutorial1(false);
+    TutorialManager::Instance->EnableTutorial2(true);
+  }
+}
+
+void PlayerController::EscapePlayerFromGrid(EscapePoint& escapeType) {
+  if (escapeType.direction)
+    gameObject()->SetPositionAndRotation(escapeType.direction->position(), escapeType.direction->rotation());
+  // Stairs: the character is still sliding and runs on from there along its new facing, box off.
+  if (escapeType.selectType == EscapePoint::EscapePointType::door) {
+    PlayAnimator(State::idle);
+    isMove = false;
+    isAlive = false;
+    escapeType.OpenDoor();
+    Invoke("AllowPlayerToMove", 3.0f);
+  }
+}
+
+void PlayerController::ShowPlayerDeath() { PlayAnimator(State::death); }
+
+void PlayerController::ShowTrapPlayerDeath() { PlayAnimator(State::trapDeath); }
+
+void PlayerController::ResetPlayer() {
+  PlayAnimator(State::idle);
+  if (playerCollider) playerCollider->SetEnabled(true);
+  isAlive = true;
+  currentDirection = "null";
+  collideDirection = "null";
+}
+
+void PlayerController::AfterSolutionTutorial(State state) {
+  isMove = true;
+  isAlive = true;
+  PlayAnimator(state);
+}
+
+void PlayerController::EnableDustParticle() { em.SetEnabled(true); }
+
+void PlayerController::DisableDustParticle() { em.SetEnabled(false); }
+
+void PlayerController::DisableTutorialWithDelay() {
+  if (auto* tutorials = engine::FindObjectOfType<TutorialManager>()) tutorials->EnableTutorial2(false);
+  PreferenceManager::SetSwipeTutorialStatus();
 }
 
 }  // namespace game

@@ -1,22 +1,135 @@
 // PlayerController: the hero. Reads swipes through its input gate, turns to one of the four board
-// directions and slides on the fixed step until a contact ends the slide; the contact handlers decide
-// the outcomes (wall or block, trap, exit).
+// directions and slides on the fixed step until a contact ends the slide; its contact handlers decide
+// the outcomes (wall or block, trap, exit) and it offers the small operations other components use to
+// stop, release, kill and reset the character.
+//
+// [SECTION] input: the gate, the first touch, the swipe sectors, the commit, the keyboard form
+// [SECTION] motion: the slide step, the finger-down latch, stop and release
+// [SECTION] contacts and outcomes: wall or block, out of moves, trap, exit, tutorial marker
+//
+// Movement states (isMove, isAlive): Ready (false, true) reads swipes while the chaser stands still and a
+// finger is on the play area; Sliding (true, true); Held (false, false). The texts currentDirection and
+// collideDirection are "forward", "left", "backward", "right" or "null"; a swipe counts only when its
+// direction differs, as text, from the side where the last slide ended.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
+#include "player/PlayerAnimationController.h"
 
 namespace game {
 
+class EnemyBehavior;
+class EscapePoint;
+class PlayerDirection;
+class UIManager;
+
+// The emission switch of a particle system: gates new particles without stopping the system.
+struct EmissionSwitch {
+  engine::Ref<engine::ParticleSystem> system;
+  bool enabled() const { return system && system->emissionEnabled(); }
+  void SetEnabled(bool on) const {
+    if (system) system->SetEmissionEnabled(on);
+  }
+};
+
 class PlayerController : public engine::Component {
  public:
-  // The character's solid box; sized per board type.
-  engine::Ref<engine::BoxCollider> playerCollider;
+  // One of the four swipe directions: its text and the heading it sets (degrees about the vertical).
+  struct Direction {
+    std::string_view text;
+    float heading;
+  };
+  // The sector of a swipe angle a (degrees, 0..360, counter-clockwise from the screen's rightward axis):
+  // "forward" for 25 < a < 115, "left" for 115 < a < 205, "backward" for 205 < a < 295, "right" for
+  // 295 < a <= 360 or 0 <= a < 25. The four boundary angles belong to no sector.
+  static std::optional<Direction> SwipeSector(float a);
+  // The swipe angle of a finger that went down at `fp` and is now at `lp` (screen pixels, y up), in single
+  // precision exactly as the input reads it.
+  static float SwipeAngle(engine::Vec2 fp, engine::Vec2 lp);
 
+  engine::Ref<engine::GameObject> snapEffect;
+  engine::Ref<engine::ParticleSystem> dustParticle;
+  EmissionSwitch em;
+  engine::Ref<PlayerAnimationController> playerAnimationController;
+  engine::Ref<PlayerDirection> playerDirection;
+  engine::Ref<engine::GameObject> target;
+  bool isMove = false;
+  bool isAlive = true;
+  // World units per second of simulation time (the scene authors its own value).
+  float playerSpeed = 0.07f;
+  engine::Ref<engine::GameObject> directionArrow;
+  std::string currentDirection = "null";
+  std::string collideDirection = "null";
+  engine::Vec2 fp;
+  engine::Vec2 lp;
+  engine::Ref<EnemyBehavior> enemyBehavior;
+  engine::Ref<engine::BoxCollider> playerCollider;
+  bool isFingureDown = false;
+  engine::Ref<engine::GameObject> detectNextBlock;
+  engine::Ref<UIManager> UiManager;
+  // Arrow keys drive the keyboard form of the swipe (EditorControl) behind the same gate as touches,
+  // minus the finger-down latch. Keyboard players on desktop and the driver's `key` command use it.
+  bool keyboardControl = true;
+
+  PlayerController();
+
+  // --- lifecycle
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+  void OnTriggerEnter(engine::BoxCollider& other) override;
+
+  // [SECTION] input
+  void PlayerTouch();
+  void EditorControl();
+  // The input surface's pointer events (scene wiring).
+  void PlayerFingureDown();
+  void PlayerFingureUp();
+  void PlayerFingureUpDalay();
+
+  // [SECTION] motion
   // Sets the box's centre, then its size, in the character's own space.
   void SetBoxCollider(engine::Vec3 size, engine::Vec3 center);
+  void StopPlayer();
+  void StopPlayer(PlayerAnimationController::AnimationsState state);
+  void AllowPlayerToMove();
+
+  // [SECTION] contacts and outcomes
+  void EscapePlayerFromGrid(EscapePoint& escapeType);
+  void ShowPlayerDeath();
+  void ShowTrapPlayerDeath();
+  void ResetPlayer();
+  void AfterSolutionTutorial(PlayerAnimationController::AnimationsState state);
+  void EnableDustParticle();
+  void DisableDustParticle();
+  void DisableTutorialWithDelay();
+
+ private:
+  void PlayAnimator(PlayerAnimationController::AnimationsState state);
+  void Aim(const Direction& direction);
+  // The commit of a swipe; the keyboard form leaves out the deduction label and the swipe sound.
+  void Commit(bool withFeedback);
+  void StopAgainst(engine::GameObject& solid);
+  void EnterTrap();
+  void Escape(engine::GameObject& exit);
+  void EnterTutorialMarker(engine::GameObject& marker);
+  // A push straight into a solid the box already touches raises no new contact: the slide step then
+  // reports that solid itself (see FixedUpdate).
+  void ReportPushedContact(engine::Vec3 delta);
+
+  engine::Ref<engine::Rigidbody> body_;
+  bool blockedLastStep_ = false;
 };
 
 }  // namespace game

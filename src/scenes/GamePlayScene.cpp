@@ -8,6 +8,7 @@
 #include "scenes/GamePlayScene.h"
 
 #include "chaser/DetectPlayerAndAttack.h"
+#include "chaser/EnemyBehavior.h"
 #include "core/CharacterColliders.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
@@ -31,6 +32,8 @@
 #include "platform/render/Renderer.h"
 #include "scenes/CharacterAuthoring.h"
 #include "scenes/SceneAuthoring.h"
+#include "platform/ui/PointerSurface.h"
+#include "ui/TutorialManager.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -73,7 +76,7 @@ void BuildGamePlayScene(Scene& scene) {
   cam->SetTag("MainCamera");
   cam->SetPosition({0, 9.5f, -5.2f});
   cam->SetEulerAngles({62, 0, 0});
-  cam->AddComponent<engine::Camera>()->fieldOfView = 50;
+  cam->AddComponent<engine::Camera>()->fieldOfView = 70;
   GameObject* lightObj = scene.CreateObject("Directional Light");
   lightObj->SetTag(Constants::TAG::DIRECTIONAL_LIGHT);
   lightObj->SetEulerAngles({50, -30, 0});
@@ -154,6 +157,8 @@ void BuildGamePlayScene(Scene& scene) {
   a::Characters chars = a::AuthorCharacters(scene);
   gm->playerController = chars.player->GetComponent<PlayerController>();
   gm->detectPlayerAndAttack = chars.detectionVolume->GetComponent<DetectPlayerAndAttack>();
+  gm->enemyBehavior = chars.enemy->GetComponent<EnemyBehavior>();
+  gm->enemyBehavior->tileManager = board;
 
   GameObject* fxObj = scene.CreateObject("Particle System Manager");
   auto* fx = fxObj->AddComponent<ParticleSystemManager>();
@@ -183,6 +188,15 @@ void BuildGamePlayScene(Scene& scene) {
   // [SECTION] interface (portrait canvas 1080 × 1920)
   GameObject* canvas = scene.CreateObject("Canvas");
   canvas->AddComponent<engine::Widget>()->Stretch();
+  // The play area: under every other widget, it tells the hero when a finger is on the screen.
+  GameObject* touchArea = scene.CreateObject("Touch Area", canvas);
+  touchArea->AddComponent<engine::Widget>()->Stretch();
+  auto* touchSurface = touchArea->AddComponent<engine::PointerSurface>();
+  {
+    engine::Ref<PlayerController> hero = chars.player->GetComponent<PlayerController>();
+    touchSurface->OnPointerDown([hero] { if (hero) hero->PlayerFingureDown(); });
+    touchSurface->OnPointerUp([hero] { if (hero) hero->PlayerFingureUp(); });
+  }
   GameObject* hud = a::Panel(canvas, "HUD", {0.5f, 1}, {1080, 220}, {0, -110});
   a::Label(hud, "Moves Caption", "MOVES", {0.5f, 0.5f}, {300, 60}, 36, {0, 50});
   engine::Text* movesText = a::Label(hud, "Moves", "", {0.5f, 0.5f}, {300, 100}, 72, {0, -20});
@@ -214,6 +228,43 @@ void BuildGamePlayScene(Scene& scene) {
   ui->levelDescriptionText = descriptionText;
   ui->movesParent = movesHint;
   ui->moves = movesText;
+
+  // The floating move deduction, the HUD buttons, the offers and the end screens (their buttons come
+  // with the level flow).
+  engine::Text* deduction = a::Label(hud, "Move Deduction", "-1", {0.5f, 0.5f}, {160, 80}, 56);
+  deduction->gameObject()->SetActive(false);
+  ui->moveAnimator = deduction->gameObject();
+  GameObject* hudButtons = a::Panel(canvas, "HUD Buttons", {0.5f, 0}, {1080, 200}, {0, 130});
+  engine::Button* undo = a::ButtonWidget(hudButtons, "Undo Button", "UNDO", {0.15f, 0.5f}, {220, 140}, {});
+  undo->ClearBindings();
+  undo->Bind(ui, "UndoMove");
+  ui->HudBtns = hudButtons;
+  auto screen = [canvas](const char* name, const char* title, Color color) {
+    GameObject* panel = a::FullScreenPanel(canvas, name, color);
+    a::Label(panel, std::string(name) + " Title", title, {0.5f, 0.7f}, {900, 200}, 80);
+    panel->SetActive(false);
+    return panel;
+  };
+  ui->reviveScreen = screen("Revive Offer", "REVIVE?", Color{0, 0, 0, 0.8f});
+  GameObject* staminaOffer = screen("Extra Moves Offer", "MORE MOVES?", Color{0, 0, 0, 0.8f});
+  ui->movesToAdd = a::Label(staminaOffer, "Moves To Add", "", {0.5f, 0.55f}, {300, 120}, 72);
+  ui->StaminaOffer = staminaOffer;
+  ui->levelCompleteScreen = screen("Level Complete", "LEVEL COMPLETE", Color{0, 0.1f, 0, 0.85f});
+  ui->levelFailedScreen = screen("Level Failed", "LEVEL FAILED", Color{0.1f, 0, 0, 0.85f});
+
+  // Tutorial overlays: hints over the board that leave the play area free.
+  GameObject* tutorialObj = scene.CreateObject("Tutorial Manager");
+  auto* tutorials = tutorialObj->AddComponent<TutorialManager>();
+  auto hint = [canvas](const char* name, const char* text) {
+    GameObject* panel = a::Panel(canvas, name, {0.5f, 0.25f}, {1000, 300});
+    a::Label(panel, std::string(name) + " Text", text, {0.5f, 0.5f}, {1000, 300}, 48);
+    panel->SetActive(false);
+    return panel;
+  };
+  tutorials->tutorialUI1 = hint("Swipe Tutorial 1", "Swipe up to run to the marker");
+  tutorials->tutorialUI2 = hint("Swipe Tutorial 2", "Now swipe towards the stairs");
+  tutorials->solutionParent = hint("Solution Tutorial", "Caught! Watch the way through this level");
+  tutorials->undoParent = hint("Undo Tutorial", "Stuck? Undo takes back your last move");
 }
 
 }  // namespace game

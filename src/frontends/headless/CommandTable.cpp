@@ -11,6 +11,7 @@ struct Registry {
     AddCoreCommands(commands, sections);
     AddPlayCommands(commands, sections);
     AddAdCommands(commands, sections);
+    AddInputCommands(commands, sections);
   }
 };
 

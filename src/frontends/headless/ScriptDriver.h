@@ -75,5 +75,6 @@ class ScriptDriver {
 void AddCoreCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddPlayCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddAdCommands(CommandTable& table, std::vector<PrintSection>& sections);
+void AddInputCommands(CommandTable& table, std::vector<PrintSection>& sections);
 
 }  // namespace game

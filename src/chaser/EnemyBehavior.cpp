@@ -1,0 +1,125 @@
+#include "chaser/EnemyBehavior.h"
+
+#include "core/Constants.h"
+#include "core/ParticleSystemManager.h"
+#include "core/Tile.h"
+#include "core/TileManager.h"
+#include "moves/MovesController.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+
+namespace game {
+
+using Anim = EnemyAnimatorController::AnimationsState;
+
+EnemyBehavior::EnemyBehavior() {
+  RegisterMethod("PlayBloodEffect", [this] { PlayBloodEffect(); });
+}
+
+void EnemyBehavior::PlayAnimator(Anim state) {
+  if (enemyAnimationController) enemyAnimationController->PlayAnimator(state);
+}
+
+void EnemyBehavior::FindPath() {
+  if (enemyType == EnemyType::STATIC || Constants::ENEMY_MOVE_STEP < 1) return;
+  if (!tileManager) return;
+  // From the cell last counted, not from the chaser's exact position.
+  tileManager->FindPath(currentIndex, [self = engine::Ref<EnemyBehavior>(this)](const engine::Path* path, engine::PathStatus status) {
+    if (EnemyBehavior* chaser = self.Get()) chaser->PathRequestCallback(path, status);
+  });
+}
+
+void EnemyBehavior::PathRequestCallback(const engine::Path* path, engine::PathStatus status) {
+  // No path, or a path of the chaser's own cell only: keep the present target and walking state.
+  if (status != engine::PathStatus::Found || !path || path->NodeCount() < 2) return;
+  targetPos = path->WorldPosition(1);
+  if (Constants::ENEMY_MOVE >= 1) {
+    engine::Vec3 toward = targetPos - gameObject()->position();
+    if (toward.Length() > 0) gameObject()->SetRotation(engine::Quat::LookRotation(toward));
+  } else {
+    // The budget is spent: this answer to the last step's request is the chaser's one record this turn.
+    MovesController::Instance()->SetEnemyMove(gameObject()->position(), gameObject()->rotation());
+  }
+  allowToMove = true;
+  PlayAnimator(Anim::Run);
+  timeWhenRun = std::chrono::system_clock::now();
+}
+
+void EnemyBehavior::Update() {
+  if (Constants::ENEMY_MOVE == 0) {
+    allowToMove = false;
+    PlayAnimator(Anim::idle);
+  }
+  if (allowToMove) MoveEnemy();
+  if (enemyAttack) PlayAnimator(Anim::Attack);
+  if (isPlayerEscape) PlayAnimator(Anim::Cry);
+}
+
+void EnemyBehavior::MoveEnemy() {
+  engine::GameObject* self = gameObject();
+  self->SetPosition(engine::Vec3::MoveTowards(self->position(), targetPos, moveSpeed * engine::Time::deltaTime()));
+}
+
+void EnemyBehavior::OnTriggerEnter(engine::BoxCollider& other) {
+  engine::GameObject* obj = other.gameObject();
+  if (!obj || !obj->CompareTag(Constants::TAG::tile)) return;
+  const Tile* tile = obj->GetComponent<Tile>();
+  if (!tile) return;
+  if (tile->index != currentIndex) {
+    currentIndex = tile->index;
+    // With no cells to spend the cell is learnt but not counted (this is how the start cell is learnt).
+    if (Constants::ENEMY_MOVE <= 0) return;
+    Constants::ENEMY_MOVE -= 1;
+    FindPath();
+  } else {
+    // Back in the cell last counted: the walk of this turn ends and the unspent cells are lost.
+    PlayAnimator(Anim::idle);
+    allowToMove = false;
+    Constants::ENEMY_MOVE = 0;
+  }
+}
+
+void EnemyBehavior::PlayerEscape() {
+  isPlayerEscape = true;
+  Constants::ENEMY_MOVE = -99;
+  allowToMove = false;
+  PlayAnimator(Anim::Cry);
+}
+
+void EnemyBehavior::EnemyAttack() {
+  allowToMove = false;
+  Constants::ENEMY_MOVE = 0;
+  enemyAttack = true;
+  PlayAnimator(Anim::Attack);
+  Invoke("PlayBloodEffect", 1.0f);
+  SetEnabled(false);
+}
+
+void EnemyBehavior::PlayBloodEffect() {
+  if (!ParticleSystemManager::Instance) return;
+  ParticleSystemManager::Instance->PlayEffect(ParticleEffects::Blood_Dripping, 2);
+  ParticleSystemManager::Instance->PlayEffect(ParticleEffects::Blood_Splat, 10);
+}
+
+void EnemyBehavior::ResetEnemy() {
+  enemyAttack = false;
+  Constants::ENEMY_MOVE = 0;
+  if (collider) collider->SetEnabled(true);
+  SetEnabled(true);
+  allowToMove = false;
+  isPlayerEscape = false;
+  PlayAnimator(Anim::idle);
+}
+
+void EnemyBehavior::CheckEnemyStopped() {
+  if (!timeWhenRun) return;
+  const std::chrono::duration<double> since = std::chrono::system_clock::now() - *timeWhenRun;
+  if (since.count() > static_cast<double>(0.3f)) {
+    Constants::ENEMY_MOVE = 0;
+    allowToMove = true;
+    if (enemyAttack) PlayAnimator(Anim::Attack);
+    if (isPlayerEscape) PlayAnimator(Anim::Cry);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,204 @@
+// The game in a real window under a virtual X server (Xvfb): `morvath --screenshot FILE --script FILE`
+// plays a script and writes the last frame. The pictures must not be blank, and on level 1 the board
+// must show the floor, the walls and the characters in distinct colours where they stand — found by
+// replaying the same script headless in this process and projecting the objects through the camera.
+// Skipped, with a message, where Xvfb is not installed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "frontends/headless/ScriptDriver.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/render/Camera.h"
+#include "render/CameraView.h"
+#include "scenes/Boot.h"
+#include "stb_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Vec3;
+
+bool HaveXvfb() {
+  return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0;
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  // Mean colour of the (2r+1)² patch around pixel (x, y), y up as the renderer's screen points are.
+  std::array<int, 3> Mean(float sx, float sy, int r = 3) const {
+    const int cx = static_cast<int>(sx), cy = height - 1 - static_cast<int>(sy);
+    long sum[3] = {0, 0, 0};
+    int n = 0;
+    for (int y = cy - r; y <= cy + r; ++y)
+      for (int x = cx - r; x <= cx + r; ++x) {
+        if (x < 0 || y < 0 || x >= width || y >= height) continue;
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        for (int c = 0; c < 3; ++c) sum[c] += p[c];
+        ++n;
+      }
+    if (n == 0) return {-1000, -1000, -1000};
+    return {static_cast<int>(sum[0] / n), static_cast<int>(sum[1] / n), static_cast<int>(sum[2] / n)};
+  }
+  bool Inside(engine::Vec2 p, float margin) const {
+    return p.x >= margin && p.y >= margin && p.x < static_cast<float>(width) - margin && p.y < static_cast<float>(height) - margin;
+  }
+};
+
+int Distance(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (tools/setup/install-packages installs it): no window to test in";
+    dir_ = fs::temp_directory_path() / ("morvath-screenshot-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
+  }
+
+  // Runs the game in a window on `script`; answers the exit status and leaves the log in log().
+  int RunWindow(const std::string& script, const std::string& extraArgs, const fs::path& png) {
+    const fs::path scriptFile = dir_ / "script.txt";
+    std::ofstream(scriptFile) << script;
+    const fs::path logFile = dir_ / "log.txt";
+    std::ostringstream cmd;
+    cmd << "xvfb-run -a -s '-screen 0 1280x1024x24' '" << MORVATH_BINARY << "' --screenshot '" << png.string() << "' --script '"
+        << scriptFile.string() << "' --data-dir '" << (dir_ / "window-data").string() << "' " << extraArgs << " >'" << logFile.string()
+        << "' 2>&1";
+    const int status = std::system(cmd.str().c_str());
+    std::ifstream in(logFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    log_ = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  Picture Load(const fs::path& png) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(png.string().c_str(), &p.width, &p.height, &channels, 4);
+    if (!data) return p;
+    p.rgba.assign(data, data + static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4);
+    stbi_image_free(data);
+    return p;
+  }
+
+  // Replays `script` headless here, so the objects stand where they stood in the window.
+  void Replay(const std::string& script) {
+    engine::Engine::Reset();
+    game::BootOptions boot;
+    boot.dataDirectory = dir_ / "replay-data";
+    boot.seed = 1;
+    game::Boot(boot);
+    game::HeadlessOptions options;
+    std::ostringstream out;
+    game::ScriptDriver driver(options, out);
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) driver.RunLine(line);
+    driver.Frame();
+    driver.Frame();
+  }
+
+  fs::path dir_;
+  std::string log_;
+};
+
+// Not blank: many colours, and no one colour covers most of the frame.
+void ExpectNotBlank(const Picture& p) {
+  ASSERT_GT(p.width, 0) << "no picture";
+  std::map<uint32_t, long> counts;
+  for (size_t i = 0; i < p.rgba.size(); i += 4)
+    ++counts[static_cast<uint32_t>(p.rgba[i] >> 3) << 10 | static_cast<uint32_t>(p.rgba[i + 1] >> 3) << 5 | (p.rgba[i + 2] >> 3)];
+  long most = 0;
+  for (auto& [c, n] : counts) most = std::max(most, n);
+  EXPECT_GT(counts.size(), 40u) << "the picture has almost no colours";
+  EXPECT_LT(static_cast<double>(most), 0.8 * p.width * p.height) << "one colour covers most of the picture";
+}
+
+TEST_F(ScreenshotTest, LevelOneShowsFloorWallsAndCharactersInDistinctColours) {
+  const std::string script = "level 1\nframes 30\npress Level Description OK\nframes 10\n";
+  const fs::path png = dir_ / "level1.png";
+  ASSERT_EQ(RunWindow(script, "", png), 0) << log_;
+  const Picture pic = Load(png);
+  ASSERT_EQ(pic.width, 540) << log_;
+  ASSERT_EQ(pic.height, 960);
+  ExpectNotBlank(pic);
+
+  Replay(script);
+  engine::Camera* camera = engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  const auto w = static_cast<float>(pic.width), h = static_cast<float>(pic.height);
+  const render::CameraView view = render::ViewOf(*camera, w, h);
+  auto at = [&](Vec3 world) { return render::ProjectToScreen(view, world, w, h).value_or(engine::Vec2{-1, -1}); };
+
+  engine::GameObject* north = engine::FindObjectByName("North Wall");
+  ASSERT_NE(north, nullptr);
+  const engine::Vec2 wallPoint = at(north->position() + Vec3{0.6f, 1.0f, 0});  // its top, beside any mortar line
+  const engine::Vec2 floorPoint = at({-0.58f, 0, -0.58f});                     // an empty cell near the middle
+  ASSERT_TRUE(pic.Inside(wallPoint, 4)) << "the north wall is outside the picture";
+  ASSERT_TRUE(pic.Inside(floorPoint, 4)) << "the middle of the board is outside the picture";
+  const auto wall = pic.Mean(wallPoint.x, wallPoint.y), floor = pic.Mean(floorPoint.x, floorPoint.y);
+  EXPECT_GT(Distance(wall, floor), 60) << "wall and floor look alike";
+
+  // Each character standing in the camera's view must stand out from both.
+  int seen = 0;
+  for (const char* tag : {"player", "enemy"}) {
+    engine::GameObject* character = engine::FindWithTag(tag);
+    ASSERT_NE(character, nullptr) << tag;
+    const engine::Vec2 p = at(character->position() + Vec3{0, 0.62f, 0});
+    if (!pic.Inside(p, 6)) continue;
+    ++seen;
+    const auto c = pic.Mean(p.x, p.y, 2);
+    EXPECT_GT(Distance(c, floor), 60) << tag << " looks like the floor";
+    EXPECT_GT(Distance(c, wall), 60) << tag << " looks like the wall";
+  }
+  EXPECT_GT(seen, 0) << "neither character stands inside the camera's view of level 1";
+}
+
+TEST_F(ScreenshotTest, TheMainMenuIsDrawn) {
+  {
+    engine::Engine::Reset();
+    game::RegisterGameScenes();
+    if (!engine::SceneManager::Exists("MainMenu")) GTEST_SKIP() << "this build has no MainMenu scene yet";
+  }
+  const fs::path png = dir_ / "menu.png";
+  ASSERT_EQ(RunWindow("scene MainMenu\nframes 60\n", "", png), 0) << log_;
+  ExpectNotBlank(Load(png));
+}
+
+TEST_F(ScreenshotTest, FrameStatsOnTheLargestBoardWithEveryEffect) {
+  const fs::path png = dir_ / "big.png";
+  const std::string levels = std::string(MORVATH_DESKTOP_TEST_DATA_DIR) + "/levels";
+  ASSERT_EQ(RunWindow("level 1\nframes 20\npress Level Description OK\nframes 20\n",
+                      "--levels-dir '" + levels + "' --all-effects --frames 120 --frame-stats", png),
+            0)
+      << log_;
+  // The numbers are for people (and the README); the test only checks they are reported.
+  EXPECT_NE(log_.find("frame-stats:"), std::string::npos) << log_;
+  EXPECT_NE(log_.find("median"), std::string::npos);
+  EXPECT_NE(log_.find("p99"), std::string::npos);
+  ExpectNotBlank(Load(png));
+}
+
+TEST_F(ScreenshotTest, ABadScriptLineStopsWithItsNumber) {
+  ASSERT_EQ(RunWindow("level 1\nfly away\n", "", dir_ / "none.png"), 2) << log_;
+  EXPECT_NE(log_.find("line 2"), std::string::npos) << log_;
+  EXPECT_FALSE(fs::exists(dir_ / "none.png"));
+}
+
+}  // namespace

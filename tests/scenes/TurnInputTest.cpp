@@ -1,0 +1,183 @@
+// Swipe input in the real gameplay scene: the four sectors and their boundary angles, what a tap and a
+// swipe towards the last stop spend, the keyboard form, and the finger-down latch.
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "scenes/TurnFixture.h"
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+
+constexpr Vec2 kCentre{270, 480};
+
+std::string Num(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+  return buf;
+}
+
+// Where a finger that went down at the centre must be for the swipe angle to read `degrees`. For the
+// boundary angles the point is nudged, one float step at a time, until the angle the game computes is
+// exactly the boundary.
+std::optional<Vec2> FingerAt(float degrees, bool exact) {
+  const double r = degrees * 3.14159265358979 / 180.0;
+  Vec2 lp{kCentre.x + static_cast<float>(200 * std::cos(r)), kCentre.y + static_cast<float>(200 * std::sin(r))};
+  if (!exact) return lp;
+  for (int step = 0; step < 4096; ++step) {
+    float a = PlayerController::SwipeAngle(kCentre, lp);
+    if (a == degrees) return lp;
+    lp.y = std::nextafter(lp.y, a < degrees ? (degrees < 180 ? 1e9f : -1e9f) : (degrees < 180 ? -1e9f : 1e9f));
+  }
+  return std::nullopt;
+}
+
+class TurnInputTest : public TurnFixture {};
+
+TEST_F(TurnInputTest, EachAngleAimsAtItsSectorAndTheBoundariesChangeNothing) {
+  Level(10);
+  Run("finger down");
+  Run("touch down " + Num(kCentre.x) + " " + Num(kCentre.y));
+  struct Case {
+    float degrees;
+    bool boundary;
+    const char* direction;  // expected after this movement frame
+    float heading;
+  };
+  // Each boundary case follows a case that aimed elsewhere, so "nothing changes" is visible.
+  const Case cases[] = {
+      {90, false, "forward", 0},   {180, false, "left", 270}, {270, false, "backward", 180}, {360, false, "right", 90},
+      {20, false, "right", 90},    {30, false, "forward", 0}, {25, true, "forward", 0},      {200, false, "left", 270},
+      {115, true, "left", 270},    {210, false, "backward", 180}, {205, true, "backward", 180}, {300, false, "right", 90},
+      {295, true, "right", 90},    {110, false, "forward", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    std::optional<Vec2> at = c.degrees == 360 ? Vec2{kCentre.x + 200, kCentre.y} : FingerAt(c.degrees, c.boundary);
+    ASSERT_TRUE(at) << "no finger position reads exactly " << c.degrees;
+    if (!c.boundary && c.degrees != 360) {
+      auto sector = PlayerController::SwipeSector(PlayerController::SwipeAngle(kCentre, *at));
+      ASSERT_TRUE(sector);
+    }
+    Run("touch move " + Num(at->x) + " " + Num(at->y));
+    EXPECT_EQ(Hero().currentDirection, c.direction);
+    EXPECT_NEAR(HeroObject().eulerAngles().y, c.heading, 1e-3);
+  }
+  // Aiming spends nothing; only the lift commits.
+  EXPECT_EQ(Constants::PLAYER_MOVES, 9);
+  EXPECT_FALSE(Hero().isMove);
+}
+
+TEST_F(TurnInputTest, TheScreenAxesGiveTheFourDirections) {
+  struct Case {
+    const char* swipe;
+    const char* direction;
+    float heading;
+  };
+  for (const Case& c : {Case{"up", "forward", 0}, Case{"left", "left", 270}, Case{"down", "backward", 180},
+                        Case{"right", "right", 90}}) {
+    SCOPED_TRACE(c.swipe);
+    Constants::ENEMY_MOVE = 0;  // as a restart leaves it
+    Level(10);
+    Run(std::string("swipe ") + c.swipe);
+    EXPECT_EQ(Hero().currentDirection, c.direction);
+    EXPECT_NEAR(HeroObject().eulerAngles().y, c.heading, 1e-3);
+  }
+}
+
+TEST_F(TurnInputTest, ATapAndASwipeTowardsTheLastStopSpendNothing) {
+  Level(13);
+  // At the start both texts are "null": a tap spends nothing.
+  Run("finger down");
+  Run("touch down 270 480");
+  Run("touch up 270 480");
+  Run("finger up");
+  Run("settle");
+  EXPECT_EQ(Constants::PLAYER_MOVES, 9);
+  EXPECT_EQ(Constants::ENEMY_MOVE, 0);
+  EXPECT_FALSE(Hero().isMove);
+
+  Swipe("up");  // to the north wall
+  EXPECT_EQ(Constants::PLAYER_MOVES, 8);
+  EXPECT_EQ(Hero().collideDirection, "forward");
+  const engine::Vec3 rest = HeroObject().position();
+  const size_t entries = History().playerPos.size();
+
+  // Towards the wall it rests against, by swipe and by tap: nothing spent, nothing moves.
+  Wait(1);
+  Swipe("up");
+  Wait(1);
+  Run("finger down");
+  Run("touch down 270 480");
+  Run("touch up 270 480");
+  Run("finger up");
+  Run("settle");
+  EXPECT_EQ(Constants::PLAYER_MOVES, 8);
+  EXPECT_EQ(HeroObject().position(), rest);
+  EXPECT_EQ(History().playerPos.size(), entries);
+  EXPECT_EQ(TextOf("Moves"), "<color=green>8</color>");
+
+  // Any other way counts.
+  Wait(1);
+  Swipe("down");
+  EXPECT_EQ(Constants::PLAYER_MOVES, 7);
+  EXPECT_EQ(TextOf("Moves"), "<color=green>7</color>");
+  EXPECT_EQ(HeroCell(), (engine::GridIndex{0, 0}));
+}
+
+TEST_F(TurnInputTest, ArrowKeysSwipeWithoutTheDeductionLabel) {
+  Level(10);
+  Run("key down up");
+  EXPECT_EQ(Hero().currentDirection, "forward");
+  EXPECT_FALSE(Hero().isMove);
+  Run("key up up");
+  EXPECT_TRUE(Hero().isMove);
+  EXPECT_EQ(Constants::PLAYER_MOVES, 8);
+  EXPECT_FALSE(Shown("Move Deduction"));
+  Run("settle");
+  EXPECT_EQ(HeroCell(), (engine::GridIndex{0, 5}));
+}
+
+TEST_F(TurnInputTest, ACountedSwipeShowsTheDeductionLabel) {
+  Level(10);
+  Run("swipe right");
+  EXPECT_TRUE(Shown("Move Deduction"));
+  Wait(1.1);
+  EXPECT_FALSE(Shown("Move Deduction"));
+}
+
+TEST_F(TurnInputTest, TheLatchDropsHalfASecondAfterTheFirstLiftEvenWithAFingerDown) {
+  Level(10);
+  Run("finger down");
+  Run("finger up");
+  Run("finger down");  // within 0.5 s: the pending drop is not cancelled
+  EXPECT_TRUE(Hero().isFingureDown);
+  Wait(0.6);
+  EXPECT_FALSE(Hero().isFingureDown);
+  // The touch is not read until the next finger-down event.
+  Run("touch down 270 480");
+  Run("touch move 270 680");
+  Run("touch up 270 680");
+  EXPECT_FALSE(Hero().isMove);
+  EXPECT_EQ(Hero().currentDirection, "null");
+  EXPECT_EQ(Constants::PLAYER_MOVES, 9);
+}
+
+TEST_F(TurnInputTest, ARestingHeroLiesInTheCellNextToTheWallAndThatCellIsThePlayersCell) {
+  Level(13);
+  Swipe("up");
+  EXPECT_EQ(HeroCell(), (engine::GridIndex{0, 5}));
+  EXPECT_EQ(Board().currentPlayerIndex, (engine::GridIndex{0, 5}));
+  EXPECT_LT(OffCentre(HeroObject().position()), Board().nodeSpacing / 2);
+  Wait(1);
+  Swipe("down");
+  Wait(1);
+  Swipe("right");  // stops against the block at (2, 0)
+  EXPECT_EQ(HeroCell(), (engine::GridIndex{1, 0}));
+  EXPECT_EQ(Board().currentPlayerIndex, (engine::GridIndex{1, 0}));
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,110 @@
+// Undo in the real gameplay scene, through the HUD's undo button: one turn back, two turns back with the
+// repositioning contact, a frozen chaser's short stack, and an undo that finds only the start entries.
+#include "platform/ui/Button.h"
+#include "scenes/TurnFixture.h"
+
+namespace game {
+namespace {
+
+class TurnUndoTest : public TurnFixture {
+ protected:
+  // Presses the HUD's undo button without running a frame, so the state right after the undo shows.
+  static void PressUndo() {
+    auto* button = engine::FindObjectByName("Undo Button")->GetComponent<engine::Button>();
+    ASSERT_TRUE(button->Press());
+  }
+};
+
+TEST_F(TurnUndoTest, OneTurnBackPutsBothOnTheirStartPlacesAndRefundsNothing) {
+  Level(13);
+  const engine::Vec3 heroStart = HeroObject().position();
+  const engine::Vec3 chaserStart = ChaserObject().position();
+  Swipe("up");
+  ASSERT_EQ(History().playerPos.size(), 2u);
+  ASSERT_EQ(History().enemyPos.size(), 2u);
+  PressUndo();
+  EXPECT_EQ(HeroObject().position(), heroStart);
+  EXPECT_EQ(ChaserObject().position(), chaserStart);
+  EXPECT_EQ(History().playerPos.size(), 1u);
+  EXPECT_EQ(History().enemyPos.size(), 1u);
+  EXPECT_FALSE(History().isPlayerReposition);
+  EXPECT_EQ(Constants::PLAYER_MOVES, 8);
+  EXPECT_EQ(Hero().currentDirection, "null");
+  EXPECT_EQ(Hero().collideDirection, "null");
+  // A second undo with only the start entries left changes nothing further.
+  PressUndo();
+  EXPECT_EQ(HeroObject().position(), heroStart);
+  EXPECT_EQ(History().playerPos.size(), 1u);
+  EXPECT_EQ(History().enemyPos.size(), 1u);
+}
+
+TEST_F(TurnUndoTest, TwoTurnsBackWaitForTheRepositioningContactThenRecordNormally) {
+  Level(13);
+  Swipe("up");
+  const engine::Vec3 heroAfterFirst = HeroObject().position();
+  const engine::Vec3 chaserAfterFirst = ChaserObject().position();
+  Wait(1);
+  Swipe("down");
+  ASSERT_EQ(History().playerPos.size(), 3u);
+  ASSERT_EQ(History().enemyPos.size(), 3u);
+
+  PressUndo();
+  EXPECT_EQ(HeroObject().position(), heroAfterFirst);
+  EXPECT_EQ(ChaserObject().position(), chaserAfterFirst);
+  EXPECT_EQ(History().playerPos.size(), 2u);
+  EXPECT_EQ(History().enemyPos.size(), 2u);
+  EXPECT_TRUE(History().isPlayerReposition);  // until the box touches the wall it is put against
+  Frames(1);
+  EXPECT_FALSE(History().isPlayerReposition);
+  EXPECT_EQ(History().playerPos.size(), 2u);  // that contact is not recorded
+  // Both texts are "null": the next swipe counts whichever way it goes, and its stop is recorded.
+  Wait(1);
+  Swipe("down");
+  EXPECT_EQ(Constants::PLAYER_MOVES, 6);
+  EXPECT_EQ(HeroCell(), (engine::GridIndex{0, 0}));
+  EXPECT_EQ(History().playerPos.size(), 3u);
+}
+
+TEST_F(TurnUndoTest, ASwipeIntoTheWallTheUndoPutTheHeroAgainstStopsAtOnce) {
+  Level(13);
+  Swipe("up");
+  Wait(1);
+  Swipe("down");
+  PressUndo();
+  Frames(1);
+  // The hero touches the north wall already; the swipe counts (both texts are "null") and ends there.
+  Wait(1);
+  Swipe("up");
+  EXPECT_FALSE(Hero().isMove);
+  EXPECT_EQ(Hero().collideDirection, "forward");
+  EXPECT_EQ(HeroCell(), (engine::GridIndex{0, 5}));
+  EXPECT_EQ(History().playerPos.size(), 3u);
+}
+
+TEST_F(TurnUndoTest, AFrozenChaserKeepsItsOneEntryWhileTheHeroGoesBackOnePlace) {
+  Level(13);
+  const engine::Vec3 chaserStart = ChaserObject().position();
+  Chaser().enemyType = EnemyBehavior::EnemyType::STATIC;
+  for (const char* s : {"up", "down", "right"}) {
+    Swipe(s);
+    Wait(1);
+  }
+  ASSERT_EQ(History().playerPos.size(), 4u);
+  ASSERT_EQ(History().enemyPos.size(), 1u);
+  const engine::Vec3 secondRest = History().playerPos[2];
+  PressUndo();
+  EXPECT_EQ(HeroObject().position(), secondRest);
+  EXPECT_EQ(ChaserObject().position(), chaserStart);
+  EXPECT_EQ(History().playerPos.size(), 3u);
+  EXPECT_EQ(History().enemyPos.size(), 1u);
+  EXPECT_EQ(Chaser().enemyType, EnemyBehavior::EnemyType::STATIC);
+}
+
+TEST_F(TurnUndoTest, TheUndoButtonIsGoneOnceAnAttemptHasEnded) {
+  Level(23);
+  Swipe("up");  // into the trap
+  EXPECT_THROW(Run("press Undo Button"), ScriptError);
+}
+
+}  // namespace
+}  // namespace game
