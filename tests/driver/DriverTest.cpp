@@ -29,6 +29,14 @@ TEST(Driver, PrintWritesOneJsonObjectPerLine) {
   EXPECT_EQ(s["prefs"]["MusicStatus"], 1);
 }
 
+TEST(Driver, ReadsTheScriptFromStandardInput) {
+  TempDir data;
+  auto r = testing_support::RunDriverOnStdin("print\n", {"--data-dir", data.path()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.OutLines().size(), 1u);
+  EXPECT_EQ(r.States().size(), 1u) << "one valid JSON line: " << r.out;
+}
+
 TEST(Driver, WaitsFollowSimulationOrRealTime) {
   TempDir data;
   auto r = RunDriver("wait 1\nprint\ntimescale 0\nwait-real 0.5\nprint\ntimescale 1\nwait 0.25\nprint\n",

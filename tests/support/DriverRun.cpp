@@ -52,7 +52,8 @@ std::vector<nlohmann::json> DriverResult::States() const {
   return states;
 }
 
-DriverResult RunDriver(const std::string& script, const std::vector<std::string>& args) {
+namespace {
+DriverResult Run(const std::string& script, const std::vector<std::string>& args, bool onStdin) {
   TempDir io;
   fs::path scriptFile = fs::path(io.path()) / "script.txt";
   std::ofstream(scriptFile) << script;
@@ -61,14 +62,14 @@ DriverResult RunDriver(const std::string& script, const std::vector<std::string>
   std::vector<std::string> argv{MORVATH_BINARY, "--headless"};
   argv.insert(argv.end(), args.begin(), args.end());
   argv.push_back("--script");
-  argv.push_back(scriptFile.string());
+  argv.push_back(onStdin ? "-" : scriptFile.string());
   std::vector<char*> raw;
   for (auto& a : argv) raw.push_back(a.data());
   raw.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, onStdin ? scriptFile.c_str() : "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
@@ -85,6 +86,15 @@ DriverResult RunDriver(const std::string& script, const std::vector<std::string>
   r.out = ReadFile(outFile);
   r.err = ReadFile(errFile);
   return r;
+}
+}  // namespace
+
+DriverResult RunDriver(const std::string& script, const std::vector<std::string>& args) {
+  return Run(script, args, false);
+}
+
+DriverResult RunDriverOnStdin(const std::string& script, const std::vector<std::string>& args) {
+  return Run(script, args, true);
 }
 
 }  // namespace testing_support

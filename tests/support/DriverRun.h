@@ -32,5 +32,7 @@ class TempDir {
 
 // Runs `morvath --headless <args> --script <file holding script>`.
 DriverResult RunDriver(const std::string& script, const std::vector<std::string>& args = {});
+// Runs `morvath --headless <args> --script -` with the script on standard input.
+DriverResult RunDriverOnStdin(const std::string& script, const std::vector<std::string>& args = {});
 
 }  // namespace testing_support
