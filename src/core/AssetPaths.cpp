@@ -14,6 +14,8 @@ std::filesystem::path& LevelsOverride() {
 
 std::filesystem::path AssetPaths::AssetsDirectory() { return MORVATH_ASSETS_DIR; }
 
+std::filesystem::path AssetPaths::DocsDirectory() { return AssetsDirectory().parent_path() / "docs"; }
+
 std::filesystem::path AssetPaths::LevelsDirectory() {
   return LevelsOverride().empty() ? AssetsDirectory() / "levels" : LevelsOverride();
 }

@@ -9,6 +9,8 @@ namespace game {
 class AssetPaths {
  public:
   static std::filesystem::path AssetsDirectory();
+  // The game's own pages (the privacy policy), shipped next to the assets folder.
+  static std::filesystem::path DocsDirectory();
   // The folder holding the level files; the shipped one unless overridden.
   static std::filesystem::path LevelsDirectory();
   // An empty path restores the shipped folder.

@@ -1,6 +1,15 @@
 #include "core/Constants.h"
 
+#include "core/AssetPaths.h"
+#include "platform/Application.h"
+
 namespace game {
+
+std::string Constants::PRIVACY_POLICY_LINK = Constants::DefaultPrivacyPolicyLink();
+
+std::string Constants::DefaultPrivacyPolicyLink() {
+  return engine::Application::FileUrl(AssetPaths::DocsDirectory() / "privacy.html");
+}
 
 void Constants::ResetToInitialValues() {
   TOTAL_LEVELS = 35;
@@ -15,6 +24,7 @@ void Constants::ResetToInitialValues() {
   POWERUPS_CHANCE = 15;
   GAMEPLAY = "GamePlay";
   GAME_SPEED = 3;
+  PRIVACY_POLICY_LINK = DefaultPrivacyPolicyLink();
 }
 
 }  // namespace game

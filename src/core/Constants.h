@@ -33,8 +33,10 @@ struct Constants {
   static inline std::string GAMEPLAY = "GamePlay";
   // Simulation time scale while playing. The game also starts at this speed.
   static inline int GAME_SPEED = 3;
-  // Web address of the privacy-policy page (a deployment setting).
-  static inline const std::string PRIVACY_POLICY_LINK = "https://morvathsmaze.example.com/privacy";
+  // Address of the privacy-policy page, a deployment setting. By default the game's own page, shipped
+  // as docs/privacy.html and opened from where it is installed (a file address).
+  static std::string PRIVACY_POLICY_LINK;
+  static std::string DefaultPrivacyPolicyLink();
 
   // Tag strings compared on contact and used for look-ups.
   struct TAG {

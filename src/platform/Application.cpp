@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
@@ -23,6 +24,7 @@ namespace {
 
 struct ApplicationState {
   std::filesystem::path dataDirectoryOverride;
+  std::filesystem::path documentsDirectory;  // empty: no file address may be opened
   UrlOpener urlOpener;  // empty: the default opener
   std::vector<std::string> openedUrls;
   ClipboardSink clipboardSink;
@@ -62,7 +64,82 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The rest of a "file:" address after the scheme: an existing .html file inside the documents folder.
+std::optional<std::string> CheckFileUrl(std::string_view rest) {
+  namespace fs = std::filesystem;
+  const fs::path& folder = State().documentsDirectory;
+  if (folder.empty()) return "the scheme \"file\" is not allowed (only http and https)";
+  if (rest.substr(0, 2) != "//") return "a file address must start with \"file://\"";
+  rest.remove_prefix(2);
+  const std::size_t slash = rest.find('/');
+  if (slash == std::string_view::npos) return "a file address must name an absolute path";
+  const std::string host = LowerAscii(rest.substr(0, slash));
+  if (!host.empty() && host != "localhost") return "a file address may not name another host (\"" + host + "\")";
+  const std::string_view encoded = rest.substr(slash);
+  if (encoded.find_first_of("?#") != std::string_view::npos) return "a file address may not have a query or fragment";
+  std::string decoded;
+  for (std::size_t i = 0; i < encoded.size(); ++i) {
+    if (encoded[i] != '%') {
+      decoded.push_back(encoded[i]);
+      continue;
+    }
+    const int high = i + 2 < encoded.size() ? HexValue(encoded[i + 1]) : -1;
+    const int low = high >= 0 ? HexValue(encoded[i + 2]) : -1;
+    if (low < 0) return "the file address has a '%' that is not followed by two hex digits";
+    if (high == 0 && low == 0) return "the file address contains an encoded NUL byte";
+    decoded.push_back(static_cast<char>(high * 16 + low));
+    i += 2;
+  }
+  const fs::path file(decoded);
+  if (file.extension() != ".html") return "only .html pages may be opened as file addresses";
+  std::error_code error;
+  const fs::path real = fs::canonical(file, error);
+  if (error || !fs::is_regular_file(real, error)) return "the page \"" + decoded + "\" does not exist";
+  const fs::path root = fs::canonical(folder, error);
+  if (error) return "the game's documents folder \"" + folder.string() + "\" does not exist";
+  // Inside means: the resolved root is a leading run of whole components of the resolved file.
+  auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+  if (rootEnd != root.end() || fileAt == real.end()) {
+    return "the page \"" + decoded + "\" is not one of the game's own pages";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+void Application::SetDocumentsDirectory(std::filesystem::path folder) {
+  State().documentsDirectory = std::move(folder);
+}
+
+const std::filesystem::path& Application::DocumentsDirectory() { return State().documentsDirectory; }
+
+std::string Application::FileUrl(const std::filesystem::path& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::error_code error;
+  std::filesystem::path absolute = path.is_absolute() ? path : std::filesystem::absolute(path, error);
+  if (error) absolute = path;
+  std::string out = "file://";
+  for (const char ch : absolute.lexically_normal().string()) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       std::string_view("-._~/").find(ch) != std::string_view::npos;
+    if (plain) {
+      out.push_back(ch);
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0xF]);
+    }
+  }
+  return out;
+}
 
 std::filesystem::path Application::DataDirectory() {
   const ApplicationState& state = State();
@@ -101,6 +178,7 @@ std::optional<std::string> Application::CheckUrl(std::string_view url) {
   const std::size_t colon = url.find(':');
   if (colon == std::string_view::npos) return "the address has no scheme (expected http:// or https://)";
   const std::string scheme = LowerAscii(url.substr(0, colon));
+  if (scheme == "file") return CheckFileUrl(url.substr(colon + 1));
   if (scheme != "http" && scheme != "https") {
     return "the scheme \"" + scheme + "\" is not allowed (only http and https)";
   }

@@ -3,8 +3,11 @@
 //
 // Web addresses are checked before anything sees them: only http and https, with a host, and only
 // printable ASCII without spaces or the characters " < > \ ^ ` { | } (anything else must be
-// percent-encoded). So "javascript:", "file:" and anything that could pass for a command-line option
-// ("-flag") never reach the opener. A rejected address is logged as an error and OpenURL answers false.
+// percent-encoded). So "javascript:" and anything that could pass for a command-line option ("-flag")
+// never reach the opener. The one exception is the game's own pages: once SetDocumentsDirectory has named
+// the folder they ship in, a "file://" address (empty or "localhost" host, percent-encoding allowed, no
+// query or fragment) is accepted when it names an existing regular ".html" file inside that folder after
+// every symbolic link and ".." is resolved. Any other file address is refused. A rejected address is logged as an error and OpenURL answers false.
 // An accepted one is recorded in OpenedUrls() (the headless driver prints them) and handed to the URL
 // opener. The default opener starts `xdg-open URL` with posix_spawnp and an argument vector (never a
 // shell), with standard input and output on /dev/null, and does not wait for it; a detached thread reaps
@@ -41,6 +44,14 @@ class Application {
   // Creates the data directory (and its parents) if missing. Answers nullopt on success, else a message
   // naming the directory and the reason.
   static std::optional<std::string> EnsureDataDirectory();
+
+  // The folder of the game's own pages that may be opened as file addresses; empty (the default) allows
+  // none. Tests and Boot-time code set it; ResetForTests clears it.
+  static void SetDocumentsDirectory(std::filesystem::path folder);
+  static const std::filesystem::path& DocumentsDirectory();
+  // The "file://" address of an absolute path, every byte outside A-Z a-z 0-9 - . _ ~ / percent-encoded.
+  // A relative path is made absolute against the working directory first.
+  static std::string FileUrl(const std::filesystem::path& path);
 
   // Answers nullopt when `url` may be opened, else the reason it may not.
   static std::optional<std::string> CheckUrl(std::string_view url);

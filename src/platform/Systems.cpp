@@ -4,6 +4,8 @@
 
 #include "platform/Engine.h"
 #include "platform/ads/AdService.h"
+#include "platform/notifications/LocalNotifications.h"
+#include "platform/social/SocialService.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Presentation.h"
 #include "platform/tween/TweenSystem.h"
@@ -16,6 +18,8 @@ void InstallEngineSystems() {
   Engine::SetPresentationStep([](float realDt) {
     TickPresentation(realDt);
     AdService::Tick(realDt);
+    SocialService::Tick(realDt);
+    LocalNotifications::Tick(realDt);
   });
   static bool resetHookAdded = false;
   if (!resetHookAdded) {

@@ -5,6 +5,8 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/notifications/LocalNotifications.h"
+#include "platform/social/SocialService.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/Systems.h"
@@ -25,6 +27,9 @@ std::optional<std::string> Boot(const BootOptions& options) {
     problem = *error;
   } else {
     engine::PreferenceStore::Instance().Open(engine::Application::DataDirectory() / engine::PreferenceStore::kFileName);
+    // What would be reported and the scheduled reminders live beside the preferences.
+    engine::SocialService::SetAnalyticsFile(engine::Application::DataDirectory() / engine::SocialService::kAnalyticsFileName);
+    engine::LocalNotifications::Open(engine::Application::DataDirectory() / engine::LocalNotifications::kFileName);
   }
 
   AssetPaths::SetLevelsDirectory(options.levelsDirectory);

@@ -45,6 +45,8 @@ class TurnFixture : public ::testing::Test {
     RegisterGameScenes();
     AssetPaths::SetLevelsDirectory(MORVATH_TEST_DATA_DIR "/turn");
     engine::Time::SetTimeScale(static_cast<float>(Constants::GAME_SPEED));
+    // No advert fills unless a test asks for one (`ads always`) or sets the wrapper's flags itself.
+    engine::AdService::SetMode(engine::AdMode::Never);
     driver_ = std::make_unique<ScriptDriver>(HeadlessOptions{}, out_);
   }
   void TearDown() override {

@@ -21,6 +21,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/notifications/LocalNotifications.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/pathfinding/PathGrid.h"
@@ -251,6 +252,8 @@ int RunDesktop(const BootOptions& boot, const HeadlessOptions& options, const De
     BootOptions bootOptions = boot;
     if (scripted && !bootOptions.seed) bootOptions.seed = 1;  // scripted runs replay like the headless driver
     if (auto problem = Boot(bootOptions)) engine::Log::Warning("starting with preferences in memory: " + *problem);
+    // Due reminders pop up through the desktop's notification service when there is one.
+    if (!scripted) engine::LocalNotifications::UseDesktopNotifier();
     // Worker threads find paths while the window keeps drawing; scripted runs keep the headless
     // driver's deterministic delivery so that their frames replay exactly.
     engine::PathGrid::SetDefaultThreading(scripted ? engine::PathThreading::Deterministic : engine::PathThreading::Workers);

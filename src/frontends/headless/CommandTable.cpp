@@ -12,6 +12,7 @@ struct Registry {
     AddPlayCommands(commands, sections);
     AddAdCommands(commands, sections);
     AddInputCommands(commands, sections);
+    AddAppCommands(commands, sections);
   }
 };
 

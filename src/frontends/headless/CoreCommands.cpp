@@ -10,6 +10,8 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "scenes/Boot.h"
+#include "scenes/GameServices.h"
 
 namespace game {
 namespace {
@@ -37,6 +39,8 @@ void LoadSceneCommand(ScriptDriver& d, const std::vector<std::string>& a) {
     for (const auto& n : engine::SceneManager::Names()) known += (known.empty() ? "" : ", ") + n;
     throw ScriptError("unknown scene \"" + name + "\" (scenes: " + (known.empty() ? "none" : known) + ")");
   }
+  // Only the splash authors the run's surviving services; any other way in gets them here.
+  if (name != kFirstScene) EnsureGameServices();
   engine::SceneManager::LoadScene(name);
   for (int i = 0; engine::SceneManager::loadPending(); ++i) {
     if (i >= kSceneSwitchFrames) throw ScriptError("scene \"" + name + "\" did not load");

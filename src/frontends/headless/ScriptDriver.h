@@ -76,5 +76,6 @@ void AddCoreCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddPlayCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddAdCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddInputCommands(CommandTable& table, std::vector<PrintSection>& sections);
+void AddAppCommands(CommandTable& table, std::vector<PrintSection>& sections);
 
 }  // namespace game

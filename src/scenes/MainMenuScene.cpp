@@ -1,0 +1,155 @@
+// The main menu scene "MainMenu", authored in code (portrait canvas 1080 × 1920).
+//
+// [SECTION] sound   [SECTION] menu component   [SECTION] level buttons   [SECTION] main buttons
+// [SECTION] settings screen   [SECTION] exit confirmation   [SECTION] loading screen
+//
+// Every level button starts locked (not interactable, its "Locked" child showing); the menu unlocks the
+// ones the player has reached in its first frame. Buttons reach the menu through bindings by operation
+// name, or through small functions for the operations that take an argument.
+#include "scenes/MainMenuScene.h"
+
+#include <string>
+
+#include "menu/MainMenu.h"
+#include "menu/RateUs.h"
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "scenes/SceneAuthoring.h"
+#include "social/facebookShareApp.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+namespace a = authoring;
+
+constexpr int kColumns = 5;
+constexpr Vec2 kLevelButtonSize{170, 130};
+constexpr Vec2 kLevelButtonPitch{195, 150};
+
+// A button that runs one registered operation of `target` by name.
+engine::Button* BoundButton(GameObject* parent, const std::string& name, const std::string& caption, Vec2 anchor,
+                            Vec2 size, engine::Component* target, const char* operation, Vec2 offset = {0, 0}) {
+  engine::Button* button = a::ButtonWidget(parent, name, caption, anchor, size, {}, offset);
+  button->ClearBindings();
+  button->Bind(target, operation);
+  return button;
+}
+
+}  // namespace
+
+GameObject* AuthorRateUsPopup(GameObject* parent) {
+  GameObject* popup = a::FullScreenPanel(parent, "Rate Us Popup", Color{0, 0, 0, 0.75f});
+  auto* rateUs = popup->AddComponent<RateUs>();
+  a::Label(popup, "Rate Us Text", "Enjoying the game?\nPlease rate us!", {0.5f, 0.6f}, {900, 300}, 60);
+  BoundButton(popup, "Rate Us Confirm", "RATE", {0.5f, 0.42f}, {400, 140}, rateUs, "RateUsConfirmed");
+  BoundButton(popup, "Rate Us Decline", "LATER", {0.5f, 0.32f}, {400, 140}, rateUs, "RateUsDecline");
+  popup->SetActive(false);
+  return popup;
+}
+
+void BuildMainMenuScene(engine::Scene& scene) {
+  // [SECTION] sound
+  GameObject* soundObj = scene.CreateObject("Menu Sound");
+  auto* click = engine::CreateObject("Button Click", soundObj)->AddComponent<engine::AudioSource>(a::Clip("click"));
+  auto* music = engine::CreateObject("Background Music", soundObj)->AddComponent<engine::AudioSource>(a::Clip("music"));
+  music->loop = true;
+  music->playOnAwake = true;
+
+  // [SECTION] menu component
+  auto* menu = scene.CreateObject("Main Menu")->AddComponent<MainMenu>();
+  menu->BtnClick = click;
+  menu->BgMusic = music;
+  menu->DeletePrefs = false;
+  menu->soundOnBtn = "soundOn";
+  menu->soundOffBtn = "soundOff";
+  menu->musicOnBtn = "musicOn";
+  menu->musicOffBtn = "musicOff";
+  engine::Ref<MainMenu> menuRef(menu);
+
+  GameObject* canvas = scene.CreateObject("Canvas");
+  canvas->AddComponent<engine::Widget>()->Stretch();
+  a::FullScreenPanel(canvas, "Menu Background", Color{0.1f, 0.08f, 0.16f, 1});
+  a::Label(canvas, "Menu Title", "MORVATH'S MAZE", {0.5f, 0.92f}, {1000, 160}, 88);
+
+  // [SECTION] level buttons: 5 columns, level 1 top left
+  GameObject* grid = a::Panel(canvas, "Level Buttons", {0.5f, 0.5f}, {1000, 1100}, {0, 40});
+  const int rows = (35 + kColumns - 1) / kColumns;
+  for (int level = 1; level <= 35; ++level) {
+    const int column = (level - 1) % kColumns, row = (level - 1) / kColumns;
+    const Vec2 offset{(static_cast<float>(column) - (kColumns - 1) / 2.0f) * kLevelButtonPitch.x,
+                      ((rows - 1) / 2.0f - static_cast<float>(row)) * kLevelButtonPitch.y};
+    engine::Button* button = a::ButtonWidget(
+        grid, "Level " + std::to_string(level), std::to_string(level), {0.5f, 0.5f}, kLevelButtonSize,
+        [menuRef, level] {
+          if (menuRef) menuRef->OnLevelBtnPressed(level);
+        },
+        offset);
+    button->interactable = false;
+    GameObject* lock = a::Panel(button->gameObject(), MainMenu::kLockedChildName, {0.5f, 0.5f}, {90, 90}, {0, 0},
+                                Color{0.2f, 0.2f, 0.25f, 1});
+    lock->GetComponent<engine::Image>()->sprite = "lock";
+    menu->LevelBtns.emplace_back(button->gameObject());
+  }
+
+  // [SECTION] main buttons
+  BoundButton(canvas, "Play Button", "PLAY", {0.5f, 0.12f}, {420, 160}, menu, "PlayButtonPressed");
+  engine::Button* settings = a::ButtonWidget(canvas, "Settings Button", "SETTINGS", {0.85f, 0.12f}, {240, 120}, {});
+  auto* share = scene.CreateObject("Facebook Share")->AddComponent<facebookShareApp>();
+  BoundButton(canvas, "Share Button", "SHARE", {0.15f, 0.12f}, {240, 120}, share, "ShareonFaceBook");
+  BoundButton(canvas, "Login Button", "LOG IN", {0.15f, 0.05f}, {240, 90}, share, "Login");
+
+  // [SECTION] settings screen
+  GameObject* settingScreen = a::FullScreenPanel(canvas, "Settings Screen", Color{0, 0, 0, 0.85f});
+  a::Label(settingScreen, "Settings Title", "SETTINGS", {0.5f, 0.82f}, {900, 160}, 80);
+  engine::Button* soundSwitch =
+      BoundButton(settingScreen, "Sound Switch", "SOUND", {0.35f, 0.65f}, {260, 200}, menu, "SoundOnOff");
+  engine::Button* musicSwitch =
+      BoundButton(settingScreen, "Music Switch", "MUSIC", {0.65f, 0.65f}, {260, 200}, menu, "MusicOnOff");
+  menu->soundBtn = soundSwitch->gameObject()->GetComponent<engine::Image>();
+  menu->musicBtn = musicSwitch->gameObject()->GetComponent<engine::Image>();
+  BoundButton(settingScreen, "Rate Button", "RATE US", {0.5f, 0.5f}, {460, 130}, menu, "RateUsButtonPressed");
+  BoundButton(settingScreen, "Privacy Button", "PRIVACY POLICY", {0.5f, 0.41f}, {460, 130}, menu, "PrivacyPolicy");
+  engine::Button* exit = a::ButtonWidget(settingScreen, "Exit Button", "EXIT", {0.5f, 0.32f}, {460, 130}, {});
+  engine::Button* close = a::ButtonWidget(settingScreen, "Settings Close", "BACK", {0.5f, 0.2f}, {360, 130}, [menuRef] {
+    if (menuRef) menuRef->SettingButton(false);
+  });
+  close->AddOnClick([menuRef] {
+    if (menuRef) menuRef->PlayBtnClickSound();
+  });
+  settingScreen->SetActive(false);
+  menu->settingScreen = settingScreen;
+  settings->SetOnClick([menuRef] {
+    if (!menuRef) return;
+    menuRef->PlayBtnClickSound();
+    menuRef->SettingButton(true);
+  });
+
+  // [SECTION] exit confirmation
+  GameObject* confirm = a::FullScreenPanel(canvas, "Exit Confirmation", Color{0, 0, 0, 0.85f});
+  a::Label(confirm, "Exit Question", "Do you really want to quit?", {0.5f, 0.6f}, {900, 200}, 60);
+  BoundButton(confirm, "Exit Yes", "YES", {0.35f, 0.45f}, {300, 140}, menu, "OnExitYesBtnPressed");
+  engine::Ref<GameObject> confirmRef(confirm);
+  a::ButtonWidget(confirm, "Exit No", "NO", {0.65f, 0.45f}, {300, 140}, [menuRef, confirmRef] {
+    if (menuRef) menuRef->PlayBtnClickSound();
+    if (confirmRef) confirmRef->SetActive(false);
+  });
+  confirm->SetActive(false);
+  exit->SetOnClick([menuRef, confirmRef] {
+    if (menuRef) menuRef->PlayBtnClickSound();
+    if (confirmRef) confirmRef->SetActive(true);
+  });
+
+  // [SECTION] loading screen: above everything else
+  GameObject* loading = a::FullScreenPanel(canvas, "Loading Screen", Color{0.05f, 0.04f, 0.08f, 1});
+  loading->GetComponent<engine::Widget>()->sortOrder = 100;
+  a::Label(loading, "Loading Text", "LOADING...", {0.5f, 0.5f}, {900, 160}, 72);
+  loading->SetActive(false);
+  menu->LoadingScreen = loading;
+}
+
+}  // namespace game
