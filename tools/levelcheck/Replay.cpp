@@ -1,6 +1,11 @@
 #include "tools/levelcheck/Replay.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cctype>
@@ -10,17 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
+extern char** environ;
+
 namespace game::levelcheck {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Quoted(const fs::path& p) {
-  std::string out = "'";
-  for (char c : p.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -71,29 +72,34 @@ Replayer::Run Replayer::RunScript(const std::string& script, const fs::path& lev
   const fs::path scriptFile = dir / "script.txt";
   const fs::path errFile = dir / "stderr.txt";
   std::ofstream(scriptFile) << script;
-  std::string command = Quoted(game_) + " --headless --ads never --data-dir " + Quoted(dir / "data") +
-                        (levelsDir.empty() ? std::string() : " --levels-dir " + Quoted(levelsDir)) +
-                        " --script " + Quoted(scriptFile) + " 2>" + Quoted(errFile);
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
+  const fs::path outFile = dir / "stdout.txt";
+  // The game is started with an argument vector, never through a shell.
+  std::vector<std::string> args{game_.string(), "--headless", "--ads", "never", "--data-dir", (dir / "data").string()};
+  if (!levelsDir.empty()) args.insert(args.end(), {"--levels-dir", levelsDir.string()});
+  args.insert(args.end(), {"--script", scriptFile.string()});
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
     run.err = "cannot start " + game_.string();
     return run;
   }
-  std::string line;
-  char chunk[4096];
-  while (size_t got = fread(chunk, 1, sizeof chunk, pipe)) {
-    for (size_t i = 0; i < got; ++i) {
-      if (chunk[i] == '\n') {
-        run.out.push_back(line);
-        line.clear();
-      } else {
-        line += chunk[i];
-      }
-    }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!line.empty()) run.out.push_back(line);
-  int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  {
+    std::ifstream out(outFile);
+    for (std::string line; std::getline(out, line);) run.out.push_back(line);
+  }
   std::ifstream err(errFile);
   std::stringstream text;
   text << err.rdbuf();
@@ -139,10 +145,14 @@ ReplayResult Replayer::Replay(const std::string& levelText, int number, const st
   fs::create_directories(levelsDir, ec);
   std::ofstream(levelsDir / LevelAsset::FileName(number)) << levelText;
 
-  std::string script = "level " + std::to_string(number) + "\n";
-  // The panels level start opens on the first two levels wait for their OK before play goes on.
+  // The replay plays as a player who has seen every one-time hint: the hints' overlays take the next
+  // touch to close, which would swallow a swipe of the sequence.
+  std::string script;
+  for (const char* flag : {"SwipeTutorial", "MovesTutorial", "UndoTutorial", "SolutionTutorial", "PowerupsTutorial"})
+    script += std::string("pref set ") + flag + " 1\n";
+  script += "level " + std::to_string(number) + "\n";
+  // Level 1's introduction opens on every start and waits for its OK before play goes on.
   if (number == 1) script += "press Level Description OK\n";
-  if (number == 2) script += "press Moves Hint OK\n";
   script += "print\n";
   // A finger that lands within half a second of the last lift is not read (the play area's latch drops
   // half a second after a lift), so a player waits that long between swipes; so does the replay.
