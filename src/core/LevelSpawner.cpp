@@ -15,6 +15,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
+#include "powerups/PowerUpSpawner.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -48,6 +49,7 @@ void LevelSpawner::Start() {
   if (SoundManager::Instance && SoundManager::Instance->BG_MusicSource)
     SoundManager::Instance->BG_MusicSource->SetVolume(PreferenceManager::GetMusicStatus() == 1 ? 1.0f : 0.0f);
   engine::AudioListener::SetVolume(PreferenceManager::GetSoundStatus() == 1 ? 1.0f : 0.0f);
+  powerUpSpawner = gameObject()->GetComponent<PowerUpSpawner>();
   if (!gridController) gridController = engine::FindObjectOfType<GridController>();
   if (!characterColliders) characterColliders = engine::FindObjectOfType<CharacterColliders>();
   if (!levelSolution) levelSolution = engine::FindObjectOfType<LevelSolution>();
@@ -97,6 +99,11 @@ void LevelSpawner::SpawnLevel() {
   if (levelSolution) {
     levelSolution->position = &levelData.playerPos;
     levelSolution->rotation = &levelData.playerRotation;
+  }
+  // The spawner never uses the last free point, so a level with fewer than two has no pick-ups.
+  if (powerUpSpawner) {
+    powerUpSpawner->AssignPoints(levelData.powerUpPoints);
+    if (levelData.powerUpPoints.size() >= 2) powerUpSpawner->Spawn(5);
   }
 
   if (Constants::CURRENT_LEVEL == 1) {

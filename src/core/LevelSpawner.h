@@ -2,8 +2,9 @@
 // loads the level file and places its objects at the world origin, has the board generated and skinned,
 // colours the light, sizes the characters' volumes, puts both characters on their start marks and
 // records those as the first entries of the move history, copies the level's numbers into the shared
-// game state, hands the solution to LevelSolution and shows the level-1 introduction or the one-time
-// level-2 moves hint.
+// game state, hands the solution to LevelSolution, hands the power-up points to the PowerUpSpawner (which
+// starts scattering pick-ups 5 s later when the level has at least two points) and shows the level-1
+// introduction or the one-time level-2 moves hint.
 //
 // A level file that is missing or broken does not stop the game: the spawner logs the file, line and
 // field at fault, shows the player the error panel (which offers the way home) and builds nothing.
@@ -25,6 +26,7 @@ namespace game {
 class GridController;
 class CharacterColliders;
 class LevelSolution;
+class PowerUpSpawner;
 class UIManager;
 
 class LevelSpawner : public engine::Component {
@@ -34,6 +36,8 @@ class LevelSpawner : public engine::Component {
   engine::Ref<GridController> gridController;
   engine::Ref<CharacterColliders> characterColliders;
   LevelData levelData;
+  // The power-up spawner on the same object; it gets the level's power-up points.
+  engine::Ref<PowerUpSpawner> powerUpSpawner;
   engine::Ref<LevelSolution> levelSolution;
   engine::Ref<UIManager> UiManager;
 

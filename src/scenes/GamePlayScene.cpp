@@ -31,8 +31,14 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "scenes/CharacterAuthoring.h"
+#include "scenes/InterfaceAuthoring.h"
+#include "scenes/RescueAuthoring.h"
 #include "scenes/SceneAuthoring.h"
 #include "platform/ui/PointerSurface.h"
+#include "powerups/FreezeEnemyPowerUp.h"
+#include "powerups/PowerUpSpawner.h"
+#include "powerups/SlowSpeedPowerUp.h"
+#include "scenes/PickUpTemplates.h"
 #include "ui/TutorialManager.h"
 #include "ui/UIManager.h"
 
@@ -174,10 +180,17 @@ void BuildGamePlayScene(Scene& scene) {
 
   scene.CreateObject("Character Colliders")->AddComponent<CharacterColliders>();
   scene.CreateObject("Level Solution")->AddComponent<LevelSolution>();
+  // The scene's own freeze and slow, which the rescues and the tutorial buttons find and perform; the
+  // object has no volume, so nothing on the board sets them off.
+  GameObject* powerUpsObj = scene.CreateObject("Power Ups");
+  powerUpsObj->AddComponent<FreezeEnemyPowerUp>();
+  powerUpsObj->AddComponent<SlowSpeedPowerUp>();
+  a::RegisterPickUpTemplates();
 
   // [SECTION] level spawner
   GameObject* spawnerObj = scene.CreateObject("Level Spawner");
   auto* spawner = spawnerObj->AddComponent<LevelSpawner>();
+  spawnerObj->AddComponent<PowerUpSpawner>();
   spawner->playerObj = chars.player;
   spawner->enemyObj = chars.enemy;
   spawner->wallMaterial = wallMaterial;
@@ -197,21 +210,19 @@ void BuildGamePlayScene(Scene& scene) {
     touchSurface->OnPointerDown([hero] { if (hero) hero->PlayerFingureDown(); });
     touchSurface->OnPointerUp([hero] { if (hero) hero->PlayerFingureUp(); });
   }
-  GameObject* hud = a::Panel(canvas, "HUD", {0.5f, 1}, {1080, 220}, {0, -110});
-  a::Label(hud, "Moves Caption", "MOVES", {0.5f, 0.5f}, {300, 60}, 36, {0, 50});
-  engine::Text* movesText = a::Label(hud, "Moves", "", {0.5f, 0.5f}, {300, 100}, 72, {0, -20});
-
-  GameObject* description = a::FullScreenPanel(canvas, "Level Description", Color{0, 0, 0, 0.75f});
-  engine::Text* descriptionText = a::Label(description, "Level Description Text", "", {0.5f, 0.55f}, {900, 600}, 52);
-  a::ButtonWidget(description, "Level Description OK", "OK", {0.5f, 0.3f}, {360, 140},
-                  [spawner] { spawner->DisableLevelDescription(); });
-  description->SetActive(false);
-
-  GameObject* movesHint = a::FullScreenPanel(canvas, "Moves Hint", Color{0, 0, 0, 0.6f});
-  a::Label(movesHint, "Moves Hint Text", "Every swipe costs one move.\nWatch the moves counter!", {0.5f, 0.6f}, {900, 300}, 52);
-  a::ButtonWidget(movesHint, "Moves Hint OK", "OK", {0.5f, 0.35f}, {360, 140},
-                  [movesHint] { movesHint->SetActive(false); });
-  movesHint->SetActive(false);
+  // The controllers, then the widgets in drawing order: HUD and tutorial overlays, the rescue offers,
+  // the end screens, the rate-us popup, pause and the loading cover, and the level error on top.
+  GameObject* uiObj = scene.CreateObject("UI Manager");
+  auto* ui = uiObj->AddComponent<UIManager>();
+  GameObject* tutorialObj = scene.CreateObject("Tutorial Manager");
+  auto* tutorials = tutorialObj->AddComponent<TutorialManager>();
+  LevelSolution* solution = nullptr;
+  for (const auto& obj : scene.objects())
+    if (!solution) solution = obj->GetComponent<LevelSolution>();
+  a::AuthorHudAndTutorials(canvas, ui, tutorials, solution);
+  // The rescue offers and the no-advert notice (reviveScreen, StaminaOffer, movesToAdd, noAdAvailable).
+  a::AuthorRescueOffers(canvas, ui);
+  a::AuthorScreens(canvas, ui);
 
   GameObject* errorPanel = a::FullScreenPanel(canvas, "Level Error", Color{0.1f, 0, 0, 0.9f});
   engine::Text* errorText = a::Label(errorPanel, "Level Error Text", "", {0.5f, 0.6f}, {960, 700}, 40);
@@ -221,50 +232,6 @@ void BuildGamePlayScene(Scene& scene) {
   errorPanel->SetActive(false);
   spawner->levelErrorPanel = errorPanel;
   spawner->levelErrorText = errorText;
-
-  GameObject* uiObj = scene.CreateObject("UI Manager");
-  auto* ui = uiObj->AddComponent<UIManager>();
-  ui->levelDescriptionBG = description;
-  ui->levelDescriptionText = descriptionText;
-  ui->movesParent = movesHint;
-  ui->moves = movesText;
-
-  // The floating move deduction, the HUD buttons, the offers and the end screens (their buttons come
-  // with the level flow).
-  engine::Text* deduction = a::Label(hud, "Move Deduction", "-1", {0.5f, 0.5f}, {160, 80}, 56);
-  deduction->gameObject()->SetActive(false);
-  ui->moveAnimator = deduction->gameObject();
-  GameObject* hudButtons = a::Panel(canvas, "HUD Buttons", {0.5f, 0}, {1080, 200}, {0, 130});
-  engine::Button* undo = a::ButtonWidget(hudButtons, "Undo Button", "UNDO", {0.15f, 0.5f}, {220, 140}, {});
-  undo->ClearBindings();
-  undo->Bind(ui, "UndoMove");
-  ui->HudBtns = hudButtons;
-  auto screen = [canvas](const char* name, const char* title, Color color) {
-    GameObject* panel = a::FullScreenPanel(canvas, name, color);
-    a::Label(panel, std::string(name) + " Title", title, {0.5f, 0.7f}, {900, 200}, 80);
-    panel->SetActive(false);
-    return panel;
-  };
-  ui->reviveScreen = screen("Revive Offer", "REVIVE?", Color{0, 0, 0, 0.8f});
-  GameObject* staminaOffer = screen("Extra Moves Offer", "MORE MOVES?", Color{0, 0, 0, 0.8f});
-  ui->movesToAdd = a::Label(staminaOffer, "Moves To Add", "", {0.5f, 0.55f}, {300, 120}, 72);
-  ui->StaminaOffer = staminaOffer;
-  ui->levelCompleteScreen = screen("Level Complete", "LEVEL COMPLETE", Color{0, 0.1f, 0, 0.85f});
-  ui->levelFailedScreen = screen("Level Failed", "LEVEL FAILED", Color{0.1f, 0, 0, 0.85f});
-
-  // Tutorial overlays: hints over the board that leave the play area free.
-  GameObject* tutorialObj = scene.CreateObject("Tutorial Manager");
-  auto* tutorials = tutorialObj->AddComponent<TutorialManager>();
-  auto hint = [canvas](const char* name, const char* text) {
-    GameObject* panel = a::Panel(canvas, name, {0.5f, 0.25f}, {1000, 300});
-    a::Label(panel, std::string(name) + " Text", text, {0.5f, 0.5f}, {1000, 300}, 48);
-    panel->SetActive(false);
-    return panel;
-  };
-  tutorials->tutorialUI1 = hint("Swipe Tutorial 1", "Swipe up to run to the marker");
-  tutorials->tutorialUI2 = hint("Swipe Tutorial 2", "Now swipe towards the stairs");
-  tutorials->solutionParent = hint("Solution Tutorial", "Caught! Watch the way through this level");
-  tutorials->undoParent = hint("Undo Tutorial", "Stuck? Undo takes back your last move");
 }
 
 }  // namespace game

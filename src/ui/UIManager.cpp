@@ -1,16 +1,31 @@
 #include "ui/UIManager.h"
 
+#include <exception>
+
+#include "ads/AdTypes.h"
+#include "ads/TapdaqHandler.h"
+#include "ads/TapdaqManager.h"
+#include "chaser/EnemyBehavior.h"
 #include "core/Constants.h"
+#include "core/PreferenceManager.h"
 #include "core/SoundManager.h"
+#include "moves/LevelSolution.h"
 #include "moves/MovesController.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Widget.h"
+#include "player/PlayerController.h"
+#include "ui/TransitionScale1.h"
 #include "ui/TutorialManager.h"
 
 namespace game {
 
 namespace {
+
+constexpr const char* kMainMenuScene = "MainMenu";
 
 void Play(SoundEffects effect) {
   if (SoundManager::Instance) SoundManager::Instance->PlaySound(effect);
@@ -23,10 +38,16 @@ void HideSwipeTutorial() {
   }
 }
 
-// The extra-moves amount: STAMINA_PERCENTAGE_TO_INCREASE percent of the budget, at least 1.
-int ExtraMoves() {
-  const int raw = static_cast<int>(Constants::LEVEL_MOVES * static_cast<float>(Constants::STAMINA_PERCENTAGE_TO_INCREASE));
-  return raw >= 100 ? raw / 100 : 1;
+// The countdown's two formats: "0{min} : {sec}" and, with a single-digit second, "0{min} : 0{sec}".
+std::string TimerText(int min, int sec, bool padSeconds) {
+  return "0" + std::to_string(min) + " : " + (padSeconds ? "0" : "") + std::to_string(sec);
+}
+
+// Minutes component (0..59, signed like the seconds) of a time span of `seconds`.
+int MinutesOf(int seconds) { return (seconds / 60) % 60; }
+
+void SetShown(const engine::Ref<engine::GameObject>& obj, bool shown) {
+  if (obj) obj->SetActive(shown);
 }
 
 }  // namespace
@@ -35,20 +56,71 @@ UIManager::UIManager() {
   RegisterMethod("DisableMoveDeduction", [this] { DisableMoveDeduction(); });
   RegisterMethod("ShowLevelComplete", [this] { ShowLevelComplete(); });
   RegisterMethod("InvokeLevelFailed", [this] { InvokeLevelFailed(); });
+  RegisterMethod("RestartLevel", [this] { RestartLevel(); });
+  RegisterMethod("LoadGameplayScene", [this] { LoadGameplayScene(); });
+  RegisterMethod("PreviousLevel", [this] { PreviousLevel(); });
+  RegisterMethod("OnPauseBtnPressed", [this] { OnPauseBtnPressed(); });
+  RegisterMethod("OnResumeBtnPressed", [this] { OnResumeBtnPressed(); });
+  RegisterMethod("OnHomeBtnPressed", [this] { OnHomeBtnPressed(); });
+  RegisterMethod("OnLevelDescriptionOkBtn", [this] { OnLevelDescriptionOkBtn(); });
   RegisterMethod("UndoMove", [this] { UndoMove(); });
+  RegisterMethod("UndoMoveTutorial", [this] { UndoMoveTutorial(); });
+  RegisterRescueMethods();
 }
 
+void UIManager::OnEnable() {
+  engine::Ref<UIManager> self(this);
+  adAvailableSubscription_ = engine::AdService::On(engine::AdEventType::AdAvailable, [self](const engine::AdEvent& e) {
+    if (self) self->CheckRewardedAdLoaded(e);
+  });
+}
+
+void UIManager::OnDisable() {
+  if (adAvailableSubscription_ != 0) engine::AdService::Unsubscribe(adAvailableSubscription_);
+  adAvailableSubscription_ = 0;
+}
+
+void UIManager::Start() {
+  TapdaqManager* ads = TapdaqManager::Instance();
+  if (!ads->IsRewardedAdReady()) ads->LoadAd(AdTypes::Rewarded);
+  if (solutionButton && levelSolution && !levelSolution->HasCompleteSolution()) {
+    engine::Log::Info("this level has no complete solution to play; the solution button is hidden");
+    solutionButton->gameObject()->SetActive(false);
+  }
+}
+
+void UIManager::Click() { Play(SoundEffects::BTN_CLICK); }
+
+// [SECTION] moves
+
 void UIManager::UpdateMoves(const std::string& playerMove) {
-  if (!moves) return;
-  moves->SetText("<color=green>" + playerMove + "</color>");
+  try {
+    if (moves) moves->SetText("<color=green>" + playerMove + "</color>");
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("moves display not updated: ") + e.what());
+  }
+  // Every counted swipe shows its new count here, so the first move spent starts the countdown.
+  if (!countdownStarted_ && Constants::TIME_TO_COMPLETE > 0 && Constants::PLAYER_MOVES < Constants::LEVEL_MOVES) {
+    countdownStarted_ = true;
+    StartRoutine(StartTimer());
+  } else if (!countdownStarted_ && timer && Constants::TIME_TO_COMPLETE > 0) {
+    // Until then the display shows the whole time limit.
+    const int min = MinutesOf(Constants::TIME_TO_COMPLETE);
+    const int sec = Constants::TIME_TO_COMPLETE - 60 * min;
+    timer->SetText(TimerText(min, sec, sec < 10));
+  }
 }
 
 void UIManager::PlayMoveDeductionAnimation() {
   if (!moveAnimator) return;
   engine::GameObject* label = moveAnimator.Get();
+  // A deduction during the previous one starts afresh: the older motion must not end (and hide) it.
+  engine::Tween::Cancel(label);
+  auto* widget = label->GetComponent<engine::Widget>();
+  if (widget) widget->SetOpacity(1);
   label->SetLocalPosition({133, 4, 0});
   label->SetActive(true);
-  if (auto* widget = label->GetComponent<engine::Widget>()) engine::Tween::Fade(widget, 0, 0.7f);
+  if (widget) engine::Tween::Fade(widget, 0, 0.7f);
   engine::Ref<UIManager> self(this);
   engine::Tween::MoveLocalY(label, -110.6f, 1.0f).OnComplete([self] {
     if (self) self->DisableMoveDeduction();
@@ -61,37 +133,165 @@ void UIManager::DisableMoveDeduction() {
   if (auto* widget = moveAnimator->GetComponent<engine::Widget>()) engine::Tween::Fade(widget, 1, 0.1f);
 }
 
-void UIManager::EnableHudBtns(bool status) {
-  if (HudBtns) HudBtns->SetActive(status);
+// [SECTION] countdown
+
+engine::Routine UIManager::StartTimer() {
+  const int total = Constants::TIME_TO_COMPLETE;
+  int min = MinutesOf(total);
+  int sec = total - 60 * min;
+  if (timer) timer->SetText(TimerText(min, sec, sec < 10));
+  int i = 0;
+  while (i < total) {
+    co_await engine::WaitForSeconds(2.0);
+    bool pad = false;
+    if (sec <= 0) {
+      if (min > 0) --min;
+      sec = 59;
+    } else {
+      --sec;
+      if (sec < 10) {
+        pad = true;
+        if (min <= 0 && timer) {
+          timer->color = engine::Color{1, 0, 0, 1};
+          if (auto* pulse = timer->gameObject()->GetComponent<TransitionScale1>()) pulse->startTween();
+        }
+      }
+    }
+    if (timer) timer->SetText(TimerText(min, sec, pad));
+    ++i;
+  }
+  ShowLevelFail(2);
+  if (timer) timer->SetText("00 : 00");
+  if (auto* player = engine::FindObjectOfType<PlayerController>())
+    player->StopPlayer(PlayerAnimationController::AnimationsState::defeated);
+  if (auto* chaser = engine::FindObjectOfType<EnemyBehavior>()) chaser->PlayerEscape();
+  RestartLevel(Constants::LEVEL_RESTART_TIME);
 }
+
+// [SECTION] HUD and rescue buttons
+
+void UIManager::EnableHudBtns(bool status) { SetShown(HudBtns, status); }
+
+void UIManager::PowerUpButtons(bool value) {
+  if (freezeButton) freezeButton->gameObject()->SetActive(value);
+  if (slowMoveButton) slowMoveButton->gameObject()->SetActive(value);
+}
+
+void UIManager::PowerupBtnsAnimations(bool status) {
+  for (const engine::Ref<TransitionScale1>& pulse : {freezeScale, slowScale}) {
+    if (!pulse) continue;
+    pulse->SetEnabled(status);
+    if (!status) pulse->gameObject()->SetLocalScale(pulse->from);
+  }
+  SetShown(freezeGlare, status);
+  SetShown(slowGlare, status);
+}
+
+void UIManager::CheckRewardedAdLoaded(const engine::AdEvent& e) {
+  if (e.adType == "REWARD_AD" || e.adType == "VIDEO" || e.adType == "INTERSTITIAL") PowerupBtnsAnimations(true);
+}
+
+// [SECTION] end screens
 
 void UIManager::InvokeLevelComplete(int delay) { Invoke("ShowLevelComplete", static_cast<float>(delay)); }
 
 void UIManager::ShowLevelComplete() {
   HideSwipeTutorial();
-  if (levelCompleteScreen) levelCompleteScreen->SetActive(true);
+  SetShown(levelCompleteScreen, true);
 }
+
+void UIManager::ShowLevelFail(float delay) { Invoke("InvokeLevelFailed", delay); }
 
 void UIManager::InvokeLevelFailed() {
   HideSwipeTutorial();
   Play(SoundEffects::LEVEL_FAILED);
-  if (levelFailedScreen) levelFailedScreen->SetActive(true);
+  SetShown(levelFailedScreen, true);
 }
+
+// [SECTION] restart and scene loads
+
+void UIManager::RestartLevel(int delay) { Invoke("RestartLevel", static_cast<float>(delay)); }
+
+void UIManager::RestartLevel() {
+  engine::Time::SetTimeScale(static_cast<float>(Constants::GAME_SPEED));
+  Click();
+  SetShown(loadingScreen, true);
+  Constants::ENEMY_MOVE = 0;
+  Constants::PLAYER_MOVES = 0;
+  Invoke("LoadGameplayScene", 1.0f);
+}
+
+void UIManager::LoadGameplayScene() { engine::SceneManager::LoadSceneAsync(Constants::GAMEPLAY); }
+
+void UIManager::PreviousLevel() {
+  if (Constants::CURRENT_LEVEL < 2)
+    Constants::CURRENT_LEVEL = Constants::TOTAL_LEVELS;
+  else
+    Constants::CURRENT_LEVEL -= 1;
+  RestartLevel();
+}
+
+void UIManager::OnHomeBtnPressed() {
+  auto* handler = engine::FindObjectOfType<TapdaqHandler>();
+  if (!handler) {
+    engine::Log::Error("return home stopped: no advert start-up component (TapdaqHandler) is loaded");
+    return;
+  }
+  handler->CloseMenuAd();
+  engine::Time::SetTimeScale(static_cast<float>(Constants::GAME_SPEED));
+  Click();
+  SetShown(loadingScreen, true);
+  engine::SceneManager::LoadSceneAsync(kMainMenuScene);
+}
+
+// [SECTION] pause
+
+void UIManager::OnPauseBtnPressed() {
+  Click();
+  engine::AudioListener::SetVolume(0);
+  engine::Time::SetTimeScale(0);
+  SetShown(pauseScreen, true);
+}
+
+void UIManager::OnResumeBtnPressed() {
+  engine::AudioListener::SetVolume(static_cast<float>(PreferenceManager::GetSoundStatus()));
+  Click();
+  engine::Time::SetTimeScale(static_cast<float>(Constants::GAME_SPEED));
+  SetShown(pauseScreen, false);
+}
+
+// [SECTION] level description and undo
+
+void UIManager::OnLevelDescriptionOkBtn() {
+  Click();
+  if (Constants::CURRENT_LEVEL == 1 && PreferenceManager::GetSwipeTutorialStatus() == 0) {
+    if (auto* tutorials = engine::FindObjectOfType<TutorialManager>()) tutorials->EnableTutorial1(true);
+  }
+  SetShown(levelDescriptionBG, false);
+  if (levelDescriptionText) levelDescriptionText->SetText("");
+}
+
+void UIManager::UndoMove() {
+  Click();
+  MovesController::Instance()->UndoMove();
+}
+
+void UIManager::UndoMoveTutorial() {
+  Click();
+  MovesController::Instance()->Invoke("UndoMove", 1.5f);
+}
+
+// [SECTION] offers (timed routines started by the outcome that asks for them)
 
 engine::Routine UIManager::UpdateReviveScreen(bool status, float delay) {
   co_await engine::WaitForSeconds(delay);
-  if (reviveScreen) reviveScreen->SetActive(status);
+  SetShown(reviveScreen, status);
 }
 
 engine::Routine UIManager::UpdateStaminaOffer(bool status, float delay) {
   co_await engine::WaitForSeconds(delay);
-  if (movesToAdd) movesToAdd->SetText(std::to_string(ExtraMoves()));
-  if (StaminaOffer) StaminaOffer->SetActive(status);
-}
-
-void UIManager::UndoMove() {
-  Play(SoundEffects::BTN_CLICK);
-  MovesController::Instance()->UndoMove();
+  if (movesToAdd) movesToAdd->SetText(std::to_string(ExtraMovesAmount()));
+  SetShown(StaminaOffer, status);
 }
 
 }  // namespace game

@@ -13,6 +13,8 @@ struct Registry {
     AddAdCommands(commands, sections);
     AddInputCommands(commands, sections);
     AddAppCommands(commands, sections);
+    AddPowerUpCommands(commands, sections);
+    AddFlowCommands(commands, sections);
   }
 };
 

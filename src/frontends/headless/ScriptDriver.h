@@ -77,5 +77,7 @@ void AddPlayCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddAdCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddInputCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddAppCommands(CommandTable& table, std::vector<PrintSection>& sections);
+void AddPowerUpCommands(CommandTable& table, std::vector<PrintSection>& sections);
+void AddFlowCommands(CommandTable& table, std::vector<PrintSection>& sections);
 
 }  // namespace game

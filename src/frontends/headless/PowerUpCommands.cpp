@@ -1,0 +1,82 @@
+// Driver commands and print sections of the power-ups and the solution playback: performing the scene's
+// freeze or slow (as the rescue and tutorial buttons do, without an advert), starting the solution walk
+// (as the solution tutorial's button does), and printing the walk's progress, the chaser's kind, the
+// pick-ups on the board and the spawner's free points.
+#include <cmath>
+#include <string>
+
+#include "chaser/EnemyBehavior.h"
+#include "core/Constants.h"
+#include "frontends/headless/ScriptDriver.h"
+#include "moves/LevelSolution.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "powerups/FreezeEnemyPowerUp.h"
+#include "powerups/PowerUpSpawner.h"
+#include "powerups/SlowSpeedPowerUp.h"
+
+namespace game {
+namespace {
+
+using nlohmann::ordered_json;
+
+double Rounded(double v) { return std::round(v * 1e4) / 1e4; }
+
+void PowerUpCommand(ScriptDriver& d, const std::vector<std::string>& a) {
+  if (a[0] == "freeze") {
+    auto* freeze = engine::FindObjectOfType<FreezeEnemyPowerUp>();
+    if (!freeze) throw ScriptError("the scene has no active freeze power-up");
+    freeze->PerformAction();
+  } else if (a[0] == "slow") {
+    auto* slow = engine::FindObjectOfType<SlowSpeedPowerUp>();
+    if (!slow) throw ScriptError("the scene has no active slow power-up");
+    slow->PerformAction();
+  } else {
+    throw ScriptError("powerup takes freeze or slow, not \"" + a[0] + "\"");
+  }
+  d.Frame();
+}
+
+void SolutionCommand(ScriptDriver& d, const std::vector<std::string>&) {
+  auto* solution = engine::FindObjectOfType<LevelSolution>();
+  if (!solution) throw ScriptError("the scene has no solution player");
+  solution->DoSolution();
+  d.Frame();
+}
+
+void PrintPowerUps(ordered_json& j) {
+  if (const auto* solution = engine::FindObjectOfType<LevelSolution>()) {
+    j["solution"] = {{"currentTarget", solution->currentTarget},
+                     {"waypoints", solution->waypointCount()},
+                     {"complete", solution->HasCompleteSolution()}};
+  } else {
+    j["solution"] = nullptr;
+  }
+  const auto* spawner = engine::FindObjectOfType<PowerUpSpawner>();
+  const auto* chaser = engine::FindObjectOfType<EnemyBehavior>(true);
+  if (!spawner && !chaser) {
+    j["powerUps"] = nullptr;
+    return;
+  }
+  ordered_json pickUps = ordered_json::array();
+  for (engine::GameObject* p : engine::FindGameObjectsWithTag(Constants::TAG::powerUp)) {
+    if (!p->activeInHierarchy()) continue;
+    engine::Vec3 at = p->position();
+    pickUps.push_back({{"name", p->name()}, {"position", {Rounded(at.x), Rounded(at.y), Rounded(at.z)}}});
+  }
+  j["powerUps"] = {
+      {"chaserFrozen", chaser && chaser->enemyType == EnemyBehavior::EnemyType::STATIC},
+      {"freePoints", spawner ? spawner->pointCount() : 0},
+      {"pickUps", pickUps},
+  };
+}
+
+}  // namespace
+
+void AddPowerUpCommands(CommandTable& t, std::vector<PrintSection>& sections) {
+  t["powerup"] = {"powerup freeze|slow", 1, 1, PowerUpCommand};
+  t["solution"] = {"solution", 0, 0, SolutionCommand};
+  sections.push_back(PrintPowerUps);
+}
+
+}  // namespace game

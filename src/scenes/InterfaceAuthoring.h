@@ -1,0 +1,31 @@
+// The gameplay scene's interface around the board, apart from the rescue offers: the HUD (moves, the
+// floating deduction, the countdown, pause, previous level, undo, the pulsing freeze and slow buttons
+// with their glows, the solution button), the level description, the tutorial overlays with their
+// footprint trails, the end screens, the rate-us popup, the pause screen and the loading cover.
+//
+// Everything sits on the portrait canvas (1080 × 1920); a landscape window shows the whole canvas
+// letter-boxed at its height, so every control stays on screen and keeps its shape. Buttons reach their
+// component by operation name. Panels are created in drawing order: the HUD first, then the tutorial
+// overlays (AuthorHudAndTutorials), then — after the rescue offers — the end screens, the rate-us popup,
+// the pause screen and the loading cover on top (AuthorScreens).
+#pragma once
+
+#include "platform/GameObject.h"
+
+namespace game {
+class LevelSolution;
+class TutorialManager;
+class UIManager;
+}  // namespace game
+
+namespace game::authoring {
+
+// The HUD, the level description, the moves hint and the tutorial overlays, wired into `ui` and
+// `tutorials`; `solution` is the scene's solution player.
+void AuthorHudAndTutorials(engine::GameObject* canvas, UIManager* ui, TutorialManager* tutorials, LevelSolution* solution);
+
+// The level-complete and level-failed screens, the rate-us popup, the pause screen and the loading
+// cover, wired into `ui`; all hidden.
+void AuthorScreens(engine::GameObject* canvas, UIManager* ui);
+
+}  // namespace game::authoring

@@ -1,0 +1,34 @@
+// RevivePanel: one real second per step, a tick after each, and the decline at 0.
+#include "ui/RevivePanel.h"
+
+#include <string>
+
+#include "core/SoundManager.h"
+#include "platform/Scene.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+void RevivePanel::OnEnable() {
+  UiManager = engine::FindObjectOfType<UIManager>();
+  counter = kCountFrom;
+  ShowCounter();
+  StartRoutine(CountDown());
+}
+
+engine::Routine RevivePanel::CountDown() {
+  while (counter > 0) {
+    co_await engine::WaitForSecondsRealtime(1);
+    --counter;
+    ShowCounter();
+    if (SoundManager::Instance) SoundManager::Instance->PlaySound(SoundEffects::COUNTDOWN);
+    co_await engine::WaitForEndOfFrame();
+  }
+  if (UiManager) UiManager->OnReviveScreenCancelBtnPressed();
+}
+
+void RevivePanel::ShowCounter() {
+  if (countDown) countDown->SetText(std::to_string(counter));
+}
+
+}  // namespace game

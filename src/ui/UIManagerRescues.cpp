@@ -1,0 +1,273 @@
+// UIManager's rescue offers: the five rescues the game gives for watching an advert — a revive after a
+// trap or a catch, extra moves (stamina) when the budget is spent, freezing the chaser, slowing it, and
+// playing the level's solution.
+//
+// Every request takes the same three steps down the advert kinds: a rewarded video when the wrapper has
+// one ready (the rescue is then granted by the reward handler, when the service confirms the reward —
+// except the revive, granted at once whatever the viewer does); else a plain video, else an interstitial,
+// each granting the rescue in the same call, right after the show request. Those grants run while the
+// advert is on screen and the simulation stands still, so the delays they start (the visual burst, the
+// solution's start) run on once the advert has closed. With no advert of any kind loaded the notice
+// "no advert available" is shown for a few seconds, a second request restarting its time; the revive
+// shows nothing and does nothing then.
+#include <functional>
+#include <sstream>
+#include <utility>
+
+#include "ads/AdTypes.h"
+#include "ads/RewardUserDelegate.h"
+#include "ads/TapdaqManager.h"
+#include "chaser/DetectPlayerAndAttack.h"
+#include "chaser/EnemyBehavior.h"
+#include "core/Constants.h"
+#include "core/GameManager.h"
+#include "core/ParticleSystemManager.h"
+#include "core/SoundManager.h"
+#include "moves/LevelSolution.h"
+#include "moves/MovesController.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "player/PlayerController.h"
+#include "powerups/FreezeEnemyPowerUp.h"
+#include "powerups/SlowSpeedPowerUp.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+// Seconds the no-advert notice stays up after a request.
+constexpr float kNoticeTime = 5;
+constexpr float kStaminaNoticeTime = 6;
+// Seconds (simulation time) from a revive or extra-moves grant to its visual burst, and how long the
+// burst shows.
+constexpr float kBurstDelay = 3;
+constexpr float kBurstTime = 10;
+// Moves a revive gives back.
+constexpr float kReviveMoves = 2;
+
+void Play(SoundEffects effect) {
+  if (SoundManager::Instance) SoundManager::Instance->PlaySound(effect);
+}
+
+std::string MovesText(float moves) {
+  std::ostringstream out;
+  out << moves;
+  return out.str();
+}
+
+// The chaser's detection volume, switched off while a revive is being prepared so that the characters
+// put back in place cannot be caught on the way.
+void EnableDetection(bool on) {
+  DetectPlayerAndAttack* detection = GameManager::Instance()->detectPlayerAndAttack.Get();
+  if (!detection) detection = engine::FindObjectOfType<DetectPlayerAndAttack>(true);
+  if (detection && detection->enemyDetectionCollider) detection->enemyDetectionCollider->SetEnabled(on);
+}
+
+// The advert step of a request. What the wrapper reports decides the path:
+//   a rewarded video ready  -> prepare, show it with `handler`, then `afterRewarded`;
+//   a plain video loaded    -> prepare, show it, grant;
+//   an interstitial loaded  -> prepare, show it, grant;
+//   nothing                 -> false (the caller shows the notice, or does nothing).
+using Step = std::function<void()>;
+
+bool OfferAdvert(const Step& prepareRewarded, RewardUserDelegate handler, const Step& afterRewarded,
+                 const Step& prepareOther, const Step& grant) {
+  TapdaqManager* ads = TapdaqManager::Instance();
+  if (ads->IsRewardedAdReady()) {
+    prepareRewarded();
+    ads->ShowRewardedVideo(std::move(handler));
+    afterRewarded();
+    return true;
+  }
+  if (ads->IsVideoAdLoaded) {
+    prepareOther();
+    ads->ShowVideo();
+    grant();
+    return true;
+  }
+  if (ads->IsInterstitialAdLoaded) {
+    prepareOther();
+    ads->ShowInterstitial();
+    grant();
+    return true;
+  }
+  return false;
+}
+
+const Step kNothing = [] {};
+
+}  // namespace
+
+int UIManager::ExtraMovesAmount() {
+  const int raw = static_cast<int>(Constants::LEVEL_MOVES * static_cast<float>(Constants::STAMINA_PERCENTAGE_TO_INCREASE));
+  return raw >= 100 ? raw / 100 : 1;
+}
+
+void UIManager::RegisterRescueMethods() {
+  RegisterMethod("ShowRadToRevive", [this] { ShowRadToRevive(); });
+  RegisterMethod("ShowParticleEffects", [this] { ShowParticleEffects(); });
+  RegisterMethod("WatchRadToIncreaseStamina", [this] { WatchRadToIncreaseStamina(); });
+  RegisterMethod("ShowRadToFreezeEnemy", [this] { ShowRadToFreezeEnemy(); });
+  RegisterMethod("SowRadToSlowEnemy", [this] { SowRadToSlowEnemy(); });
+  RegisterMethod("ShowLevelSolutions", [this] { ShowLevelSolutions(); });
+  RegisterMethod("DisableNoAdAvailable", [this] { DisableNoAdAvailable(); });
+  RegisterMethod("OnReviveScreenCancelBtnPressed", [this] { OnReviveScreenCancelBtnPressed(); });
+  RegisterMethod("OnStaminaScreenCancelBtnPressed", [this] { OnStaminaScreenCancelBtnPressed(); });
+  RegisterMethod("DisableSolutionText", [this] { DisableSolutionText(); });
+  RegisterMethod("FreezeEnemy_IOS", [this] { FreezeEnemy_IOS(); });
+  RegisterMethod("SlowEnemy_IOS", [this] { SlowEnemy_IOS(); });
+  RegisterMethod("IncreaseStamina_IOS", [this] { IncreaseStamina_IOS(); });
+  RegisterMethod("ShowLevelSolutions_IOS", [this] { ShowLevelSolutions_IOS(); });
+}
+
+void UIManager::ShowNoAdAvailable(float seconds) {
+  if (noAdAvailable && noAdAvailable->activeSelf()) CancelInvoke("DisableNoAdAvailable");
+  if (noAdAvailable) noAdAvailable->SetActive(true);
+  Invoke("DisableNoAdAvailable", seconds);
+}
+
+void UIManager::DisableNoAdAvailable() {
+  if (noAdAvailable) noAdAvailable->SetActive(false);
+}
+
+// --- revive
+
+void UIManager::ShowRadToRevive() {
+  Play(SoundEffects::BTN_CLICK);
+  auto prepare = [this] {
+    EnableDetection(false);
+    // The countdown and any other routine of the controller; the offer's own showing routine belongs to
+    // the character that started it and has already run.
+    StopAllRoutines();
+  };
+  // The revive is granted at once on every path: after a rewarded video whatever the viewer does, since
+  // its handler does nothing.
+  OfferAdvert(prepare, RewardUserDelegate(this, &UIManager::DoRevive_IOS), [this] { DoRevive({}); }, kNothing,
+              [this] { DoRevive({}); });
+}
+
+void UIManager::DoRevive_IOS(const engine::AdReward&) {}
+
+void UIManager::DoRevive(const engine::AdReward&) {
+  StartRoutine(UpdateReviveScreen(false, 0));
+  ResetCharacters();
+  Invoke("ShowParticleEffects", kBurstDelay);
+  Constants::PLAYER_MOVES += kReviveMoves;
+  Constants::LEVEL_MOVES += kReviveMoves;
+  EnableHudBtns(true);
+  UpdateMoves(MovesText(Constants::PLAYER_MOVES));
+  Play(SoundEffects::REVIVE);
+  Play(SoundEffects::GAME_PLAY);
+  EnableDetection(true);
+  TapdaqManager::Instance()->LoadAd(AdTypes::Rewarded);
+}
+
+void UIManager::ResetCharacters() {
+  MovesController::Instance()->MoveCharactersToLastPosition();
+  GameManager* gm = GameManager::Instance();
+  if (gm->playerController) gm->playerController->ResetPlayer();
+  if (gm->enemyBehavior) gm->enemyBehavior->ResetEnemy();
+}
+
+void UIManager::ShowParticleEffects() {
+  if (!ParticleSystemManager::Instance) return;
+  ParticleSystemManager::Instance->PlayEffect(ParticleEffects::Magic_Pillar_Blast, kBurstTime);
+  ParticleSystemManager::Instance->PlayEffect(ParticleEffects::Magic_Buff, kBurstTime);
+}
+
+void UIManager::OnReviveScreenCancelBtnPressed() {
+  if (reviveScreen) reviveScreen->SetActive(false);
+  ShowLevelFail(1);
+}
+
+// --- extra moves
+
+void UIManager::WatchRadToIncreaseStamina() {
+  Play(SoundEffects::BTN_CLICK);
+  if (!OfferAdvert(kNothing, RewardUserDelegate(this, &UIManager::IncreaseStamina), kNothing, kNothing,
+                   [this] { IncreaseStamina({}); }))
+    ShowNoAdAvailable(kStaminaNoticeTime);
+}
+
+void UIManager::IncreaseStamina(const engine::AdReward&) {
+  StartRoutine(UpdateStaminaOffer(false, 0));
+  GameManager* gm = GameManager::Instance();
+  if (gm->playerController) gm->playerController->ResetPlayer();
+  if (gm->enemyBehavior) gm->enemyBehavior->ResetEnemy();
+  // The amount the offer showed: the offer wrote it from the same budget.
+  const int amount = ExtraMovesAmount();
+  Constants::LEVEL_MOVES += static_cast<float>(amount);
+  Constants::PLAYER_MOVES += static_cast<float>(amount);
+  Invoke("ShowParticleEffects", kBurstDelay);
+  Play(SoundEffects::STAMINA_INCREASE);
+  Play(SoundEffects::GAME_PLAY);
+  UpdateMoves(MovesText(Constants::PLAYER_MOVES));
+  TapdaqManager::Instance()->LoadAd(AdTypes::Rewarded);
+}
+
+void UIManager::IncreaseStamina_IOS() { IncreaseStamina({}); }
+
+void UIManager::OnStaminaScreenCancelBtnPressed() {
+  if (StaminaOffer) StaminaOffer->SetActive(false);
+  ShowLevelFail(1);
+}
+
+// --- freeze and slow-down
+
+void UIManager::ShowRadToFreezeEnemy() {
+  Play(SoundEffects::BTN_CLICK);
+  auto hideButtons = [this] { PowerUpButtons(false); };
+  if (!OfferAdvert(hideButtons, RewardUserDelegate(this, &UIManager::FreezeEnemy), kNothing, hideButtons,
+                   [this] { FreezeEnemy({}); }))
+    ShowNoAdAvailable(kNoticeTime);
+}
+
+void UIManager::FreezeEnemy(const engine::AdReward&) {
+  if (auto* freeze = engine::FindObjectOfType<FreezeEnemyPowerUp>()) freeze->PerformAction();
+  else engine::Log::Error("FreezeEnemy: the scene has no active FreezeEnemyPowerUp; the chaser is not frozen");
+  PowerupBtnsAnimations(false);
+  TapdaqManager::Instance()->LoadAd(AdTypes::Rewarded);
+}
+
+void UIManager::FreezeEnemy_IOS() { FreezeEnemy({}); }
+
+void UIManager::SowRadToSlowEnemy() {
+  Play(SoundEffects::BTN_CLICK);
+  auto hideButtons = [this] { PowerUpButtons(false); };
+  if (!OfferAdvert(hideButtons, RewardUserDelegate(this, &UIManager::SlowEnemy), kNothing, hideButtons,
+                   [this] { SlowEnemy({}); }))
+    ShowNoAdAvailable(kNoticeTime);
+}
+
+void UIManager::SlowEnemy(const engine::AdReward&) {
+  if (auto* slow = engine::FindObjectOfType<SlowSpeedPowerUp>()) slow->PerformAction();
+  else engine::Log::Error("SlowEnemy: the scene has no active SlowSpeedPowerUp; the chaser is not slowed");
+  PowerupBtnsAnimations(false);
+  TapdaqManager::Instance()->LoadAd(AdTypes::Rewarded);
+}
+
+void UIManager::SlowEnemy_IOS() { SlowEnemy({}); }
+
+// --- the level's solution
+
+void UIManager::ShowLevelSolutions() {
+  // The one request without a click.
+  void (UIManager::*grantWithReward)(const engine::AdReward&) = &UIManager::ShowLevelSolutions;
+  if (!OfferAdvert(kNothing, RewardUserDelegate(this, grantWithReward), kNothing, kNothing,
+                   [this] { ShowLevelSolutions(engine::AdReward{}); }))
+    ShowNoAdAvailable(kNoticeTime);
+}
+
+void UIManager::ShowLevelSolutions(const engine::AdReward&) {
+  if (levelSolution) levelSolution->DoSolution();
+  else engine::Log::Error("ShowLevelSolutions: the controller has no level solution; nothing is played");
+}
+
+void UIManager::ShowLevelSolutions_IOS() { ShowLevelSolutions(engine::AdReward{}); }
+
+void UIManager::DisableSolutionText() {
+  if (solutionText) solutionText->SetActive(false);
+}
+
+}  // namespace game
