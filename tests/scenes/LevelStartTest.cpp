@@ -61,7 +61,7 @@ class LevelStartTest : public ::testing::Test {
 };
 
 TEST_F(LevelStartTest, EveryShippedLevelStartsWithItsRecordItsMarksAndTwoHistoryEntries) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= Constants::TOTAL_LEVELS; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     auto parsed = LevelAsset::Load(AssetPaths::LevelsDirectory(), n);
     ASSERT_TRUE(parsed) << parsed.error.Message();

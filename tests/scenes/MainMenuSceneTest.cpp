@@ -30,18 +30,22 @@ bool HasUi(const json& state, const std::string& name) {
 TEST(MainMenuSceneTest, FromTheSplashToLevelOneAndBackHome) {
   TempDir data;
   const auto r = RunDriver(
-      "scene Splash\nframes 2\nprint\npress Play Button\nframes 6\nprint\nscene MainMenu\nframes 1\nprint\n",
+      "scene Splash\nframes 2\nprint\npress Play Button\nframes 6\nprint\n"
+      "press Level Description OK\npress Pause Button\nprint\npress Pause Home\nframes 10\nprint\n",
       {"--data-dir", data.path()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto states = r.States();
-  ASSERT_EQ(states.size(), 3u) << r.out;
+  ASSERT_EQ(states.size(), 4u) << r.out;
   EXPECT_EQ(states[0]["scene"], "MainMenu");
   EXPECT_TRUE(HasUi(states[0], "Play Button"));
   EXPECT_TRUE(HasUi(states[0], "Level 35"));
   EXPECT_EQ(states[1]["scene"], "GamePlay");
   EXPECT_EQ(states[1]["constants"]["CURRENT_LEVEL"], 1);
   EXPECT_NE(states[1]["board"], nullptr);
-  EXPECT_EQ(states[2]["scene"], "MainMenu");
+  EXPECT_EQ(states[2]["timeScale"], 0.0) << "paused";
+  EXPECT_TRUE(HasUi(states[2], "Pause Home"));
+  EXPECT_EQ(states[3]["scene"], "MainMenu") << "home from the pause screen";
+  EXPECT_EQ(states[3]["timeScale"], 3.0);
   // The analytics manager's start-up lines, once: the surviving object is not built again.
   EXPECT_EQ(r.err.find("Awake\n"), r.err.rfind("Awake\n")) << r.err;
   EXPECT_NE(r.err.find("Start initializing Facebook..."), std::string::npos) << r.err;
