@@ -20,6 +20,7 @@
 #include "ui/ObjectsOnOff.h"
 #include "ui/TransitionScale1.h"
 #include "ui/TutorialManager.h"
+#include "ui/PauseShortcut.h"
 #include "ui/UIManager.h"
 
 namespace game::authoring {
@@ -168,7 +169,12 @@ void AuthorHudAndTutorials(GameObject* canvas, UIManager* ui, TutorialManager* t
   GameObject* buttons = Panel(canvas, "HUD Buttons", {0.5f, 0.5f}, {0, 0});
   buttons->GetComponent<engine::Widget>()->Stretch();
   ui->HudBtns = buttons;
-  OperationButton(buttons, "Pause Button", "II", {0.09f, kTopRow}, {160, 140}, ui, "OnPauseBtnPressed");
+  engine::Button* pauseButton =
+      OperationButton(buttons, "Pause Button", "II", {0.09f, kTopRow}, {160, 140}, ui, "OnPauseBtnPressed");
+  // Esc does what the pause and resume buttons do.
+  auto* shortcut = ui->gameObject()->AddComponent<PauseShortcut>();
+  shortcut->uiManager = ui;
+  shortcut->pauseButton = pauseButton->gameObject();
   OperationButton(buttons, "Previous Level Button", "<", {0.25f, kTopRow}, {140, 140}, ui, "PreviousLevel");
   RowButton(buttons, "Undo Button", "UNDO", 0.14f, ui, "UndoMove");
   ui->freezeGlare = Glow(buttons, "Freeze Glare", {0.38f, kBottomRow});

@@ -1,0 +1,30 @@
+#include "ui/PauseShortcut.h"
+
+#include "platform/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Widget.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+bool PauseShortcut::PauseButtonReachable() const {
+  if (!pauseButton || !pauseButton->activeInHierarchy()) return false;
+  auto* widget = pauseButton->GetComponent<engine::Widget>();
+  auto* button = pauseButton->GetComponent<engine::Button>();
+  if (!widget || !button || !button->pressable()) return false;
+  // Only when a touch on it would reach it: not while a panel or overlay covers it.
+  engine::Rect r = widget->ScreenRect();
+  return engine::UiHitTest({r.x + r.width / 2, r.y + r.height / 2}) == button;
+}
+
+void PauseShortcut::Update() {
+  if (!engine::Input::GetKeyDown(engine::Key::Escape) || !uiManager) return;
+  if (uiManager->pauseScreen && uiManager->pauseScreen->activeInHierarchy()) {
+    uiManager->OnResumeBtnPressed();
+  } else if (PauseButtonReachable()) {
+    uiManager->OnPauseBtnPressed();
+  }
+}
+
+}  // namespace game
