@@ -3,16 +3,13 @@
 #include <map>
 
 #include "platform/Scene.h"
+#include "platform/ui/WidgetBuilder.h"
 
 namespace game::authoring {
 
 engine::GameObject* Panel(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 size,
                           engine::Vec2 offset, engine::Color color) {
-  engine::GameObject* obj = engine::CreateObject(name, parent);
-  auto* w = obj->AddComponent<engine::Widget>();
-  w->anchorMin = w->anchorMax = anchor;
-  w->size = size;
-  w->offset = offset;
+  engine::GameObject* obj = engine::widgets::Child(parent, name, anchor, size, offset);
   if (color.a > 0) obj->AddComponent<engine::Image>(color);
   return obj;
 }
@@ -26,24 +23,14 @@ engine::GameObject* FullScreenPanel(engine::GameObject* parent, const std::strin
 
 engine::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text, engine::Vec2 anchor,
                     engine::Vec2 size, int fontSize, engine::Vec2 offset) {
-  engine::GameObject* obj = Panel(parent, name, anchor, size, offset);
-  auto* t = obj->AddComponent<engine::Text>(text);
-  t->fontSize = fontSize;
-  return t;
+  return engine::widgets::Label(Panel(parent, name, anchor, size, offset), text, fontSize);
 }
 
 engine::Button* ButtonWidget(engine::GameObject* parent, const std::string& name, const std::string& caption,
                              engine::Vec2 anchor, engine::Vec2 size, std::function<void()> onClick,
                              engine::Vec2 offset) {
-  engine::GameObject* obj = Panel(parent, name, anchor, size, offset, engine::Color{0.95f, 0.62f, 0.18f, 1});
-  auto* b = obj->AddComponent<engine::Button>();
-  b->SetOnClick(std::move(onClick));
-  if (!caption.empty()) {
-    engine::GameObject* label = engine::CreateObject(name + " Label", obj);
-    label->AddComponent<engine::Widget>()->Stretch();
-    label->AddComponent<engine::Text>(caption);
-  }
-  return b;
+  return engine::widgets::CaptionButton(parent, name, caption, anchor, size, engine::Color{0.95f, 0.62f, 0.18f, 1},
+                                        std::move(onClick), 48, offset);
 }
 
 engine::AudioClipPtr Clip(const std::string& name) {
