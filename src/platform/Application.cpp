@@ -207,27 +207,24 @@ void Application::SetUrlOpener(UrlOpener opener) { State().urlOpener = std::move
 
 const std::vector<std::string>& Application::OpenedUrls() { return State().openedUrls; }
 
-bool Application::OpenWithSystem(const std::string& url) {
+std::optional<std::string> Application::StartProgram(std::vector<std::string> arguments) {
 #if defined(__EMSCRIPTEN__)
-  Log::Error("Cannot open \"" + url + "\": this build has no system URL opener");
-  return false;
+  (void)arguments;
+  return "this build cannot start programs";
 #else
+  if (arguments.empty()) return "no program given";
+  std::vector<char*> argv;
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  // The headless driver's standard output carries its JSON lines; the browser's chatter must not.
+  // The headless driver's standard output carries its JSON lines; nothing the program says may go there.
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  std::string program = "xdg-open";
-  std::string argument = url;
-  char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t pid = 0;
-  const int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) {
-    Log::Error("Cannot open \"" + url + "\": starting xdg-open failed: " +
-               std::error_code(error, std::generic_category()).message());
-    return false;
-  }
+  if (error != 0) return "starting " + arguments[0] + " failed: " + std::error_code(error, std::generic_category()).message();
   // Not waited for here (the frame loop never blocks); a small thread collects the exit status so no
   // zombie is left behind.
   std::thread([pid] {
@@ -235,8 +232,16 @@ bool Application::OpenWithSystem(const std::string& url) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
-  return true;
+  return std::nullopt;
 #endif
+}
+
+bool Application::OpenWithSystem(const std::string& url) {
+  if (auto error = StartProgram({"xdg-open", url})) {
+    Log::Error("Cannot open \"" + url + "\": " + *error);
+    return false;
+  }
+  return true;
 }
 
 void Application::Quit() { State().quitRequested = true; }

@@ -63,6 +63,9 @@ class Application {
   static const std::vector<std::string>& OpenedUrls();
   // The default opener itself.
   static bool OpenWithSystem(const std::string& url);
+  // Starts a program from an argument vector (never a shell), with standard input and output on
+  // /dev/null, without waiting for it. Answers nullopt, or why it could not be started.
+  static std::optional<std::string> StartProgram(std::vector<std::string> arguments);
   // For runs without a desktop (the headless driver, tests): addresses are recorded but nothing is
   // started, and copied text is only remembered.
   static void UseHeadless();

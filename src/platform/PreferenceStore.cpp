@@ -19,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -295,11 +296,6 @@ std::string ErrnoText(int error) { return std::error_code(error, std::generic_ca
 
 std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
-std::filesystem::path FolderOf(const std::filesystem::path& file) {
-  std::filesystem::path folder = file.parent_path();
-  return folder.empty() ? std::filesystem::path(".") : folder;
-}
-
 // Reads the whole file into `out`. Answers 0, or the errno of the failure (EFBIG when over the cap).
 int ReadWholeFile(const std::filesystem::path& file, std::string& out) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -322,18 +318,6 @@ int ReadWholeFile(const std::filesystem::path& file, std::string& out) {
   }
   ::close(fd);
   return result;
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 std::string TimeStamp() {
@@ -414,47 +398,15 @@ bool FilePreferenceBackend::Save(const PreferenceMap& values) {
                ": the damaged file there could not be kept aside; the value is kept for this run");
     return false;
   }
-  const auto fail = [this](const std::string& step, int error) {
-    Log::Error("Preferences not saved to " + Quoted(file_) + ": " + step + ": " + ErrnoText(error) +
-               "; the value is kept for this run");
+  const AtomicWriteResult written = WriteFileAtomically(file_, FormatPreferenceText(values));
+  if (!written.ok()) {
+    Log::Error("Preferences not saved to " + Quoted(file_) + ": " + *written.error + "; the value is kept for this run");
     return false;
-  };
-
-  // The data directory is made when first needed; if that fails, creating the temporary file below
-  // fails too and says why.
-  std::error_code folderError;
-  std::filesystem::create_directories(FolderOf(file_), folderError);
-
-  std::string pattern = file_.string() + ".tmp-XXXXXX";
-  std::vector<char> temporary(pattern.begin(), pattern.end());
-  temporary.push_back('\0');
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return fail("cannot create a temporary file", errno);
-  const std::string text = FormatPreferenceText(values);
-  if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-    const int error = errno;
-    ::close(fd);
-    ::unlink(temporary.data());
-    return fail("cannot write the temporary file", error);
   }
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temporary.data());
-    return fail("cannot close the temporary file", error);
-  }
-  if (::rename(temporary.data(), file_.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.data());
-    return fail("cannot replace the file", error);
-  }
-  // The rename is only durable once the folder's entry is on disk too. The new file is already in
-  // place, so a failure here is worth a warning, not a failed save.
-  const int folder = ::open(FolderOf(file_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0 || ::fsync(folder) != 0) {
+  // The new file is already in place, so an unsynced folder is worth a warning, not a failed save.
+  if (written.folderSyncError)
     Log::Warning("Preferences saved to " + Quoted(file_) + " but its folder could not be synced: " +
-                 ErrnoText(errno));
-  }
-  if (folder >= 0) ::close(folder);
+                 *written.folderSyncError);
   return true;
 }
 

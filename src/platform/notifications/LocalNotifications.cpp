@@ -7,8 +7,6 @@
 #include "platform/notifications/LocalNotifications.h"
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,16 +16,14 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
+#include "platform/AtomicFile.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/notifications/WallClock.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -145,31 +141,9 @@ void Save() {
   for (const LocalNotification& n : s.notifications) list.push_back(ToJson(n));
   const std::string text = nlohmann::json{{"version", 1}, {"notifications", list}}.dump(2) + "\n";
 
-  std::error_code error;
-  if (s.file.has_parent_path()) std::filesystem::create_directories(s.file.parent_path(), error);
-  std::filesystem::path temporary = s.file;
-  temporary += ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  bool written = fd >= 0;
-  for (size_t done = 0; written && done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) written = false;
-    else done += static_cast<size_t>(n);
-  }
-  if (fd >= 0) {
-    if (written && ::fsync(fd) != 0) written = false;
-    if (::close(fd) != 0) written = false;
-  }
-  if (written) {
-    std::filesystem::rename(temporary, s.file, error);
-    written = !error;
-  }
-  if (!written) {
-    std::filesystem::remove(temporary, error);
+  if (!WriteFileAtomically(s.file, text).ok())
     Log::Error("Notifications: cannot save the reminders to \"" + s.file.string() +
                "\"; they are kept in memory for this run");
-  }
 }
 
 void SetAside(const std::filesystem::path& file, const std::string& reason) {
@@ -281,34 +255,11 @@ std::vector<std::string> LocalNotifications::DesktopArguments(const LocalNotific
 }
 
 bool LocalNotifications::ShowOnDesktop(const LocalNotification& n) {
-#if defined(__EMSCRIPTEN__)
-  (void)n;
-  return false;
-#else
-  std::vector<std::string> arguments = DesktopArguments(n);
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  // The headless driver's standard output carries its JSON lines; nothing else may write there.
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int error = posix_spawnp(&pid, kDesktopProgram, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) {
-    Log::Error(std::string("Notifications: starting ") + kDesktopProgram + " failed: " +
-               std::error_code(error, std::generic_category()).message());
+  if (auto error = Application::StartProgram(DesktopArguments(n))) {
+    Log::Error("Notifications: " + *error);
     return false;
   }
-  std::thread([pid] {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
   return true;
-#endif
 }
 
 // [SECTION] scheduling
