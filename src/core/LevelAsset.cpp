@@ -429,7 +429,7 @@ class Parser {
     }
     if (!ReadInt("levelMoves", 1, 999, data.levelMoves)) return false;
     if (!ReadInt("enemyMoveStep", 0, 99, data.enemyMoveStep)) return false;
-    if (!ReadInt("timeToComplete", 1, 3600, data.timeToComplete)) return false;
+    if (!ReadInt("timeToComplete", 0, 3600, data.timeToComplete)) return false;  // 0: no countdown
     data.description = Unescape(Field("description").value);
     if (!ReadFacing("playerFacing", SwipeDirection::forward, level_.playerFacing)) return false;
     if (!ReadFacing("enemyFacing", SwipeDirection::backward, level_.chaserFacing)) return false;

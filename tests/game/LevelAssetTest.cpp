@@ -386,7 +386,7 @@ const Broken kBroken[] = {
     {"duplicate_key", 9, "levelMoves", "given twice; first on line 6"},
     {"missing_field", 0, "enemyMoveStep", "missing"},
     {"bad_number", 6, "levelMoves", "expected a whole number from 1 to 999, got 'ten'"},
-    {"number_out_of_range", 8, "timeToComplete", "from 1 to 3600, got '0'"},
+    {"number_out_of_range", 8, "timeToComplete", "from 0 to 3600, got '4000'"},
     {"bad_color", 5, "gridColor", "three or four numbers from 0 to 1"},
     {"unknown_grid_type", 2, "selectGridType", "got 'grid5_5'"},
     {"unknown_exit_kind", 9, "exitKind", "expected stairs or door"},
