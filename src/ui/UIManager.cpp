@@ -102,7 +102,7 @@ void UIManager::UpdateMoves(const std::string& playerMove) {
   // Every counted swipe shows its new count here, so the first move spent starts the countdown.
   if (!countdownStarted_ && Constants::TIME_TO_COMPLETE > 0 && Constants::PLAYER_MOVES < Constants::LEVEL_MOVES) {
     countdownStarted_ = true;
-    StartRoutine(StartTimer());
+    countdown_ = StartRoutine(StartTimer());
   } else if (!countdownStarted_ && timer && Constants::TIME_TO_COMPLETE > 0) {
     // Until then the display shows the whole time limit.
     const int min = MinutesOf(Constants::TIME_TO_COMPLETE);
@@ -193,7 +193,12 @@ void UIManager::CheckRewardedAdLoaded(const engine::AdEvent& e) {
 
 // [SECTION] end screens
 
-void UIManager::InvokeLevelComplete(int delay) { Invoke("ShowLevelComplete", static_cast<float>(delay)); }
+void UIManager::InvokeLevelComplete(int delay) {
+  // The level is won: its countdown must not run out behind the complete screen and fail it.
+  if (countdown_) StopRoutine(countdown_);
+  countdown_ = 0;
+  Invoke("ShowLevelComplete", static_cast<float>(delay));
+}
 
 void UIManager::ShowLevelComplete() {
   HideSwipeTutorial();

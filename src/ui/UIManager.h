@@ -215,6 +215,8 @@ class UIManager : public engine::Component {
   void Click();
 
   bool countdownStarted_ = false;
+
+  engine::RoutineId countdown_ = 0;  // the running countdown, 0 when none
   engine::AdService::SubscriptionId adAvailableSubscription_ = 0;
 };
 

@@ -146,3 +146,22 @@ TEST_F(FlowCountdownTest, TheDriverPrintsTheTimerAndThePulses) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(FlowCountdownTest, AWonLevelsCountdownStopsSoItCannotFailItLater) {
+  Level(5);  // straight up into the exit, 60 s on the clock
+  Run("swipe up");
+  ASSERT_TRUE(Ui().countdownStarted());
+  Run("settle");
+  const std::string shownAtTheExit = TimerText().text();
+  Wait(125);  // well past the time limit (each countdown step is 2 s of simulation time)
+  EXPECT_TRUE(Shown("Level Complete"));
+  EXPECT_FALSE(Shown("Level Failed"));
+  EXPECT_EQ(TimerText().text(), shownAtTheExit) << "the countdown stood still once the level was won";
+  EXPECT_EQ(Constants::CURRENT_LEVEL, 5) << "no restart came";
+}
+
+}  // namespace
+}  // namespace game
