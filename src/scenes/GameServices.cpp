@@ -16,8 +16,13 @@ void AuthorGameServices(engine::Scene& scene) {
   ads->AddComponent<TapdaqHandler>();
 }
 
+bool GameServicesExist() {
+  return engine::FindObjectOfType<TapdaqHandler>(true) || engine::FindObjectOfType<FBAnalyticsManager>(true) ||
+         engine::FindObjectOfType<NotificationTest>(true);
+}
+
 void EnsureGameServices() {
-  if (engine::FindObjectOfType<TapdaqHandler>(true)) return;
+  if (GameServicesExist()) return;
   engine::DeferredAwake hold;
   AuthorGameServices(*engine::SceneManager::persistentScene());
 }

@@ -9,6 +9,8 @@ namespace game {
 
 // Creates the surviving service objects in `scene` (their components mark them to survive).
 void AuthorGameServices(engine::Scene& scene);
+// Whether the surviving service objects exist already (one set per run).
+bool GameServicesExist();
 // Creates them in the surviving scene unless they exist already.
 void EnsureGameServices();
 

@@ -20,7 +20,8 @@ void BuildSplashScene(engine::Scene& scene) {
 
   scene.CreateObject("Splash")->AddComponent<Splash>();
 
-  AuthorGameServices(scene);
+  // One set per run: a splash shown again (the driver can load it) finds them in place.
+  if (!GameServicesExist()) AuthorGameServices(scene);
 }
 
 }  // namespace game

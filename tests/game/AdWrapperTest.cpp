@@ -12,6 +12,7 @@
 #include "ads/TapdaqManager.h"
 #include "core/Constants.h"
 #include "platform/Engine.h"
+#include "platform/Systems.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -40,6 +41,8 @@ class AdWrapperTest : public ::testing::Test {
   void SetUp() override {
     unsetenv(AdService::kModeVariable);
     engine::Engine::Reset();
+    // The frame loop runs the services, as in the game.
+    engine::InstallEngineSystems();
     Constants::ResetToInitialValues();
     Time::SetTimeScale(static_cast<float>(Constants::GAME_SPEED));
     AdService::SetMode(AdMode::Always);
@@ -48,7 +51,6 @@ class AdWrapperTest : public ::testing::Test {
 
   void Frame(float dt = 0.1f) {
     engine::Engine::Frame(dt);
-    AdService::Tick(dt);
   }
   void Run(float seconds) {
     for (float t = 0; t < seconds - 1e-4f; t += 0.1f) Frame();

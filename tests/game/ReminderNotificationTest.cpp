@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Systems.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/notifications/LocalNotifications.h"
@@ -33,6 +34,8 @@ class ReminderNotificationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
+    // The frame loop runs the services, as in the game.
+    engine::InstallEngineSystems();
     WallClock::SetFixed(kDeparture);
     reminders_ = engine::CreateObject("Services")->AddComponent<NotificationTest>();
     Frame();  // starts
@@ -43,7 +46,6 @@ class ReminderNotificationTest : public ::testing::Test {
   }
   static void Frame() {
     engine::Engine::Frame(1.0 / 60);
-    LocalNotifications::Tick(1.0f / 60);
   }
   static std::vector<int> Ids(const std::vector<LocalNotification>& list) {
     std::vector<int> ids;

@@ -8,6 +8,7 @@
 
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/Systems.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -28,6 +29,8 @@ class SocialTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
+    // The frame loop runs the services, as in the game.
+    engine::InstallEngineSystems();
     engine::Application::ResetForTests();
     engine::Application::UseHeadless();
     FBAnalyticsManager::Instance.Reset();
@@ -36,10 +39,9 @@ class SocialTest : public ::testing::Test {
     engine::Engine::Reset();
     engine::Application::ResetForTests();
   }
-  // One frame, with the service's step (which the frame loop runs in the game).
+  // One frame; the frame loop runs the service.
   static void Frame() {
     engine::Engine::Frame(1.0 / 60);
-    SocialService::Tick(1.0f / 60);
   }
   template <class T>
   static T* Create(const char* name = "Social") {

@@ -93,4 +93,31 @@ TEST(MainMenuSceneTest, TheAnalyticsLogAndTheRemindersOutliveTheRun) {
   EXPECT_EQ(s2[0]["social"]["analytics"], lines);
 }
 
+TEST(MainMenuSceneTest, TheLinksOpenTheStorePageAndTheGamesOwnPrivacyPage) {
+  TempDir data;
+  const auto r = RunDriver(
+      "scene Splash\nframes 3\npress Settings Button\npress Rate Button\npress Privacy Button\nprint\n",
+      {"--data-dir", data.path()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto states = r.States();
+  ASSERT_EQ(states.size(), 1u) << r.out;
+  const json& urls = states[0]["openedUrls"];
+  ASSERT_EQ(urls.size(), 2u) << urls.dump();
+  EXPECT_EQ(urls[0], "https://play.google.com/store/apps/details?id=com.morvathsmaze.game");
+  const std::string privacy = urls[1];
+  EXPECT_EQ(privacy.rfind("file://", 0), 0u) << privacy;
+  EXPECT_NE(privacy.find("docs/privacy.html"), std::string::npos) << privacy;
+  EXPECT_EQ(states[0]["prefs"]["RateUs"], 0) << "the menu's rate button only opens the store page";
+}
+
+TEST(MainMenuSceneTest, ShowingTheSplashAgainKeepsOneSetOfServices) {
+  TempDir data;
+  const auto r = RunDriver("scene MainMenu\nframes 2\nscene Splash\nframes 3\napp pause\n", {"--data-dir", data.path()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  size_t pauses = 0;
+  for (size_t at = r.err.find("OnApplicationPause"); at != std::string::npos; at = r.err.find("OnApplicationPause", at + 1))
+    ++pauses;
+  EXPECT_EQ(pauses, 1u) << r.err;
+}
+
 }  // namespace

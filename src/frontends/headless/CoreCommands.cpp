@@ -7,6 +7,7 @@
 #include "core/Constants.h"
 #include "core/PreferenceManager.h"
 #include "frontends/headless/ScriptDriver.h"
+#include "platform/Application.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -126,6 +127,9 @@ void PrintCore(nlohmann::ordered_json& j) {
   for (const auto& item : PreferenceManager::Items())
     prefs[*item.key] = engine::PreferenceStore::Instance().GetInt(*item.key, item.defaultValue);
   j["prefs"] = prefs;
+  // Web addresses the game opened (the driver opens none for real) and the last text copied.
+  j["openedUrls"] = engine::Application::OpenedUrls();
+  j["clipboard"] = engine::Application::ClipboardText();
 }
 
 }  // namespace
