@@ -243,6 +243,10 @@ void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
 
 void PlayerController::StopAgainst(engine::GameObject&) {
   MovesController* moves = MovesController::Instance();
+  // Aiming turns the hero on the spot, and its box reaches further ahead than behind: in a corner the
+  // turn alone brings the box against the other wall. A contact at rest that neither a slide nor an
+  // undo's repositioning produced is that turn, not a stop, so the swipe it aims still counts.
+  if (!isMove && !moves->isPlayerReposition) return;
   if (!moves->isPlayerReposition && isMove) {
     moves->SetPlayerMove(gameObject()->position(), gameObject()->rotation());
   } else {

@@ -127,6 +127,23 @@ TEST_F(TurnInputTest, ATapAndASwipeTowardsTheLastStopSpendNothing) {
   EXPECT_EQ(HeroCell(), (engine::GridIndex{0, 0}));
 }
 
+TEST_F(TurnInputTest, InACornerASwipeIntoTheOtherWallStillSpendsAMove) {
+  Level(16);
+  Swipe("up");
+  Wait(1);
+  Swipe("right");  // along the north wall into the north-east corner
+  ASSERT_EQ(Hero().collideDirection, "right");
+  ASSERT_EQ(Constants::PLAYER_MOVES, 7);
+  const size_t entries = History().playerPos.size();
+  // Aiming north turns the hero on the spot, against the north wall: that is not a stop.
+  Wait(1);
+  Swipe("up");
+  EXPECT_EQ(Constants::PLAYER_MOVES, 6) << "the north wall was not the last stop";
+  EXPECT_EQ(Hero().collideDirection, "forward");
+  EXPECT_EQ(History().playerPos.size(), entries + 1) << "the push into the wall ends a slide where it stands";
+  EXPECT_FALSE(Hero().isMove);
+}
+
 TEST_F(TurnInputTest, ArrowKeysSwipeWithoutTheDeductionLabel) {
   Level(10);
   Run("key down up");
