@@ -18,6 +18,9 @@ struct State {
   std::array<bool, size_t(Key::Count)> held{};
   std::array<bool, size_t(Key::Count)> down{};
   std::array<bool, size_t(Key::Count)> up{};
+  // Released in the frame it was pressed: the release is shown in the next frame, so that a quick tap
+  // reads as pressed in one frame and released in the next, like a touch.
+  std::array<bool, size_t(Key::Count)> releaseNextFrame{};
   Vec2 screen{540, 960};
 };
 State& st() {
@@ -85,9 +88,15 @@ void Input::TouchCancel(int id) {
 void Input::KeyDown(Key k) {
   if (!st().held[size_t(k)]) st().down[size_t(k)] = true;
   st().held[size_t(k)] = true;
+  st().releaseNextFrame[size_t(k)] = false;
 }
 void Input::KeyUp(Key k) {
-  if (st().held[size_t(k)]) st().up[size_t(k)] = true;
+  if (!st().held[size_t(k)]) return;
+  if (st().down[size_t(k)]) {
+    st().releaseNextFrame[size_t(k)] = true;
+    return;
+  }
+  st().up[size_t(k)] = true;
   st().held[size_t(k)] = false;
 }
 void Input::SetScreenSize(Vec2 s) { st().screen = s; }
@@ -107,6 +116,12 @@ void Input::EndFrame() {
   }
   st().down.fill(false);
   st().up.fill(false);
+  for (size_t k = 0; k < size_t(Key::Count); ++k) {
+    if (!st().releaseNextFrame[k]) continue;
+    st().releaseNextFrame[k] = false;
+    st().held[k] = false;
+    st().up[k] = true;
+  }
 }
 
 void Input::Reset() {

@@ -128,7 +128,7 @@ TEST_F(InputTest, FingerLiftedAndPressedAgainWithinOneFrameIsOneTouchEndingAndAN
   EXPECT_EQ(Seen(), (std::vector<std::string>{"0:Stationary"}));
 }
 
-TEST_F(InputTest, KeyDownAndUpLastOneFrameWhileHeldLastsUntilRelease) {
+TEST_F(InputTest, KeyDownAndUpLastOneFrameWhileHeldLastsUntilReleaseAndATapSpansTwoFrames) {
   struct Frame {
     std::function<void()> events;
     bool down, held, up;
@@ -139,12 +139,23 @@ TEST_F(InputTest, KeyDownAndUpLastOneFrameWhileHeldLastsUntilRelease) {
       {[] { Input::KeyDown(Key::LeftArrow); }, false, true, false},  // auto-repeat is not a new press
       {[] { Input::KeyUp(Key::LeftArrow); }, false, false, true},
       {[] {}, false, false, false},
+      // A tap within one frame: pressed in this frame, released in the next, never both at once (a
+      // reader that looks at the press first would otherwise never see the release).
       {[] {
          Input::KeyDown(Key::LeftArrow);
          Input::KeyUp(Key::LeftArrow);
        },
-       true, false, true},
+       true, true, false},
+      {[] {}, false, false, true},
       {[] {}, false, false, false},
+      // Pressed again before the deferred release shows: it is still held.
+      {[] {
+         Input::KeyDown(Key::LeftArrow);
+         Input::KeyUp(Key::LeftArrow);
+         Input::KeyDown(Key::LeftArrow);
+       },
+       true, true, false},
+      {[] {}, false, true, false},
   };
   for (size_t i = 0; i < frames.size(); ++i) {
     SCOPED_TRACE(testing::Message() << "frame " << i);
