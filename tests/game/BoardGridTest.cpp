@@ -286,7 +286,15 @@ TEST_P(BoardPathTest, ChaseRequestsAnswerOnTheMainThreadWithTheirStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Threading, BoardPathTest,
                          ::testing::Values(engine::PathThreading::Workers, engine::PathThreading::Deterministic,
-                                           engine::PathThreading::Immediate));
+                                           engine::PathThreading::Immediate),
+                         [](const ::testing::TestParamInfo<engine::PathThreading>& param) -> std::string {
+                           switch (param.param) {
+                             case engine::PathThreading::Workers: return "Workers";
+                             case engine::PathThreading::Deterministic: return "Deterministic";
+                             case engine::PathThreading::Immediate: return "Immediate";
+                           }
+                           return "Unknown";
+                         });
 
 }  // namespace
 }  // namespace game
