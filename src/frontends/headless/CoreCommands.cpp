@@ -22,8 +22,6 @@ using engine::Time;
 constexpr long kMaxFrames = 10'000'000;
 // `wait` gives up when this many frames in a row leave simulation time where it was.
 constexpr int kStalledFrames = 30;
-// Frames a scene switch may take before `scene` reports it as stuck.
-constexpr int kSceneSwitchFrames = 600;
 
 const PreferenceManager::Item& PreferenceItem(const std::string& key) {
   for (const auto& item : PreferenceManager::Items())
@@ -42,11 +40,7 @@ void LoadSceneCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   }
   // Only the splash authors the run's surviving services; any other way in gets them here.
   if (name != kFirstScene) EnsureGameServices();
-  engine::SceneManager::LoadScene(name);
-  for (int i = 0; engine::SceneManager::loadPending(); ++i) {
-    if (i >= kSceneSwitchFrames) throw ScriptError("scene \"" + name + "\" did not load");
-    d.Frame();
-  }
+  d.LoadScene(name);
 }
 
 void FramesCommand(ScriptDriver& d, const std::vector<std::string>& a) {

@@ -61,11 +61,7 @@ void LevelCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   EnsureGameServices();
   // As the menu's level buttons do: set the level, then load the gameplay scene.
   Constants::CURRENT_LEVEL = static_cast<int>(level);
-  engine::SceneManager::LoadScene(Constants::GAMEPLAY);
-  for (int i = 0; engine::SceneManager::loadPending(); ++i) {
-    if (i >= 600) throw ScriptError("the gameplay scene did not load");
-    d.Frame();
-  }
+  d.LoadScene(Constants::GAMEPLAY);
   d.Frame();  // the scene's first frame: level start runs
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/Scene.h"
 
 namespace game {
 namespace {
@@ -25,6 +26,16 @@ ScriptDriver::ScriptDriver(const HeadlessOptions& options, std::ostream& out) : 
 void ScriptDriver::Frame() {
   engine::Engine::Frame(options_.frameDt);
   ++framesRun_;
+}
+
+void ScriptDriver::LoadScene(const std::string& name) {
+  // Frames a scene switch may take before it is reported as stuck.
+  constexpr int kSceneSwitchFrames = 600;
+  engine::SceneManager::LoadScene(name);
+  for (int i = 0; engine::SceneManager::loadPending(); ++i) {
+    if (i >= kSceneSwitchFrames) throw ScriptError("scene \"" + name + "\" did not load");
+    Frame();
+  }
 }
 
 nlohmann::ordered_json ScriptDriver::State() const {

@@ -55,6 +55,8 @@ class ScriptDriver {
 
   // --- used by command handlers
   void Frame();  // one frame of options().frameDt real seconds
+  // Loads a scene as the game does and runs frames until it has replaced the current one.
+  void LoadScene(const std::string& name);
   const HeadlessOptions& options() const { return options_; }
   std::ostream& out() { return out_; }
   nlohmann::ordered_json State() const;
