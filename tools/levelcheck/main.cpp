@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,7 +32,8 @@ constexpr const char* kUsage =
     "usage: levelcheck [options] [LEVEL ...]\n"
     "  LEVEL               a level number (read from the levels folder) or a level file; default: 1 to 35\n"
     "  --levels-dir DIR    where numbered levels are read (default: the shipped assets/levels)\n"
-    "  --write             put the shortest win into each level's solution line when its own does not win\n"
+    "  --write             put the shortest win into each level's solution line when its own does not win,\n"
+    "                      and the search's par into its par line when that is missing or wrong\n"
     "  --rewrite           put the shortest win into the solution line even when the authored one wins\n"
     "  --game PATH         the game executable used for the replay (default: the one built alongside)\n"
     "  --no-replay         skip the replay in the game\n"
@@ -166,6 +168,25 @@ Row CheckOne(const std::string& spec, Options& o, Replayer& replayer) {
     row.result = "FAIL: the authored solution loses: " + f.authoredFault + "; a win is " + SwipesText(f.solution) +
                  " (--write puts it in)";
     return row;
+  }
+  // The file's par is what the game shows and rates against, so it must be what the search finds.
+  const std::optional<int> filePar = loaded.level->data.par;
+  if (filePar != f.par && ((o.write || o.rewrite) || filePar)) {
+    if (!o.write && !o.rewrite) {
+      row.result = "FAIL: par: the file says " + std::to_string(*filePar) + ", the shortest win takes " +
+                   std::to_string(f.par) + " (--write puts it in)";
+      return row;
+    }
+    std::optional<std::string> changed = WithPar(text, f.par);
+    LevelLoadResult again = changed ? LevelAsset::Parse(*changed, file.filename().string()) : LevelLoadResult{};
+    if (!changed || !again) {
+      row.result = "FAIL: cannot write par: " + (changed ? again.error.Message() : "no board line");
+      return row;
+    }
+    std::ofstream(file, std::ios::binary) << *changed;
+    row.notes.push_back("par written: " + std::to_string(f.par) +
+                        (filePar ? " (was " + std::to_string(*filePar) + ")" : ""));
+    text = *changed;
   }
   if (!o.replay) {
     row.pass = true;
