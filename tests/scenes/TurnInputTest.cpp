@@ -217,7 +217,7 @@ TEST_F(TurnInputTest, PressedDuringASlideALevelChangeStopsTheTurnOnTheOldBoard) 
 TEST(TurnInputDriver, ASwipeWhileALevelChangeIsPendingIsNotTaken) {
   // As reported: the second swipe down still slides when the previous-level button is pressed, and the
   // swipe right came before the new level had loaded; it drove the moves to -1.
-  testing_support::TempDir data;
+  testing_support::TemporaryFolder data;
   auto r = testing_support::RunDriver(
       "level 12\nswipe down\nsettle\nswipe down\npress Previous Level Button\nprint\nswipe right\nprint\n"
       "frames 3\nprint\nwait 2\nprint\n",
