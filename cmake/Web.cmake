@@ -26,6 +26,8 @@ set(MORVATH_STB_INCLUDE_DIR ${MORVATH_WEB_INCLUDE}/stb)
 
 # Smallest code: -Oz everywhere, no debug names in the output.
 add_compile_options(-fwasm-exceptions -Oz)
+# The experimental coroutine header is what this libc++ has (platform/Coroutine.h).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -Oz)
 
 # The linker's JavaScript optimiser needs node modules that Debian installs under /usr/share/nodejs.
