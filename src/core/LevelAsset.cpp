@@ -238,7 +238,7 @@ struct FieldSpec {
   bool required;
 };
 
-constexpr std::array<FieldSpec, 14> kFields{{
+constexpr std::array<FieldSpec, 15> kFields{{
     {"selectGridType", true},
     {"floorTexture", true},
     {"wallTexture", true},
@@ -246,6 +246,7 @@ constexpr std::array<FieldSpec, 14> kFields{{
     {"levelMoves", true},
     {"enemyMoveStep", true},
     {"timeToComplete", true},
+    {"par", false},
     {"description", false},
     {"playerFacing", false},
     {"enemyFacing", false},
@@ -430,6 +431,17 @@ class Parser {
     if (!ReadInt("levelMoves", 1, 999, data.levelMoves)) return false;
     if (!ReadInt("enemyMoveStep", 0, 99, data.enemyMoveStep)) return false;
     if (!ReadInt("timeToComplete", 0, 3600, data.timeToComplete)) return false;  // 0: no countdown
+    if (Field("par").line != 0) {
+      int par = 0;
+      if (!ReadInt("par", 1, 999, par)) return false;
+      // A par above the budget would say the level cannot be won at all.
+      if (par > data.levelMoves) {
+        return Fail(Field("par").line, "par",
+                    std::to_string(par) + " swipes is more than levelMoves (" + std::to_string(data.levelMoves) +
+                        "): the level could not be won");
+      }
+      data.par = par;
+    }
     data.description = Unescape(Field("description").value);
     if (!ReadFacing("playerFacing", SwipeDirection::forward, level_.playerFacing)) return false;
     if (!ReadFacing("enemyFacing", SwipeDirection::backward, level_.chaserFacing)) return false;

@@ -8,15 +8,16 @@
 
 #include "platform/Application.h"
 #include "platform/Engine.h"
-#include "platform/Systems.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Systems.h"
 #include "platform/social/SocialService.h"
 #include "platform/ui/Text.h"
 #include "social/FBAnalyticsManager.h"
 #include "social/FBInitializer.h"
 #include "social/facebookShareApp.h"
+#include "support/GameFixture.h"
 
 namespace game {
 namespace {
@@ -25,10 +26,10 @@ using engine::LogCapture;
 using engine::LogLevel;
 using engine::SocialService;
 
-class SocialTest : public ::testing::Test {
+class SocialTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
+    GameFixture::SetUp();
     // The frame loop runs the services, as in the game.
     engine::InstallEngineSystems();
     engine::Application::ResetForTests();
@@ -36,7 +37,7 @@ class SocialTest : public ::testing::Test {
     FBAnalyticsManager::Instance.Reset();
   }
   void TearDown() override {
-    engine::Engine::Reset();
+    GameFixture::TearDown();
     engine::Application::ResetForTests();
   }
   // One frame; the frame loop runs the service.
@@ -198,7 +199,7 @@ TEST_F(SocialTest, ShareOutcomesAndTheirLogLines) {
       {"shared", "", true, {}},
   };
   for (const Case& c : cases) {
-    engine::Engine::Reset();
+    testing_support::FreshGame();
     engine::Application::UseHeadless();
     InitialiseService();
     facebookShareApp* share = Create<facebookShareApp>();

@@ -38,6 +38,47 @@ std::string Number(float v) {
 
 }  // namespace
 
+namespace {
+
+// Where the `key:` line of a level text lies: [start, end) of the line, without its line end. Comment
+// lines and the board's rows are never taken for it.
+struct KeyLine {
+  size_t start, end;
+};
+
+std::optional<KeyLine> FindKeyLine(const std::string& text, std::string_view key) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string trimmed = Trimmed(std::string_view(text.data() + start, end - start));
+    const size_t colon = trimmed.find(':');
+    if (colon != std::string::npos && !trimmed.empty() && trimmed[0] != '#' &&
+        Trimmed(std::string_view(trimmed).substr(0, colon)) == key)
+      return KeyLine{start, end};
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> WithPar(const std::string& text, int par) {
+  if (std::optional<KeyLine> line = FindKeyLine(text, "par")) {
+    std::string_view old(text.data() + line->start, line->end - line->start);
+    const bool crlf = !old.empty() && old.back() == '\r';
+    const size_t colonAt = old.find(':');
+    return text.substr(0, line->start) + std::string(old.substr(0, colonAt + 1)) + " " + std::to_string(par) +
+           (crlf ? "\r" : "") + text.substr(line->end);
+  }
+  std::optional<KeyLine> board = FindKeyLine(text, "board");
+  if (!board) return std::nullopt;
+  const bool crlf = board->end > board->start && text[board->end - 1] == '\r';
+  return text.substr(0, board->start) + "par: " + std::to_string(par) + (crlf ? "\r\n" : "\n") +
+         text.substr(board->start);
+}
+
 std::optional<std::string> WithSolution(const std::string& text, const std::vector<SwipeDirection>& swipes) {
   size_t start = 0;
   while (start <= text.size()) {
@@ -72,6 +113,7 @@ std::string LevelText(const ParsedLevel& level, const std::string& title) {
   out << "levelMoves: " << d.levelMoves << "\n";
   out << "enemyMoveStep: " << d.enemyMoveStep << "\n";
   out << "timeToComplete: " << d.timeToComplete << "\n";
+  if (d.par) out << "par: " << *d.par << "\n";
   out << "playerFacing: " << SwipeDirectionName(level.playerFacing) << "\n";
   out << "enemyFacing: " << SwipeDirectionName(level.chaserFacing) << "\n";
   out << "exitKind: " << (level.exitKind == EscapeKind::door ? "door" : "stairs") << "\n";
@@ -247,6 +289,7 @@ std::optional<Generated> GenerateLevel(const GenerateSpec& spec, const ModelSett
     ParsedLevel& level = draft.level();
     draft.AddPowerUps(spec.powerUps);
     level.data.levelMoves = best.par + spec.slack;
+    level.data.par = best.par;
     level.solution = best.solution;
     Generated g;
     g.text = LevelText(level, spec.title);

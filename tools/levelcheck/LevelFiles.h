@@ -16,6 +16,10 @@ namespace game::levelcheck {
 // byte. Empty when the text has no solution line.
 std::optional<std::string> WithSolution(const std::string& text, const std::vector<SwipeDirection>& swipes);
 
+// `text` with its `par:` line saying `par`: the value replaced when the line is there, otherwise a new
+// line put in before `board:`. Everything else is kept byte for byte. Empty when the text has no board.
+std::optional<std::string> WithPar(const std::string& text, int par);
+
 // What a generated level should be like.
 struct GenerateSpec {
   GridType grid = GridType::grid6_6;

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/levelcheck/Differential.h"
 #include "tools/levelcheck/LevelFiles.h"
 #include "tools/levelcheck/LevelModel.h"
 #include "tools/levelcheck/Replay.h"
@@ -30,7 +32,8 @@ constexpr const char* kUsage =
     "usage: levelcheck [options] [LEVEL ...]\n"
     "  LEVEL               a level number (read from the levels folder) or a level file; default: 1 to 35\n"
     "  --levels-dir DIR    where numbered levels are read (default: the shipped assets/levels)\n"
-    "  --write             put the shortest win into each level's solution line when its own does not win\n"
+    "  --write             put the shortest win into each level's solution line when its own does not win,\n"
+    "                      and the search's par into its par line when that is missing or wrong\n"
     "  --rewrite           put the shortest win into the solution line even when the authored one wins\n"
     "  --game PATH         the game executable used for the replay (default: the one built alongside)\n"
     "  --no-replay         skip the replay in the game\n"
@@ -39,6 +42,14 @@ constexpr const char* kUsage =
     "  --hero-speed-ratio X  hero speed over chaser speed in the model (default: the authored speeds)\n"
     "  --allow-waits       let the search swipe into an adjacent wall (a move spent standing still)\n"
     "  --trace             print the model's play of each level's solution, turn by turn\n"
+    "  --differential N    play N seeded random swipe sequences per level in the model and in the game and\n"
+    "                      compare them turn by turn; the last line reads\n"
+    "                      'differential: S sequences, T turns, M mismatches'\n"
+    "  --frame-dts A,B     frame durations of the differential run, seconds (default 1/60,1/144)\n"
+    "  --path-modes A,B    path-finding modes of the differential run (default workers,deterministic,immediate)\n"
+    "  --jobs N            game processes at once in the differential run (default half the cores)\n"
+    "  --batch N           sequences per game process in the differential run (default 25)\n"
+    "  --seed N            base seed of the differential run's sequences (default 1)\n"
     "\n"
     "usage: levelcheck generate [--grid grid8_8] [--step 2] [--par MIN-MAX] [--slack N] [--traps N]\n"
     "       [--power-ups N] [--floor chess|wooden|blue] [--wall orange|yellow|brown] [--exit stairs|door]\n"
@@ -52,6 +63,8 @@ struct Options {
   fs::path game = MORVATH_GAME_BINARY;
   ModelSettings model;
   std::vector<std::string> levels;
+  int differential = -1;  // sequences per level; −1: no differential run
+  DifferentialOptions diff;
 };
 
 std::string ReadFile(const fs::path& p, bool& ok) {
@@ -156,6 +169,25 @@ Row CheckOne(const std::string& spec, Options& o, Replayer& replayer) {
                  " (--write puts it in)";
     return row;
   }
+  // The file's par is what the game shows and rates against, so it must be what the search finds.
+  const std::optional<int> filePar = loaded.level->data.par;
+  if (filePar != f.par && ((o.write || o.rewrite) || filePar)) {
+    if (!o.write && !o.rewrite) {
+      row.result = "FAIL: par: the file says " + std::to_string(*filePar) + ", the shortest win takes " +
+                   std::to_string(f.par) + " (--write puts it in)";
+      return row;
+    }
+    std::optional<std::string> changed = WithPar(text, f.par);
+    LevelLoadResult again = changed ? LevelAsset::Parse(*changed, file.filename().string()) : LevelLoadResult{};
+    if (!changed || !again) {
+      row.result = "FAIL: cannot write par: " + (changed ? again.error.Message() : "no board line");
+      return row;
+    }
+    std::ofstream(file, std::ios::binary) << *changed;
+    row.notes.push_back("par written: " + std::to_string(f.par) +
+                        (filePar ? " (was " + std::to_string(*filePar) + ")" : ""));
+    text = *changed;
+  }
   if (!o.replay) {
     row.pass = true;
     row.result = "PASS (replay skipped)";
@@ -236,6 +268,36 @@ int CheckMain(Options& o) {
       std::printf("replay unavailable: %s\n", replayer.unavailableReason().c_str());
   }
   return failed ? 1 : 0;
+}
+
+// The level named on the command line (a number in the levels folder, or a file) for the differential run.
+int DifferentialMain(Options& o) {
+  if (o.levels.empty())
+    for (int i = 1; i <= 35; ++i) o.levels.push_back(std::to_string(i));
+  std::vector<DifferentialLevel> levels;
+  for (const std::string& spec : o.levels) {
+    DifferentialLevel l;
+    fs::path file;
+    if (ParseInt(spec, l.number)) {
+      file = o.levelsDir / LevelAsset::FileName(l.number);
+      l.name = std::to_string(l.number);
+    } else {
+      file = spec;
+      l.name = file.filename().string();
+      if (!ParseInt(file.stem().string(), l.number) || l.number < 1) l.number = 34;  // a level with no panels of its own
+    }
+    bool ok = false;
+    l.text = ReadFile(file, ok);
+    if (!ok) {
+      std::cout << "levelcheck: cannot read " << file.string() << "\n";
+      return 2;
+    }
+    levels.push_back(std::move(l));
+  }
+  o.diff.sequences = o.differential;
+  o.diff.game = o.game;
+  o.diff.model = o.model;
+  return RunDifferential(levels, o.diff, std::cout, std::cerr);
 }
 
 int GenerateMain(const std::vector<std::string>& args, const ModelSettings& model) {
@@ -357,6 +419,38 @@ int main(int argc, char** argv) {
         o.markdown = true;
       } else if (a == "--trace") {
         o.trace = true;
+      } else if (a == "--differential") {
+        if (!ParseInt(value(), o.differential) || o.differential < 1)
+          throw std::runtime_error("--differential: expected a number of sequences above 0");
+      } else if (a == "--frame-dts") {
+        o.diff.frameDts.clear();
+        std::stringstream list(value());
+        for (std::string item; std::getline(list, item, ',');) {
+          double v = 0;
+          size_t slash = item.find('/');
+          if (slash != std::string::npos) {
+            double num = std::atof(item.substr(0, slash).c_str()), den = std::atof(item.substr(slash + 1).c_str());
+            v = den > 0 ? num / den : 0;
+          } else {
+            v = std::atof(item.c_str());
+          }
+          if (!(v > 0) || v > 1) throw std::runtime_error("--frame-dts: each duration must lie above 0 and at most 1 s");
+          o.diff.frameDts.push_back(v);
+        }
+        if (o.diff.frameDts.empty()) throw std::runtime_error("--frame-dts: expected at least one duration");
+      } else if (a == "--path-modes") {
+        o.diff.pathModes.clear();
+        std::stringstream list(value());
+        for (std::string item; std::getline(list, item, ',');)
+          if (!item.empty()) o.diff.pathModes.push_back(item);
+      } else if (a == "--jobs") {
+        if (!ParseInt(value(), o.diff.jobs) || o.diff.jobs < 1) throw std::runtime_error("--jobs: expected a number above 0");
+      } else if (a == "--batch") {
+        if (!ParseInt(value(), o.diff.batch) || o.diff.batch < 1) throw std::runtime_error("--batch: expected a number above 0");
+      } else if (a == "--seed") {
+        int seed = 0;
+        if (!ParseInt(value(), seed) || seed < 0) throw std::runtime_error("--seed: expected a whole number from 0");
+        o.diff.seed = static_cast<uint32_t>(seed);
       } else if (a == "--allow-waits") {
         o.model.allowWaits = true;
       } else if (a == "--hero-speed-ratio") {
@@ -378,5 +472,6 @@ int main(int argc, char** argv) {
     std::cerr << "levelcheck: " << e.what() << "\n" << kUsage;
     return 2;
   }
+  if (o.differential > 0) return DifferentialMain(o);
   return CheckMain(o);
 }
