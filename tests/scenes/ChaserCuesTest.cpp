@@ -24,7 +24,7 @@ std::string TextOf(const json& state, const std::string& name) {
 }
 
 TEST(ChaserCuesTest, AFreezeCountsDownOnTheChaserAndOnTheButton) {
-  testing_support::TempDir data;
+  testing_support::TemporaryFolder data;
   // The freeze lasts 30 s of simulation time.
   auto r = testing_support::RunDriver("level 4\nprint\npowerup freeze\nprint\nwait 15\nprint\nwait 14\nprint\nwait 2\nprint\n",
                                       {"--data-dir", data.path(), "--ads", "never"});
@@ -48,7 +48,7 @@ TEST(ChaserCuesTest, AFreezeCountsDownOnTheChaserAndOnTheButton) {
 }
 
 TEST(ChaserCuesTest, ASlowShowsItsSignUntilTheStepIsBack) {
-  testing_support::TempDir data;
+  testing_support::TemporaryFolder data;
   // The solution playback's reset reverts a slow.
   auto r = testing_support::RunDriver("level 4\nprint\npowerup slow\nprint\nsolution\nwait 40\nprint\n",
                                       {"--data-dir", data.path(), "--ads", "never"});

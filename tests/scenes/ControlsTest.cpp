@@ -12,7 +12,7 @@ namespace {
 
 using nlohmann::json;
 using testing_support::RunDriver;
-using testing_support::TempDir;
+using testing_support::TemporaryFolder;
 
 bool Shows(const json& state, const std::string& name) {
   for (const auto& u : state["ui"])
@@ -21,7 +21,7 @@ bool Shows(const json& state, const std::string& name) {
 }
 
 std::vector<json> Play(const std::string& script) {
-  TempDir data;
+  TemporaryFolder data;
   auto r = RunDriver(script, {"--data-dir", data.path(), "--ads", "never"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   return r.States();
@@ -110,7 +110,7 @@ TEST(ControlsTest, PanelsAreWalkedWithAVisibleFocusAndConfirmed) {
 TEST(ControlsTest, TheMenuIsWalkedToALevelAndBack) {
   // Two levels unlocked. Tab walks in reading order from the first level button; right moves to level 2;
   // Enter starts it. In the settings screen Escape is its back button.
-  TempDir data;
+  TemporaryFolder data;
   auto r = RunDriver("pref set LevelsUnlocked 2\nscene MainMenu\nframes 2\npress Settings Button\nkey down escape\n"
                      "key up escape\nprint\nkey down tab\nkey up tab\nprint\nkey down right\nkey up right\nprint\n"
                      "key down enter\nkey up enter\nwait 2\nprint\n",
