@@ -1,15 +1,20 @@
 // levelcheck: proves levels winnable, reports their figures, writes their solutions, replays them in
 // the game, and helps author new boards. Usage in docs/levels.md ("Checking a level").
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "tools/levelcheck/Figures.h"
 #include "tools/levelcheck/LevelFiles.h"
 #include "tools/levelcheck/LevelModel.h"
 #include "tools/levelcheck/Replay.h"
@@ -41,6 +46,7 @@ constexpr const char* kUsage =
     "  --hero-speed-ratio X  hero speed over chaser speed in the model (default: the authored speeds)\n"
     "  --allow-waits       let the search swipe into an adjacent wall (a move spent standing still)\n"
     "  --trace             print the model's play of each level's solution, turn by turn\n"
+    "  --jobs N            check (and replay) N levels at a time (default: the cores, at most 8)\n"
     "\n"
     "usage: levelcheck generate [--grid grid8_8] [--step 2] [--par MIN-MAX] [--slack N] [--traps N]\n"
     "       [--power-ups N] [--floor chess|wooden|blue] [--wall orange|yellow|brown] [--exit stairs|door]\n"
@@ -53,6 +59,7 @@ struct Options {
   bool write = false, rewrite = false, replay = true, requireReplay = false, markdown = false, trace = false;
   fs::path game = MORVATH_GAME_BINARY;
   ModelSettings model;
+  unsigned jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   std::vector<std::string> levels;
 };
 
@@ -75,25 +82,38 @@ bool ParseInt(const std::string& text, int& out) {
 struct Row {
   std::string name;
   LevelFigures f;
+  StateFigures states;
+  bool walledIn = false;
   bool pass = false;
   std::string result;
   std::vector<std::string> notes;
+  std::string trace;  // the model's play of the solution, with --trace
 };
 
 std::string Board(const LevelFigures& f) { return std::to_string(f.columns) + "x" + std::to_string(f.rows); }
 
 std::string Cell(engine::GridIndex c) { return "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")"; }
 
-void Trace(const std::string& name, const ParsedLevel& level, const ModelSettings& settings) {
+// Like printf, into a string (the checks run on several threads and print when all are done).
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+  const int n = std::snprintf(nullptr, 0, format, args...);
+  std::string out(static_cast<size_t>(std::max(n, 0)) + 1, '\0');
+  std::snprintf(out.data(), out.size(), format, args...);
+  out.resize(static_cast<size_t>(std::max(n, 0)));
+  return out;
+}
+
+std::string Trace(const std::string& name, const ParsedLevel& level, const ModelSettings& settings) {
   const LevelModel model(level, settings);
   PlayState s = model.Start();
-  std::printf("trace of level %s: hero %s, chaser %s facing %s\n", name.c_str(), Cell(s.hero).c_str(),
-              Cell(s.chaser).c_str(), std::string(SwipeDirectionName(s.chaserFacing)).c_str());
+  std::string out = Format("trace of level %s: hero %s, chaser %s facing %s\n", name.c_str(), Cell(s.hero).c_str(),
+                           Cell(s.chaser).c_str(), std::string(SwipeDirectionName(s.chaserFacing)).c_str());
   for (size_t i = 0; i < level.solution.size(); ++i) {
     TurnResult t = model.Swipe(s, level.solution[i]);
     std::string chaser;
     for (engine::GridIndex c : t.chaserPath) chaser += " " + Cell(c);
-    std::printf("  %zu %-8s -> %-6s hero %s, chaser walks%s (faces %s, %d cells kept)%s\n", i + 1,
+    out += Format("  %zu %-8s -> %-6s hero %s, chaser walks%s (faces %s, %d cells kept)%s\n", i + 1,
                 std::string(SwipeDirectionName(level.solution[i])).c_str(), std::string(TurnEndName(t.end)).c_str(),
                 Cell(t.after.hero).c_str(), chaser.empty() ? " nothing" : chaser.c_str(),
                 std::string(SwipeDirectionName(t.after.chaserFacing)).c_str(), t.after.chaserBudget,
@@ -101,9 +121,10 @@ void Trace(const std::string& name, const ParsedLevel& level, const ModelSetting
     if (t.end != TurnEnd::rest) break;
     s = t.after;
   }
+  return out;
 }
 
-Row CheckOne(const std::string& spec, Options& o, Replayer& replayer) {
+Row CheckOne(const std::string& spec, const Options& o, Replayer& replayer) {
   Row row;
   fs::path file;
   int number = 0;
@@ -128,7 +149,12 @@ Row CheckOne(const std::string& spec, Options& o, Replayer& replayer) {
     return row;
   }
   row.f = Analyse(*loaded.level, o.model);
-  if (o.trace) Trace(row.name, *loaded.level, o.model);
+  {
+    const LevelModel model(*loaded.level, o.model);
+    row.states = ExploreStates(model, loaded.level->data.levelMoves);
+  }
+  row.walledIn = ChaserWalledIn(*loaded.level);
+  if (o.trace) row.trace = Trace(row.name, *loaded.level, o.model);
   const LevelFigures& f = row.f;
   if (!f.winnable) {
     if (LevelModel(*loaded.level, o.model).CaughtAtStart())
@@ -157,6 +183,18 @@ Row CheckOne(const std::string& spec, Options& o, Replayer& replayer) {
     row.result = "FAIL: the authored solution loses: " + f.authoredFault + "; a win is " + SwipesText(f.solution) +
                  " (--write puts it in)";
     return row;
+  }
+  // The state count's search and the checker's search are two searches of one model: they must agree.
+  if (!row.states.won || row.states.par != f.par) {
+    row.result = "FAIL: the state count finds par " + std::to_string(row.states.par) + ", the search " +
+                 std::to_string(f.par);
+    return row;
+  }
+  // A counted swipe into a wall the hero stands against is a move a solution cannot hold: when such a wait
+  // wins sooner, par is not the fewest swipes a player can win in.
+  if (row.states.wonWithWaits && row.states.parWithWaits < f.par) {
+    row.notes.push_back("a wait wins sooner: " + std::to_string(row.states.parWithWaits) +
+                        " counted swipes with a swipe into an adjacent wall, par is " + std::to_string(f.par));
   }
   // The file's par is what the game shows and rates against, so it must be what the search finds.
   const std::optional<int> filePar = loaded.level->data.par;
@@ -218,43 +256,64 @@ Row CheckOne(const std::string& spec, Options& o, Replayer& replayer) {
 int CheckMain(Options& o) {
   if (o.levels.empty())
     for (int i = 1; i <= 35; ++i) o.levels.push_back(std::to_string(i));
-  Replayer replayer(o.game);
-  std::vector<Row> rows;
-  for (const std::string& l : o.levels) rows.push_back(CheckOne(l, o, replayer));
+  // Levels are checked on several threads, each with its own replayer (and so its own game process and
+  // scratch folder); rows keep the order the levels were given in.
+  std::vector<Row> rows(o.levels.size());
+  const unsigned jobs = std::max(1u, std::min<unsigned>(o.jobs, static_cast<unsigned>(o.levels.size())));
+  std::atomic<size_t> nextLevel{0};
+  std::vector<std::unique_ptr<Replayer>> replayers;
+  for (unsigned j = 0; j < jobs; ++j) replayers.push_back(std::make_unique<Replayer>(o.game));
+  {
+    std::vector<std::jthread> workers;
+    for (unsigned j = 0; j < jobs; ++j) {
+      workers.emplace_back([&, j] {
+        for (size_t i = nextLevel++; i < o.levels.size(); i = nextLevel++) rows[i] = CheckOne(o.levels[i], o, *replayers[j]);
+      });
+    }
+  }
+  std::string unavailable;
+  for (const auto& r : replayers)
+    if (unavailable.empty()) unavailable = r->unavailableReason();
 
   int failed = 0;
   if (o.markdown) {
-    std::cout << "| Level | Board | Moves | Chaser step | Par | Slack | Winning first swipes | Chaser matters | "
-                 "Par ignoring the chaser | Result |\n";
-    std::cout << "|---|---|---|---|---|---|---|---|---|---|\n";
+    std::cout << "| Level | Board | Moves | Chaser step | Par | Par ignoring the chaser | Slack | Resting states | "
+                 "Dead ends | Chaser walks | Chaser walled in | Winning first swipes | Result |\n";
+    std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   } else {
-    std::printf("%-14s %-6s %5s %4s %4s %5s %10s %7s %8s  %s\n", "level", "board", "moves", "step", "par", "slack",
-                "first-wins", "chaser", "free-par", "result");
+    std::printf("%-14s %-5s %5s %4s %4s %8s %5s %7s %9s %6s %6s %10s  %s\n", "level", "board", "moves", "step", "par",
+                "free-par", "slack", "states", "dead-ends", "walks", "walled", "first-wins", "result");
   }
   for (const Row& r : rows) {
     if (!r.pass) ++failed;
     const LevelFigures& f = r.f;
+    const StateFigures& st = r.states;
+    const bool loaded = f.columns != 0;
     std::string wins = std::to_string(f.firstSwipeWins) + "/" + std::to_string(f.firstSwipes);
     std::string par = f.winnable ? std::to_string(f.par) : "-";
     std::string slack = f.winnable ? std::to_string(f.slack) : "-";
     std::string freePar = f.freeWinnable ? std::to_string(f.freePar) : "-";
-    std::string matters = f.columns == 0 ? "-" : (f.chaserMatters ? "yes" : "no");
+    std::string states = loaded ? std::to_string(st.restingStates) : "-";
+    std::string dead = loaded && st.restingStates ? std::to_string(static_cast<int>(st.DeadEndShare() * 100 + 0.5)) + "%" : "-";
+    std::string walks = loaded && st.won ? std::to_string(st.chaserWalk) : "-";
+    std::string walled = loaded ? (r.walledIn ? "yes" : "no") : "-";
     if (o.markdown) {
-      std::cout << "| " << r.name << " | " << (f.columns ? Board(f) : "-") << " | " << f.budget << " | " << f.step
-                << " | " << par << " | " << slack << " | " << wins << " | " << matters << " | " << freePar << " | "
-                << (r.pass ? "pass" : "FAIL") << " |\n";
+      std::cout << "| " << r.name << " | " << (loaded ? Board(f) : "-") << " | " << f.budget << " | " << f.step << " | "
+                << par << " | " << freePar << " | " << slack << " | " << states << " | " << dead << " | " << walks
+                << " | " << walled << " | " << wins << " | " << (r.pass ? "pass" : "FAIL") << " |\n";
     } else {
-      std::printf("%-14s %-6s %5d %4d %4s %5s %10s %7s %8s  %s\n", r.name.c_str(), f.columns ? Board(f).c_str() : "-",
-                  f.budget, f.step, par.c_str(), slack.c_str(), wins.c_str(), matters.c_str(), freePar.c_str(),
-                  r.result.c_str());
+      std::printf("%-14s %-5s %5d %4d %4s %8s %5s %7s %9s %6s %6s %10s  %s\n", r.name.c_str(),
+                  loaded ? Board(f).c_str() : "-", f.budget, f.step, par.c_str(), freePar.c_str(), slack.c_str(),
+                  states.c_str(), dead.c_str(), walks.c_str(), walled.c_str(), wins.c_str(), r.result.c_str());
       for (const std::string& n : r.notes) std::printf("    %s\n", n.c_str());
       if (f.winnable && r.pass) std::printf("    shortest win: %s\n", SwipesText(f.solution).c_str());
     }
   }
+  if (o.trace)
+    for (const Row& r : rows) std::fputs(r.trace.c_str(), stdout);
   if (!o.markdown) {
     std::printf("%zu level(s), %d failed\n", rows.size(), failed);
-    if (o.replay && !replayer.unavailableReason().empty())
-      std::printf("replay unavailable: %s\n", replayer.unavailableReason().c_str());
+    if (o.replay && !unavailable.empty()) std::printf("replay unavailable: %s\n", unavailable.c_str());
   }
   return failed ? 1 : 0;
 }
@@ -376,6 +435,10 @@ int main(int argc, char** argv) {
         o.requireReplay = true;
       } else if (a == "--markdown") {
         o.markdown = true;
+      } else if (a == "--jobs") {
+        int n = 0;
+        if (!ParseInt(value(), n) || n < 1 || n > 256) throw std::runtime_error("--jobs: expected a whole number from 1 to 256");
+        o.jobs = static_cast<unsigned>(n);
       } else if (a == "--trace") {
         o.trace = true;
       } else if (a == "--allow-waits") {
