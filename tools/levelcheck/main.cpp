@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "tools/levelcheck/Figures.h"
+#include "tools/levelcheck/Generate.h"
 #include "tools/levelcheck/LevelFiles.h"
 #include "tools/levelcheck/LevelModel.h"
 #include "tools/levelcheck/Replay.h"
@@ -48,11 +50,13 @@ constexpr const char* kUsage =
     "  --trace             print the model's play of each level's solution, turn by turn\n"
     "  --jobs N            check (and replay) N levels at a time (default: the cores, at most 8)\n"
     "\n"
-    "usage: levelcheck generate [--grid grid8_8] [--step 2] [--par MIN-MAX] [--slack N] [--traps N]\n"
-    "       [--power-ups N] [--floor chess|wooden|blue] [--wall orange|yellow|brown] [--exit stairs|door]\n"
-    "       [--first-wins N] [--any-chaser] [--density D] [--iterations N] [--time S] [--light R,G,B]\n"
-    "       [--title TEXT] [--seed N] [--out FILE]\n"
-    "  prints (or writes) a level file whose board meets the figures asked for\n";
+    "\n"
+    "usage: levelcheck generate --plan FILE [--levels FIRST-LAST] [--time S] [--threads N] [--iterations N]\n"
+    "       [--seed N] [--keep N] [--out-dir DIR] [--no-replay] [--quiet]\n"
+    "  searches boards for every planned level on all cores for S seconds, picks the set and writes the\n"
+    "  levels that meet their targets (replayed in the game first); prints each level's figures and seed\n"
+    "usage: levelcheck generate --plan FILE --levels N --level-seed SEED [--iterations N] [--out FILE | --out-dir DIR]\n"
+    "  runs again the one climb that found level N (the seed printed by the search)\n";
 
 struct Options {
   fs::path levelsDir = fs::path(MORVATH_ASSETS_DIR) / "levels";
@@ -318,91 +322,149 @@ int CheckMain(Options& o) {
   return failed ? 1 : 0;
 }
 
-int GenerateMain(const std::vector<std::string>& args, const ModelSettings& model) {
-  GenerateSpec spec;
-  std::string out;
+// Replays `text` (a level file) in the game: true when the game reaches the exit with the level's own
+// solution. Without a game to drive nothing is proven, so that is a refusal too.
+bool ReplayWins(Replayer& replayer, const std::string& text, int number, const ModelSettings& settings,
+                std::string& why) {
+  LevelLoadResult loaded = LevelAsset::Parse(text, "generated");
+  if (!loaded) {
+    why = loaded.error.Message();
+    return false;
+  }
+  const LevelModel model(*loaded.level, settings);
+  std::vector<engine::GridIndex> rests;
+  PlayState s = model.Start();
+  for (SwipeDirection d : loaded.level->solution) {
+    TurnResult t = model.Swipe(s, d);
+    rests.push_back(t.end == TurnEnd::won ? loaded.level->exitCell : t.after.hero);
+    s = t.after;
+  }
+  ReplayResult r = replayer.Replay(text, number, loaded.level->solution, rests);
+  why = r.reason;
+  return r.verdict == ReplayVerdict::won;
+}
+
+std::string FiguresLine(const LevelPlan& plan, const Candidate& c) {
+  const StateFigures& st = c.figures.states;
+  return Format("level %2d %-7s seed %10u  par %2d  free-par %2d  slack %d  states %6ld  dead-ends %3d%%  walks %3d  "
+                "reversals %d  score %.1f",
+                plan.number, std::string(GridTypeName(plan.grid)).c_str(), c.seed, st.par, c.figures.freePar,
+                plan.slack, st.restingStates, static_cast<int>(st.DeadEndShare() * 100 + 0.5), st.chaserWalk,
+                st.reversals, c.score);
+}
+
+int GenerateMain(const std::vector<std::string>& args, const Options& o) {
+  SearchOptions search;
+  search.threads = std::max(1u, std::thread::hardware_concurrency());
+  std::string planFile, out, outDir, only;
+  std::optional<uint32_t> levelSeed;
+  bool replay = true;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&]() -> std::string {
       if (i + 1 >= args.size()) throw std::runtime_error(a + " needs a value");
       return args[++i];
     };
-    auto number = [&]() {
+    auto number = [&](int low, int high) {
       int v = 0;
       std::string t = value();
-      if (!ParseInt(t, v)) throw std::runtime_error(a + ": expected a whole number, got '" + t + "'");
+      if (!ParseInt(t, v) || v < low || v > high)
+        throw std::runtime_error(a + ": expected a whole number from " + std::to_string(low) + " to " +
+                                 std::to_string(high) + ", got '" + t + "'");
       return v;
     };
-    if (a == "--grid") {
-      auto t = ParseGridType(value());
-      if (!t) throw std::runtime_error("--grid: unknown board size");
-      spec.grid = *t;
-    } else if (a == "--floor") {
-      auto t = ParseGridTexture(value());
-      if (!t) throw std::runtime_error("--floor: unknown floor skin");
-      spec.floor = *t;
-    } else if (a == "--wall") {
-      auto t = ParseGridWallTexture(value());
-      if (!t) throw std::runtime_error("--wall: unknown wall skin");
-      spec.wall = *t;
-    } else if (a == "--exit") {
-      std::string t = value();
-      if (t != "stairs" && t != "door") throw std::runtime_error("--exit: stairs or door");
-      spec.exitKind = t == "door" ? EscapeKind::door : EscapeKind::stairs;
-    } else if (a == "--step") {
-      spec.step = number();
-    } else if (a == "--par") {
-      std::string t = value();
-      size_t dash = t.find('-');
-      int lo = 0, hi = 0;
-      if (dash == std::string::npos ? !ParseInt(t, lo) : (!ParseInt(t.substr(0, dash), lo) || !ParseInt(t.substr(dash + 1), hi)))
-        throw std::runtime_error("--par: expected N or MIN-MAX");
-      spec.parMin = lo;
-      spec.parMax = dash == std::string::npos ? lo : hi;
-    } else if (a == "--slack") {
-      spec.slack = number();
-    } else if (a == "--traps") {
-      spec.traps = number();
-    } else if (a == "--power-ups") {
-      spec.powerUps = number();
-    } else if (a == "--first-wins") {
-      spec.maxFirstWins = number();
-    } else if (a == "--any-chaser") {
-      spec.chaserMatters = false;
-    } else if (a == "--density") {
-      spec.blockDensity = std::atof(value().c_str());
-    } else if (a == "--iterations") {
-      spec.iterations = number();
-    } else if (a == "--time") {
-      spec.timeToComplete = number();
-    } else if (a == "--light") {
-      float r = 1, g = 1, b = 1;
-      if (std::sscanf(value().c_str(), "%f,%f,%f", &r, &g, &b) != 3) throw std::runtime_error("--light: R,G,B");
-      spec.light = {r, g, b, 1};
-    } else if (a == "--title") {
-      spec.title = value();
-    } else if (a == "--seed") {
-      spec.seed = static_cast<uint32_t>(number());
-    } else if (a == "--out") {
-      out = value();
-    } else {
-      throw std::runtime_error("unknown generate option '" + a + "'");
+    if (a == "--plan") planFile = value();
+    else if (a == "--levels") only = value();
+    else if (a == "--time") search.seconds = number(1, 86400);
+    else if (a == "--threads") search.threads = static_cast<unsigned>(number(1, 256));
+    else if (a == "--iterations") search.iterations = number(1, 1000000);
+    else if (a == "--keep") search.keep = number(1, 10000);
+    else if (a == "--seed") search.seed = static_cast<uint32_t>(number(0, 1000000000));
+    else if (a == "--level-seed") levelSeed = static_cast<uint32_t>(std::stoul(value()));
+    else if (a == "--out") out = value();
+    else if (a == "--out-dir") outDir = value();
+    else if (a == "--no-replay") replay = false;
+    else if (a == "--quiet") search.progress = false;
+    else throw std::runtime_error("unknown generate option '" + a + "'");
+  }
+  if (planFile.empty()) throw std::runtime_error("generate needs --plan FILE (tools/levelcheck/generate-levels.sh has one)");
+  bool readable = false;
+  std::vector<LevelPlan> plans = ParsePlans(ReadFile(planFile, readable));
+  if (!readable) throw std::runtime_error("cannot read the plan " + planFile);
+  if (!only.empty()) {
+    int lo = 0, hi = 0;
+    const size_t dash = only.find('-');
+    if (dash == std::string::npos ? !ParseInt(only, lo) : (!ParseInt(only.substr(0, dash), lo) || !ParseInt(only.substr(dash + 1), hi)))
+      throw std::runtime_error("--levels: expected N or FIRST-LAST");
+    if (dash == std::string::npos) hi = lo;
+    std::erase_if(plans, [&](const LevelPlan& p) { return p.number < lo || p.number > hi; });
+  }
+  if (plans.empty()) throw std::runtime_error("the plan has no level in the range asked for");
+  Replayer replayer(o.game);
+
+  // One level from one seed: the climb that found it, run again.
+  if (levelSeed) {
+    if (plans.size() != 1) throw std::runtime_error("--level-seed needs --levels N naming one level");
+    Candidate c = Climb(plans[0], *levelSeed, search.iterations, o.model);
+    TargetCheck t = LevelTargets(plans[0], c.figures);
+    std::cerr << FiguresLine(plans[0], c) << "\n";
+    if (!t.met) {
+      std::string why;
+      for (const std::string& m : t.misses) why += (why.empty() ? "" : "; ") + m;
+      std::cerr << "levelcheck generate: level " << plans[0].number << " misses its targets: " << why << "\n";
+      return 1;
     }
+    const std::string text = CandidateText(plans[0], c);
+    std::string why;
+    if (replay && !ReplayWins(replayer, text, plans[0].number, o.model, why)) {
+      std::cerr << "levelcheck generate: level " << plans[0].number << ": the replay in the game failed: " << why << "\n";
+      return 1;
+    }
+    if (!outDir.empty()) out = (fs::path(outDir) / LevelAsset::FileName(plans[0].number)).string();
+    if (out.empty()) std::cout << text;
+    else std::ofstream(out, std::ios::binary) << text;
+    return 0;
   }
-  std::optional<Generated> g = GenerateLevel(spec, model);
-  if (!g) {
-    std::cerr << "levelcheck generate: no board met the figures (try another --seed or looser figures)\n";
-    return 1;
+
+  // The whole search: climbs on all threads, then the pick.
+  std::vector<FixedLevel> fixed;
+  for (int n = 1; n <= 35; ++n) {
+    if (std::any_of(plans.begin(), plans.end(), [&](const LevelPlan& p) { return p.number == n; })) continue;
+    LevelLoadResult r = LevelAsset::Load(o.levelsDir, n);
+    if (!r) continue;
+    const LevelModel model(*r.level, o.model);
+    SearchResult best = ShortestWin(model, model.Start());
+    if (best.won) fixed.push_back({n, best.solution});
   }
-  if (out.empty()) {
-    std::cout << g->text;
-  } else {
-    std::ofstream(out, std::ios::binary) << g->text;
+  std::mutex replayMutex;
+  auto accept = [&](const LevelPlan& plan, const std::string& text) {
+    if (!replay) return true;
+    std::lock_guard lock(replayMutex);
+    std::string why;
+    const bool won = ReplayWins(replayer, text, plan.number, o.model, why);
+    if (!won) std::cerr << "level " << plan.number << ": a board's replay failed: " << why << "\n";
+    return won;
+  };
+  std::vector<LevelPick> picks = SearchLevels(plans, fixed, search, o.model, accept);
+  int missing = 0, chaserMargin = 0;
+  std::string seeds;
+  for (const LevelPick& p : picks) {
+    if (!p.chosen) {
+      ++missing;
+      std::string why;
+      for (const std::string& m : p.misses) why += (why.empty() ? "" : "; ") + m;
+      std::printf("level %2d: not written: %s\n", p.plan.number, why.c_str());
+      continue;
+    }
+    std::printf("%s\n", FiguresLine(p.plan, *p.chosen).c_str());
+    if (p.chosen->figures.states.par >= p.chosen->figures.freePar + 3) ++chaserMargin;
+    seeds += Format("%d:%u ", p.plan.number, p.chosen->seed);
+    if (!outDir.empty()) std::ofstream(fs::path(outDir) / LevelAsset::FileName(p.plan.number), std::ios::binary) << p.text;
   }
-  std::cerr << "par " << g->figures.par << ", slack " << g->figures.slack << ", first wins " << g->figures.firstSwipeWins
-            << "/" << g->figures.firstSwipes << ", chaser matters " << (g->figures.chaserMatters ? "yes" : "no")
-            << ", free par " << g->figures.freePar << "\n";
-  return 0;
+  std::printf("seeds: %s\n", seeds.c_str());
+  std::printf("%zu level(s) planned, %d not written; %d with par at least the par ignoring the chaser + 3\n",
+              picks.size(), missing, chaserMargin);
+  return missing ? 1 : 0;
 }
 
 }  // namespace
@@ -450,7 +512,7 @@ int main(int argc, char** argv) {
         if (*end != '\0' || !(v > 0) || v > 1000) throw std::runtime_error("--hero-speed-ratio: expected a number above 0");
         o.model.heroSpeedRatio = v;
       } else if (rest.empty() && a == "generate") {
-        return GenerateMain(std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), o.model);
+        return GenerateMain(std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), o);
       } else if (!a.empty() && a[0] == '-') {
         throw std::runtime_error("unknown option '" + a + "'");
       } else {
