@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/levelcheck/Differential.h"
 #include "tools/levelcheck/Figures.h"
 #include "tools/levelcheck/Generate.h"
 #include "tools/levelcheck/LevelFiles.h"
@@ -48,7 +49,15 @@ constexpr const char* kUsage =
     "  --hero-speed-ratio X  hero speed over chaser speed in the model (default: the authored speeds)\n"
     "  --allow-waits       let the search swipe into an adjacent wall (a move spent standing still)\n"
     "  --trace             print the model's play of each level's solution, turn by turn\n"
-    "  --jobs N            check (and replay) N levels at a time (default: the cores, at most 8)\n"
+    "  --differential N    play N seeded random swipe sequences per level in the model and in the game and\n"
+    "                      compare them turn by turn; the last line reads\n"
+    "                      'differential: S sequences, T turns, M mismatches'\n"
+    "  --frame-dts A,B     frame durations of the differential run, seconds (default 1/60,1/144)\n"
+    "  --path-modes A,B    path-finding modes of the differential run (default workers,deterministic,immediate)\n"
+    "  --jobs N            levels checked (and replayed) at a time (default: the cores, at most 8), or game\n"
+    "                      processes at once in the differential run (default half the cores)\n"
+    "  --batch N           sequences per game process in the differential run (default 25)\n"
+    "  --seed N            base seed of the differential run's sequences (default 1)\n"
     "\n"
     "\n"
     "usage: levelcheck generate --plan FILE [--levels FIRST-LAST] [--time S] [--threads N] [--iterations N]\n"
@@ -65,6 +74,8 @@ struct Options {
   ModelSettings model;
   unsigned jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   std::vector<std::string> levels;
+  int differential = -1;  // sequences per level; −1: no differential run
+  DifferentialOptions diff;
 };
 
 std::string ReadFile(const fs::path& p, bool& ok) {
@@ -322,6 +333,36 @@ int CheckMain(Options& o) {
   return failed ? 1 : 0;
 }
 
+// The level named on the command line (a number in the levels folder, or a file) for the differential run.
+int DifferentialMain(Options& o) {
+  if (o.levels.empty())
+    for (int i = 1; i <= 35; ++i) o.levels.push_back(std::to_string(i));
+  std::vector<DifferentialLevel> levels;
+  for (const std::string& spec : o.levels) {
+    DifferentialLevel l;
+    fs::path file;
+    if (ParseInt(spec, l.number)) {
+      file = o.levelsDir / LevelAsset::FileName(l.number);
+      l.name = std::to_string(l.number);
+    } else {
+      file = spec;
+      l.name = file.filename().string();
+      if (!ParseInt(file.stem().string(), l.number) || l.number < 1) l.number = 34;  // a level with no panels of its own
+    }
+    bool ok = false;
+    l.text = ReadFile(file, ok);
+    if (!ok) {
+      std::cout << "levelcheck: cannot read " << file.string() << "\n";
+      return 2;
+    }
+    levels.push_back(std::move(l));
+  }
+  o.diff.sequences = o.differential;
+  o.diff.game = o.game;
+  o.diff.model = o.model;
+  return RunDifferential(levels, o.diff, std::cout, std::cerr);
+}
+
 // Replays `text` (a level file) in the game: true when the game reaches the exit with the level's own
 // solution. Without a game to drive nothing is proven, so that is a refusal too.
 bool ReplayWins(Replayer& replayer, const std::string& text, int number, const ModelSettings& settings,
@@ -501,8 +542,39 @@ int main(int argc, char** argv) {
         int n = 0;
         if (!ParseInt(value(), n) || n < 1 || n > 256) throw std::runtime_error("--jobs: expected a whole number from 1 to 256");
         o.jobs = static_cast<unsigned>(n);
+        o.diff.jobs = n;
       } else if (a == "--trace") {
         o.trace = true;
+      } else if (a == "--differential") {
+        if (!ParseInt(value(), o.differential) || o.differential < 1)
+          throw std::runtime_error("--differential: expected a number of sequences above 0");
+      } else if (a == "--frame-dts") {
+        o.diff.frameDts.clear();
+        std::stringstream list(value());
+        for (std::string item; std::getline(list, item, ',');) {
+          double v = 0;
+          size_t slash = item.find('/');
+          if (slash != std::string::npos) {
+            double num = std::atof(item.substr(0, slash).c_str()), den = std::atof(item.substr(slash + 1).c_str());
+            v = den > 0 ? num / den : 0;
+          } else {
+            v = std::atof(item.c_str());
+          }
+          if (!(v > 0) || v > 1) throw std::runtime_error("--frame-dts: each duration must lie above 0 and at most 1 s");
+          o.diff.frameDts.push_back(v);
+        }
+        if (o.diff.frameDts.empty()) throw std::runtime_error("--frame-dts: expected at least one duration");
+      } else if (a == "--path-modes") {
+        o.diff.pathModes.clear();
+        std::stringstream list(value());
+        for (std::string item; std::getline(list, item, ',');)
+          if (!item.empty()) o.diff.pathModes.push_back(item);
+      } else if (a == "--batch") {
+        if (!ParseInt(value(), o.diff.batch) || o.diff.batch < 1) throw std::runtime_error("--batch: expected a number above 0");
+      } else if (a == "--seed") {
+        int seed = 0;
+        if (!ParseInt(value(), seed) || seed < 0) throw std::runtime_error("--seed: expected a whole number from 0");
+        o.diff.seed = static_cast<uint32_t>(seed);
       } else if (a == "--allow-waits") {
         o.model.allowWaits = true;
       } else if (a == "--hero-speed-ratio") {
@@ -524,5 +596,6 @@ int main(int argc, char** argv) {
     std::cerr << "levelcheck: " << e.what() << "\n" << kUsage;
     return 2;
   }
+  if (o.differential > 0) return DifferentialMain(o);
   return CheckMain(o);
 }
