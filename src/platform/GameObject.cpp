@@ -103,6 +103,8 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   c->index_ = static_cast<uint32_t>(components_.size());
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  // A kept "none" may now be wrong; kept finds stay right (the new component comes after them).
+  std::erase_if(lookUps_, [](const KeptLookUp& k) { return k.typed == nullptr; });
   ComponentRegistry::Joined(raw);
   if (born_ && !destroyPending_ && activeInHierarchy()) {
     raw->awoken_ = true;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/LegacyScans.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -97,11 +98,20 @@ class GameObject : public LifeTracked {
     AttachComponent(std::move(c));
     return raw;
   }
+  // The first component that is a T (or derives from T). Answers are kept per type on the object: a
+  // component is never taken off an object, so a found one stays the first, and a "none" is forgotten
+  // whenever a component is added.
   template <class T>
   T* GetComponent() const {
+    if (!LegacyScans::on()) {
+      for (const KeptLookUp& k : lookUps_)
+        if (k.type == TypeTag<T>()) return static_cast<T*>(k.typed);
+    }
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    if (!LegacyScans::on()) lookUps_.push_back({TypeTag<T>(), found});
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -160,6 +170,17 @@ class GameObject : public LifeTracked {
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   std::vector<std::unique_ptr<Component>> components_;
+  // GetComponent's kept answers: one per asked-for type.
+  template <class T>
+  static const void* TypeTag() {
+    static const char tag = 0;
+    return &tag;
+  }
+  struct KeptLookUp {
+    const void* type;
+    void* typed;
+  };
+  mutable std::vector<KeptLookUp> lookUps_;
   bool activeInHierarchy_ = true;
   uint64_t joinOrder_ = 0;  // set by the scene the object joins
   // The kept world transform; worldStale_ of an object implies it of every descendant.

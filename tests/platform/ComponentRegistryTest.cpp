@@ -1,6 +1,6 @@
-// The per-type component registries, the kept activeInHierarchy and the kept world transforms held to
-// the scans and walks they replace (LegacyScans keeps those): seeded random sequences of the operations
-// that change what a look-up sees — objects created under random parents, components of a small class
+// The per-type component registries, GetComponent's kept answers, the kept activeInHierarchy and the
+// kept world transforms held to the scans and walks they replace (LegacyScans keeps those): seeded
+// random sequences of the operations that change what a look-up sees — objects created under random parents, components of a small class
 // tree added, objects switched on and off, components enabled and disabled, objects destroyed, moved to
 // the persistent scene, re-parented across scenes, moved and turned, and scene loads — with every
 // look-up compared after every operation.
@@ -66,8 +66,20 @@ class ComponentRegistryTest : public testing_support::EngineFixture {
     return out;
   }
 
+  // GetComponent's kept answers against testing each component.
+  template <class T>
+  static void ExpectSameGetComponent(const std::string& where) {
+    for (GameObject* o : Objects()) {
+      T* first = nullptr;
+      for (const auto& c : o->components())
+        if ((first = dynamic_cast<T*>(c.get()))) break;
+      ASSERT_EQ(o->GetComponent<T>(), first) << where << ": object " << o->name();
+    }
+  }
+
   template <class T>
   static void ExpectSameAsScan(const std::string& where) {
+    ExpectSameGetComponent<T>(where);
     for (bool inactive : {false, true}) {
       SCOPED_TRACE(where + (inactive ? " (inactive included)" : ""));
       ASSERT_EQ(FindObjectsOfType<T>(inactive), ScanObjectsOfType<T>(inactive));
