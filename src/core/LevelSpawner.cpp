@@ -141,7 +141,8 @@ engine::GameObject* LevelSpawner::BuildInstance(const ParsedLevel& level) {
         // A full cell: it stops the hero at the cell edge and overlaps its cell's volume.
         GameObject* b = place("Block", Constants::TAG::obstacle, e);
         AddVolume(b, {s, 1, s}, false);
-        AddModel(b, "block", {s, 1, s}, blockMaterial);
+        // Drawn lower than its volume, so that it hides little of the cells behind it.
+        AddModel(b, "block", {s, 0.6f * s, s}, blockMaterial);
         break;
       }
       case CellKind::trap: {
@@ -200,7 +201,8 @@ engine::GameObject* LevelSpawner::BuildInstance(const ParsedLevel& level) {
     wall->SetTag(Constants::TAG::border);
     wall->SetPosition(spec.centre);
     AddVolume(wall, spec.size, false);
-    AddModel(wall, "wall", spec.size, wallMaterial);
+    // Drawn lower than its volume (as the blocks are), so the cells along it stay in view.
+    AddModel(wall, "wall", {spec.size.x, 0.55f * s, spec.size.z}, wallMaterial);
   }
   return root;
 }

@@ -30,6 +30,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "scenes/BoardCamera.h"
 #include "scenes/CharacterAuthoring.h"
 #include "scenes/InterfaceAuthoring.h"
 #include "scenes/RescueAuthoring.h"
@@ -82,7 +83,12 @@ void BuildGamePlayScene(Scene& scene) {
   cam->SetTag("MainCamera");
   cam->SetPosition({0, 9.5f, -5.2f});
   cam->SetEulerAngles({62, 0, 0});
-  cam->AddComponent<engine::Camera>()->fieldOfView = 70;
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->fieldOfView = 40;
+  auto* framing = cam->AddComponent<BoardCamera>();
+  framing->camera = camera;
+  framing->topBarHeight = a::kTopBarHeight;
+  framing->bottomBarHeight = a::kBottomBarHeight;
   GameObject* lightObj = scene.CreateObject("Directional Light");
   lightObj->SetTag(Constants::TAG::DIRECTIONAL_LIGHT);
   lightObj->SetEulerAngles({50, -30, 0});
@@ -118,6 +124,7 @@ void BuildGamePlayScene(Scene& scene) {
   auto* grid = gridObj->AddComponent<GridController>();
   GameObject* boardObj = scene.CreateObject("Board");
   auto* board = boardObj->AddComponent<TileManager>();
+  framing->board = board;
   grid->tileManager = board;
   grid->envMaterial = envMaterial;
   grid->wallMaterial = wallMaterial;

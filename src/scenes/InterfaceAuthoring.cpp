@@ -32,8 +32,6 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr float kTopBarHeight = 220.0f;
-constexpr float kBottomBarHeight = 260.0f;
 constexpr float kTopRow = 1;     // the top bar's buttons: anchored to the top edge, moved down by kTopRowDrop
 constexpr float kTopRowDrop = -110.0f;
 constexpr float kBottomRow = 0;  // the bottom row: anchored to the bottom edge, raised by kBottomRowRise
