@@ -9,7 +9,9 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Widget.h"
 
 namespace game {
 
@@ -101,6 +103,37 @@ bool BoardCamera::Frame(Vec2 screen) {
   cam->SetPosition(aim - forward * distance);
   camera->fieldOfView = fieldOfView;
   return true;
+}
+
+std::optional<Vec2> BoardCamera::CanvasPointOf(Vec3 world) {
+  engine::Camera* camera = engine::Camera::Main();
+  const Vec2 screen = engine::Input::screenSize();
+  if (!camera || screen.x <= 0 || screen.y <= 0) return std::nullopt;
+  const engine::GameObject* cam = camera->gameObject();
+  const Vec3 v = cam->rotation().Inverse() * (world - cam->position());
+  if (v.z <= 0.01f) return std::nullopt;
+  const float f = 1.0f / std::tan(camera->fieldOfView * engine::kDegToRad * 0.5f);
+  const float nx = f * screen.y / screen.x * v.x / v.z, ny = f * v.y / v.z;
+  const Vec2 px{(nx * 0.5f + 0.5f) * screen.x, (ny * 0.5f + 0.5f) * screen.y};
+  return engine::CanvasPointFromScreen(px, screen);
+}
+
+void FootprintsToward::LateUpdate() {
+  engine::GameObject* from = engine::FindWithTag(fromTag);
+  engine::GameObject* to = engine::FindWithTag(toTag);
+  auto* widget = gameObject()->GetComponent<engine::Widget>();
+  if (!from || !to || !widget || footprints.empty()) return;
+  const auto a = BoardCamera::CanvasPointOf(from->position()), b = BoardCamera::CanvasPointOf(to->position());
+  if (!a || !b) return;
+  const engine::Rect r = widget->ScreenRect();
+  const Vec2 origin{r.x + r.width / 2, r.y + r.height / 2};
+  // From just beyond the hero to just short of the target, evenly.
+  const size_t n = footprints.size();
+  for (size_t k = 0; k < n; ++k) {
+    const float t = 0.18f + 0.64f * static_cast<float>(k) / static_cast<float>(std::max<size_t>(1, n - 1));
+    const Vec2 p = *a + (*b - *a) * t - origin;
+    if (footprints[k]) footprints[k]->SetLocalPosition({p.x, p.y, 0});
+  }
 }
 
 }  // namespace game

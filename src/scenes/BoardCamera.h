@@ -9,7 +9,12 @@
 // that changes shape (a phone turned, a desktop window resized) is framed again on the next frame.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -35,6 +40,22 @@ class BoardCamera : public engine::Component {
   void LateUpdate() override;
   // Places the camera for a window of `screen` pixels; answers whether there was a board to frame.
   bool Frame(engine::Vec2 screen);
+
+  // Where `world` appears on the interface canvas under the main camera on the current screen, or empty
+  // when it lies behind the camera (or there is none).
+  static std::optional<engine::Vec2> CanvasPointOf(engine::Vec3 world);
+};
+
+// Lays a footprint trail of the interface out on the board: its pairs of prints go from the object
+// tagged `fromTag` (the hero) towards the one tagged `toTag` (the tutorial marker, the exit), following
+// them and the camera every frame while the trail is shown.
+class FootprintsToward : public engine::Component {
+ public:
+  std::vector<engine::Ref<engine::GameObject>> footprints;
+  std::string fromTag;
+  std::string toTag;
+
+  void LateUpdate() override;
 };
 
 }  // namespace game

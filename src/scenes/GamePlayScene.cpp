@@ -204,7 +204,10 @@ void BuildGamePlayScene(Scene& scene) {
   spawner->wallMaterial = wallMaterial;
   spawner->blockMaterial = engine::Material::Create("block", Color{0.55f, 0.42f, 0.3f, 1}, "crate");
   spawner->trapMaterial = engine::Material::Create("trap", Color{0.75f, 0.1f, 0.1f, 1}, "spikes");
-  spawner->exitMaterial = engine::Material::Create("exit", Color{0.95f, 0.85f, 0.4f, 1});
+  // The exit glows green: no wall skin (orange, yellow, brown bricks) or floor is near that colour.
+  auto exitMaterial = engine::Material::Create("exit", Color{0.25f, 0.9f, 0.45f, 1});
+  exitMaterial->emission = Color{0.12f, 0.45f, 0.2f, 1};
+  spawner->exitMaterial = exitMaterial;
 
   // [SECTION] interface (portrait canvas 1080 × 1920)
   GameObject* canvas = scene.CreateObject("Canvas");

@@ -11,6 +11,8 @@
 #include "platform/Scene.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/Tween.h"
+#include "core/Constants.h"
+#include "scenes/BoardCamera.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneAuthoring.h"
 #include "ui/FootprintsBlinking.h"
@@ -103,9 +105,13 @@ GameObject* Mark(GameObject* parent, const std::string& name, Vec3 local, Color 
 // A trail of footprints under `parent` walking from `start` in `step`s, with its blinking highlight.
 // Marks are placed by local position (the widgets' offsets stay 0), so the highlight can take their
 // world positions as they are.
-void FootprintTrail(GameObject* parent, const std::string& name, Vec3 start, Vec3 step, int count) {
+void FootprintTrail(GameObject* parent, const std::string& name, Vec3 start, Vec3 step, int count, const char* toward) {
   GameObject* trail = Panel(parent, name, {0.5f, 0.5f}, {0, 0});
   auto* blinking = trail->AddComponent<FootprintsBlinking>();
+  // The trail lies on the board, from the hero towards what the hint names.
+  auto* onBoard = trail->AddComponent<FootprintsToward>();
+  onBoard->fromTag = Constants::TAG::player;
+  onBoard->toTag = toward;
   // Left and right prints of a pair, across the direction of walking.
   const bool vertical = step.x == 0;
   const Vec3 left = vertical ? Vec3{-16, 0, 0} : Vec3{0, 16, 0};
@@ -116,6 +122,7 @@ void FootprintTrail(GameObject* parent, const std::string& name, Vec3 start, Vec
     Mark(pair, pair->name() + " Left", left, kPrint);
     Mark(pair, pair->name() + " Right", right, kPrint);
     blinking->footprints.emplace_back(pair);
+    onBoard->footprints.emplace_back(pair);
   }
   GameObject* lit = Panel(trail, name + " Highlight", {0.5f, 0.5f}, {0, 0});
   Mark(lit, name + " Highlight Left", left, kPrintLit);
@@ -124,13 +131,16 @@ void FootprintTrail(GameObject* parent, const std::string& name, Vec3 start, Vec
 }
 
 // A swipe hint: a line of text over a footprint trail; catches no pointer, so the swipe goes through.
-GameObject* SwipeHint(GameObject* canvas, const std::string& name, const std::string& text, Vec3 start, Vec3 step) {
-  GameObject* panel = Panel(canvas, name, {0.5f, 0.3f}, {1000, 520});
+GameObject* SwipeHint(GameObject* canvas, const std::string& name, const std::string& text, Vec3 start, Vec3 step,
+                      const char* toward) {
+  // The words just under the top bar, clear of the board; the trail on the board itself.
+  GameObject* panel = Panel(canvas, name, {0.5f, 0.5f}, {0, 0});
+  panel->GetComponent<engine::Widget>()->Stretch();
   panel->SetActive(false);
-  GameObject* backing = Panel(panel, name + " Backing", {0.5f, 0.9f}, {1000, 100});
-  backing->AddComponent<engine::Image>(Color{0, 0, 0, 0.55f})->pointerTarget = false;
-  Label(panel, name + " Text", text, {0.5f, 0.9f}, {1000, 100}, 52);
-  FootprintTrail(panel, name + " Footprints", start, step, 4);
+  GameObject* backing = Panel(panel, name + " Backing", {0.5f, 1}, {1000, 100}, {0, -kTopBarHeight - 80});
+  backing->AddComponent<engine::Image>(Color{0, 0, 0, 0.6f})->pointerTarget = false;
+  Label(panel, name + " Text", text, {0.5f, 1}, {1000, 100}, 52, {0, -kTopBarHeight - 80});
+  FootprintTrail(panel, name + " Footprints", start, step, 4, toward);
   return panel;
 }
 
@@ -235,9 +245,11 @@ void AuthorHudAndTutorials(GameObject* canvas, UIManager* ui, TutorialManager* t
   ButtonWidget(movesHint, "Moves Hint OK", "OK", {0.5f, 0.35f}, {360, 140}, [movesHint] { movesHint->SetActive(false); });
 
   // --- tutorial overlays
-  tutorials->tutorialUI1 = SwipeHint(canvas, "Swipe Tutorial 1", "Swipe up to run to the marker", {0, -200, 0}, {0, 95, 0});
+  tutorials->tutorialUI1 = SwipeHint(canvas, "Swipe Tutorial 1", "Swipe up to run to the blue ring", {0, -200, 0}, {0, 95, 0},
+                                      Constants::TAG::SwipeTutorialChange.c_str());
   tutorials->tutorialUI2 =
-      SwipeHint(canvas, "Swipe Tutorial 2", "Now swipe right towards the stairs", {-240, -60, 0}, {130, 0, 0});
+      SwipeHint(canvas, "Swipe Tutorial 2", "Now swipe right to the green stairs", {-240, -60, 0}, {130, 0, 0},
+                Constants::TAG::escapePoint.c_str());
 
   GameObject* solutionTutorial = HiddenScreen(canvas, "Solution Tutorial", kDim);
   Label(solutionTutorial, "Solution Tutorial Text", "Caught!\nWatch the way through this level, free this time.",
