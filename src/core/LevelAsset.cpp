@@ -20,6 +20,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/FromChars.h"
+
 namespace game {
 
 // [SECTION] Directions and cell kinds
@@ -212,7 +214,7 @@ std::optional<int> ParseInt(std::string_view s) {
 std::optional<float> ParseFloat(std::string_view s) {
   float value = 0;
   const char* end = s.data() + s.size();
-  auto [ptr, ec] = std::from_chars(s.data(), end, value);
+  auto [ptr, ec] = engine::FromChars(s.data(), end, value);
   if (s.empty() || ec != std::errc{} || ptr != end || !std::isfinite(value)) return std::nullopt;
   return value;
 }
@@ -273,7 +275,7 @@ struct FieldSpec {
   bool required;
 };
 
-constexpr std::array<FieldSpec, 14> kFields{{
+constexpr std::array<FieldSpec, 15> kFields{{
     {"selectGridType", true},
     {"floorTexture", true},
     {"wallTexture", true},
@@ -281,6 +283,7 @@ constexpr std::array<FieldSpec, 14> kFields{{
     {"levelMoves", true},
     {"enemyMoveStep", true},
     {"timeToComplete", true},
+    {"par", false},
     {"description", false},
     {"playerFacing", false},
     {"enemyFacing", false},
@@ -470,6 +473,17 @@ class Parser {
     if (!ReadInt("levelMoves", 1, 999, data.levelMoves)) return false;
     if (!ReadInt("enemyMoveStep", 0, 99, data.enemyMoveStep)) return false;
     if (!ReadInt("timeToComplete", 0, 3600, data.timeToComplete)) return false;  // 0: no countdown
+    if (Field("par").line != 0) {
+      int par = 0;
+      if (!ReadInt("par", 1, 999, par)) return false;
+      // A par above the budget would say the level cannot be won at all.
+      if (par > data.levelMoves) {
+        return Fail(Field("par").line, "par",
+                    std::to_string(par) + " swipes is more than levelMoves (" + std::to_string(data.levelMoves) +
+                        "): the level could not be won");
+      }
+      data.par = par;
+    }
     data.description = Unescape(Field("description").value);
     if (!ReadFacing("playerFacing", SwipeDirection::forward, level_.playerFacing)) return false;
     if (!ReadFacing("enemyFacing", SwipeDirection::backward, level_.chaserFacing)) return false;

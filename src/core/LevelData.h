@@ -74,6 +74,9 @@ struct LevelData {
   GridWallTexture wallTexture = GridWallTexture::orange;
   int timeToComplete = 60;                   // countdown length, seconds
   int levelMoves = 10;                       // move budget
+  // The fewest counted swipes that win, as the level checker's search found it; empty when the file
+  // gives none (the game can then work it out itself).
+  std::optional<int> par;
   LevelMark playerPosition;                  // the player's start mark
   LevelMark enemyPosition;                   // the chaser's start mark
   // The solution path: playerPos[i] is the i-th resting place of the authored solution (the last one is

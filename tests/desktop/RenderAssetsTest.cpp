@@ -20,6 +20,7 @@
 #include "render/Meshes.h"
 #include "render/SceneRenderer.h"
 #include "render/Textures.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -299,8 +300,9 @@ TEST(DesktopOptions, BadValuesAreNamed) {
   }
 }
 
-TEST(CameraView, APointAheadLandsInTheMiddleAndOneBehindNowhere) {
-  engine::Engine::Reset();
+using CameraView = testing_support::EngineFixture;
+
+TEST_F(CameraView, APointAheadLandsInTheMiddleAndOneBehindNowhere) {
   engine::Scene* scene = engine::SceneManager::activeScene();
   engine::GameObject* obj = scene->CreateObject("Camera");
   obj->SetPosition({1, 5, -3});
@@ -315,7 +317,6 @@ TEST(CameraView, APointAheadLandsInTheMiddleAndOneBehindNowhere) {
   EXPECT_GT(render::ProjectToScreen(view, obj->position() + obj->forward() * 7 + obj->right(), 540, 960)->x, 270);
   EXPECT_GT(render::ProjectToScreen(view, obj->position() + obj->forward() * 7 + obj->rotation() * Vec3{0, 1, 0}, 540, 960)->y, 480);
   EXPECT_FALSE(render::ProjectToScreen(view, obj->position() - obj->forward() * 3, 540, 960).has_value());
-  engine::Engine::Reset();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -20,6 +21,8 @@
 #include "render/CameraView.h"
 #include "scenes/Boot.h"
 #include "stb_image.h"
+#include "support/GameFixture.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -57,18 +60,17 @@ int Distance(const std::array<int, 3>& a, const std::array<int, 3>& b) {
   return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
 }
 
-class ScreenshotTest : public ::testing::Test {
+class ScreenshotTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
+    GameFixture::SetUp();
     if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (tools/setup/install-packages installs it): no window to test in";
-    dir_ = fs::temp_directory_path() / ("morvath-screenshot-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    folder_.emplace("screenshot");
+    dir_ = folder_->Path();
   }
   void TearDown() override {
-    engine::Engine::Reset();
-    if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
+    GameFixture::TearDown();
+    if (folder_ && HasFailure()) folder_->Keep();
   }
 
   // Runs the game in a window on `script`; answers the exit status and leaves the log in log().
@@ -100,7 +102,7 @@ class ScreenshotTest : public ::testing::Test {
 
   // Replays `script` headless here, so the objects stand where they stood in the window.
   void Replay(const std::string& script) {
-    engine::Engine::Reset();
+    testing_support::FreshGame();
     game::BootOptions boot;
     boot.dataDirectory = dir_ / "replay-data";
     boot.seed = 1;
@@ -114,6 +116,7 @@ class ScreenshotTest : public ::testing::Test {
     driver.Frame();
   }
 
+  std::optional<testing_support::TemporaryFolder> folder_;
   fs::path dir_;
   std::string log_;
 };
@@ -171,11 +174,6 @@ TEST_F(ScreenshotTest, LevelOneShowsFloorWallsAndCharactersInDistinctColours) {
 }
 
 TEST_F(ScreenshotTest, TheMainMenuIsDrawn) {
-  {
-    engine::Engine::Reset();
-    game::RegisterGameScenes();
-    if (!engine::SceneManager::Exists("MainMenu")) GTEST_SKIP() << "this build has no MainMenu scene yet";
-  }
   const fs::path png = dir_ / "menu.png";
   ASSERT_EQ(RunWindow("scene MainMenu\nframes 60\n", "", png), 0) << log_;
   ExpectNotBlank(Load(png));

@@ -19,10 +19,10 @@
 namespace {
 
 using testing_support::RunDriver;
-using testing_support::TempDir;
+using testing_support::TemporaryFolder;
 
 TEST(Driver, PrintWritesOneJsonObjectPerLine) {
-  TempDir data;
+  TemporaryFolder data;
   auto r = RunDriver("# a comment line\nprint\n\nprint   # trailing comment\n", {"--data-dir", data.path()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto lines = r.OutLines();
@@ -40,7 +40,7 @@ TEST(Driver, PrintWritesOneJsonObjectPerLine) {
 }
 
 TEST(Driver, ReadsTheScriptFromStandardInput) {
-  TempDir data;
+  TemporaryFolder data;
   auto r = testing_support::RunDriverOnStdin("print\n", {"--data-dir", data.path()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_EQ(r.OutLines().size(), 1u);
@@ -48,7 +48,7 @@ TEST(Driver, ReadsTheScriptFromStandardInput) {
 }
 
 TEST(Driver, WaitsFollowSimulationOrRealTime) {
-  TempDir data;
+  TemporaryFolder data;
   auto r = RunDriver("wait 1\nprint\ntimescale 0\nwait-real 0.5\nprint\ntimescale 1\nwait 0.25\nprint\n",
                      {"--data-dir", data.path(), "--frame-dt", "0.01"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -62,7 +62,7 @@ TEST(Driver, WaitsFollowSimulationOrRealTime) {
 }
 
 TEST(Driver, PreferencesPersistInTheDataDirectory) {
-  TempDir data;
+  TemporaryFolder data;
   auto first = RunDriver("pref set LevelsUnlocked 5\npref set SoundStatus 0\n", {"--data-dir", data.path()});
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(data.path()) / "preferences.json"));
@@ -99,7 +99,7 @@ TEST(Driver, BadScriptsStopWithTheLineAndAReason) {
       {"fly\x1b[2J\n", "line 1: unknown command \"fly\\x1b[2J\""},
   };
   for (const Case& c : cases) {
-    TempDir data;
+    TemporaryFolder data;
     auto r = RunDriver(c.script, {"--data-dir", data.path()});
     EXPECT_EQ(r.exitCode, 2) << c.script;
     const size_t at = r.err.find(c.expected);
@@ -129,7 +129,7 @@ TEST(Driver, BadOptionsExitTwoWithAReason) {
 }
 
 TEST(Driver, ACorruptPreferenceFileGivesTheDefaultsAndIsKeptAside) {
-  TempDir data;
+  TemporaryFolder data;
   std::ofstream(std::filesystem::path(data.path()) / "preferences.json") << "{\"LevelsUnlocked\": 7,";
   auto r = RunDriver("pref get LevelsUnlocked\n", {"--data-dir", data.path()});
   ASSERT_EQ(r.exitCode, 0) << r.err;

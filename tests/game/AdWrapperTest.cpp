@@ -12,12 +12,13 @@
 #include "ads/TapdaqManager.h"
 #include "core/Constants.h"
 #include "platform/Engine.h"
-#include "platform/Systems.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Systems.h"
 #include "platform/Time.h"
 #include "platform/ads/AdService.h"
+#include "support/GameFixture.h"
 
 namespace game {
 namespace {
@@ -36,18 +37,16 @@ class RewardTaker : public engine::Component {
   std::vector<std::string> granted;
 };
 
-class AdWrapperTest : public ::testing::Test {
+class AdWrapperTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
     unsetenv(AdService::kModeVariable);
-    engine::Engine::Reset();
+    GameFixture::SetUp();
     // The frame loop runs the services, as in the game.
     engine::InstallEngineSystems();
-    Constants::ResetToInitialValues();
     Time::SetTimeScale(static_cast<float>(Constants::GAME_SPEED));
     AdService::SetMode(AdMode::Always);
   }
-  void TearDown() override { engine::Engine::Reset(); }
 
   void Frame(float dt = 0.1f) {
     engine::Engine::Frame(dt);

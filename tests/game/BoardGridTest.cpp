@@ -22,6 +22,7 @@
 #include "platform/Systems.h"
 #include "platform/physics/BoxCollider.h"
 #include "player/PlayerController.h"
+#include "support/GameFixture.h"
 
 namespace game {
 namespace {
@@ -29,15 +30,15 @@ namespace {
 using engine::GridIndex;
 using engine::PathStatus;
 
-class BoardGridTest : public ::testing::Test {
+class BoardGridTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
+    GameFixture::SetUp();
     engine::InstallEngineSystems();
     engine::PathGrid::SetDefaultThreading(engine::PathThreading::Deterministic);
   }
   void TearDown() override {
-    engine::Engine::Reset();
+    GameFixture::TearDown();
     engine::PathGrid::SetDefaultThreading(engine::PathThreading::Deterministic);
   }
 

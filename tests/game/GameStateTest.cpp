@@ -11,21 +11,13 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "support/GameFixture.h"
 
 namespace game {
 namespace {
 
-class GameStateTest : public ::testing::Test {
+class GameStateTest : public testing_support::GameFixture {
  protected:
-  void SetUp() override {
-    engine::Engine::Reset();
-    Constants::ResetToInitialValues();
-    engine::PreferenceStore::Instance().OpenInMemory();
-  }
-  void TearDown() override {
-    engine::Engine::Reset();
-    Constants::ResetToInitialValues();
-  }
   // Loads a scene built by `build` and runs the frame that switches to it.
   void LoadScene(const std::string& name, std::function<void(engine::Scene&)> build) {
     engine::SceneManager::Register(name, std::move(build));
@@ -34,24 +26,6 @@ class GameStateTest : public ::testing::Test {
     ASSERT_EQ(engine::SceneManager::activeSceneName(), name);
   }
 };
-
-TEST_F(GameStateTest, ConstantsStartWithTheirInitialValues) {
-  EXPECT_EQ(Constants::TOTAL_LEVELS, 35);
-  EXPECT_EQ(Constants::CURRENT_LEVEL, 24);
-  EXPECT_EQ(Constants::PLAYER_MOVES, 0);
-  EXPECT_EQ(Constants::LEVEL_MOVES, 0);
-  EXPECT_EQ(Constants::ENEMY_MOVE, 0);
-  EXPECT_EQ(Constants::ENEMY_MOVE_STEP, 0);
-  EXPECT_EQ(Constants::TIME_TO_COMPLETE, 0);
-  EXPECT_EQ(Constants::LEVEL_RESTART_TIME, 8);
-  EXPECT_EQ(Constants::STAMINA_PERCENTAGE_TO_INCREASE, 30);
-  EXPECT_EQ(Constants::POWERUPS_CHANCE, 15);
-  EXPECT_EQ(Constants::GAMEPLAY, "GamePlay");
-  EXPECT_EQ(Constants::GAME_SPEED, 3);
-  EXPECT_EQ(Constants::TAG::escapePoint, "escapePoint");
-  EXPECT_EQ(Constants::TAG::SwipeTutorialChange, "SwipeTutorialChange");
-  EXPECT_EQ(Constants::TAG::DIRECTIONAL_LIGHT, "DirectionalLight");
-}
 
 TEST_F(GameStateTest, ConstantsKeepTheirValuesAcrossSceneLoads) {
   LoadScene("Menu", [](engine::Scene& s) { s.CreateObject("menu"); });

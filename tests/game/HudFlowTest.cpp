@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
+#include "support/GameFixture.h"
 #include "ui/TransitionScale1.h"
 #include "ui/TutorialManager.h"
 #include "ui/UIManager.h"
@@ -28,17 +29,11 @@ namespace {
 
 using engine::GameObject;
 
-class HudFlowTest : public ::testing::Test {
+class HudFlowTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
+    GameFixture::SetUp();
     engine::InstallEngineSystems();
-    engine::PreferenceStore::Instance().OpenInMemory();
-    Constants::ResetToInitialValues();
-  }
-  void TearDown() override {
-    engine::Engine::Reset();
-    Constants::ResetToInitialValues();
   }
 
   // The controller with its moves display, the two rescue buttons (pulse and glow each), a solution

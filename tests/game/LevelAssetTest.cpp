@@ -371,6 +371,16 @@ TEST(LevelFormat, CarriageReturnsByteOrderMarkAndEscapesAreUnderstood) {
   EXPECT_EQ(level.playerFacing, SwipeDirection::forward);  // default when not given
 }
 
+TEST(LevelFormat, ParIsOptionalAndCarriedWhenGiven) {
+  const std::string text = ReadText(FixturesDir() + "/valid.txt");
+  EXPECT_FALSE(ParseOk(text).data.par.has_value());
+  ParsedLevel withPar = ParseOk(text + "par: 2\n");
+  ASSERT_TRUE(withPar.data.par.has_value());
+  EXPECT_EQ(*withPar.data.par, 2);
+  // The whole budget is allowed: a level with no slack at all.
+  EXPECT_EQ(ParseOk(text + "par: 4\n").data.par, 4);
+}
+
 // [SECTION] Broken files
 
 struct Broken {
@@ -387,6 +397,8 @@ const Broken kBroken[] = {
     {"missing_field", 0, "enemyMoveStep", "missing"},
     {"bad_number", 6, "levelMoves", "expected a whole number from 1 to 999, got 'ten'"},
     {"number_out_of_range", 8, "timeToComplete", "from 0 to 3600, got '4000'"},
+    {"bad_par", 9, "par", "expected a whole number from 1 to 999, got 'two'"},
+    {"par_over_budget", 9, "par", "5 swipes is more than levelMoves (4): the level could not be won"},
     {"bad_color", 5, "gridColor", "three or four numbers from 0 to 1"},
     {"unknown_grid_type", 2, "selectGridType", "got 'grid5_5'"},
     {"unknown_exit_kind", 9, "exitKind", "expected stairs or door"},

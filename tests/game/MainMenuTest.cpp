@@ -26,6 +26,7 @@
 #include "platform/ui/Widget.h"
 #include "scenes/Boot.h"
 #include "scenes/MainMenuScene.h"
+#include "support/GameFixture.h"
 
 namespace game {
 namespace {
@@ -34,12 +35,10 @@ using engine::GameObject;
 using engine::PreferenceStore;
 using engine::SceneManager;
 
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    Constants::ResetToInitialValues();
-    PreferenceStore::Instance().OpenInMemory();
+    GameFixture::SetUp();
     engine::Application::ResetForTests();
     engine::Application::UseHeadless();
     engine::InstallEngineSystems();
@@ -47,8 +46,7 @@ class MainMenuTest : public ::testing::Test {
     engine::Time::SetTimeScale(static_cast<float>(Constants::GAME_SPEED));
   }
   void TearDown() override {
-    engine::Engine::Reset();
-    Constants::ResetToInitialValues();
+    GameFixture::TearDown();
     engine::Application::ResetForTests();
   }
 
@@ -104,7 +102,7 @@ TEST_F(MainMenuTest, AFreshInstallShowsLevelOneUnlockedWithSoundAndMusicOn) {
 
 TEST_F(MainMenuTest, EveryLevelUpToTheUnlockedCountOpensAndPlayStartsTheFurthest) {
   for (int unlocked : {1, 7, 34, 35}) {
-    engine::Engine::Reset();
+    testing_support::FreshGame();
     PreferenceManager::SetUnlockedLevels(unlocked);
     OpenMenu();
     for (int level = 1; level <= 35; ++level) EXPECT_EQ(Unlocked(level), level <= unlocked) << unlocked << " " << level;

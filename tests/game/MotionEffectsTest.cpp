@@ -18,6 +18,7 @@
 #include "platform/render/Animator.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Widget.h"
+#include "support/GameFixture.h"
 #include "ui/BaseTween.h"
 #include "ui/DisableObject.h"
 #include "ui/DisableObjectWithDelay.h"
@@ -44,16 +45,16 @@ void ExpectVecNear(Vec3 actual, Vec3 expected, float tol = 1e-4f) {
   EXPECT_NEAR(actual.z, expected.z, tol);
 }
 
-class MotionEffectsTest : public ::testing::Test {
+class MotionEffectsTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
+    GameFixture::SetUp();
     engine::InstallEngineSystems();
     Time::SetTimeScale(1);
   }
   void TearDown() override {
     Time::SetTimeScale(1);
-    engine::Engine::Reset();
+    GameFixture::TearDown();
   }
 
   // Builds the scene with `build` and loads it; its objects are awake and enabled afterwards.
@@ -121,7 +122,7 @@ TEST_F(TransitionScale1Test, LoopModeDecidesWhatFollowsTheFirstPulse) {
   };
   for (Case c : {Case{LoopType::None, 2.0f}, Case{LoopType::Loop, 1.25f}, Case{LoopType::PingPong, 1.75f}}) {
     SCOPED_TRACE(static_cast<int>(c.mode));
-    engine::Engine::Reset();
+    testing_support::FreshGame();
     engine::InstallEngineSystems();
     LoadPulse([&](TransitionScale1& p) { p.Looptype = c.mode; });
     RunFor(1.25);
@@ -166,7 +167,7 @@ TEST_F(TransitionScale1Test, StartTweenRestartsThePulseFromTheCurrentScale) {
 TEST_F(TransitionScale1Test, RealTimePulseBeatsWhileTheGameIsPausedAndAGameTimePulseWaits) {
   for (bool realTime : {true, false}) {
     SCOPED_TRACE(realTime);
-    engine::Engine::Reset();
+    testing_support::FreshGame();
     engine::InstallEngineSystems();
     LoadPulse([&](TransitionScale1& p) { p.isIgnoreTimeScale = realTime; p.delay = 0.25f; });
     Time::SetTimeScale(0);
@@ -213,7 +214,7 @@ TEST_F(TransitionScale1Test, RescueButtonSwitchedOffStandsStillAtFrom) {
   // The HUD disables a looping pulse and sets the rest scale at once: the button then stays put.
   for (LoopType mode : {LoopType::Loop, LoopType::PingPong}) {
     SCOPED_TRACE(static_cast<int>(mode));
-    engine::Engine::Reset();
+    testing_support::FreshGame();
     engine::InstallEngineSystems();
     LoadPulse([&](TransitionScale1& p) { p.Looptype = mode; p.easing = Ease::InOutSine; });
     RunFor(0.4);
@@ -419,7 +420,7 @@ TEST_F(FootprintsBlinkingTest, WalksTheTrailOneFootprintPerDelayAndStartsAgain) 
   };
   for (Case c : {Case{3, 0.2f}, Case{2, 0.5f}}) {
     SCOPED_TRACE(c.delay);
-    engine::Engine::Reset();
+    testing_support::FreshGame();
     engine::InstallEngineSystems();
     prints.clear();
     LoadTrail(c.prints, c.delay);

@@ -29,6 +29,7 @@
 #include "powerups/PowerUps.h"
 #include "powerups/SlowSpeedPowerUp.h"
 #include "scenes/Boot.h"
+#include "support/GameFixture.h"
 
 namespace game {
 namespace {
@@ -38,13 +39,10 @@ using engine::Vec3;
 
 constexpr double kDt = 0.1;  // real seconds per frame; the fixture plays at time scale 1
 
-class PowerUpsTest : public ::testing::Test {
+class PowerUpsTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    engine::ResetUiPointers();
-    Constants::ResetToInitialValues();
-    engine::PreferenceStore::Instance().OpenInMemory();
+    GameFixture::SetUp();
     engine::InstallEngineSystems();
     RegisterGameScenes();
     AssetPaths::SetLevelsDirectory(MORVATH_TEST_DATA_DIR "/powerups");
@@ -54,12 +52,6 @@ class PowerUpsTest : public ::testing::Test {
     Frame();
     Frame();
     engine::Time::SetTimeScale(1);
-  }
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::ResetUiPointers();
-    Constants::ResetToInitialValues();
-    AssetPaths::SetLevelsDirectory({});
   }
 
   static void Frame() { engine::Engine::Frame(kDt); }

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/Systems.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/Systems.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "platform/notifications/WallClock.h"
 #include "social/NotificationTest.h"
+#include "support/GameFixture.h"
 
 namespace game {
 namespace {
@@ -30,10 +31,10 @@ long long Ms(WallClock::TimePoint t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
 
-class ReminderNotificationTest : public ::testing::Test {
+class ReminderNotificationTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
+    GameFixture::SetUp();
     // The frame loop runs the services, as in the game.
     engine::InstallEngineSystems();
     WallClock::SetFixed(kDeparture);
@@ -41,7 +42,7 @@ class ReminderNotificationTest : public ::testing::Test {
     Frame();  // starts
   }
   void TearDown() override {
-    engine::Engine::Reset();
+    GameFixture::TearDown();
     WallClock::Reset();
   }
   static void Frame() {

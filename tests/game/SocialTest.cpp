@@ -6,17 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "core/Constants.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
-#include "platform/Systems.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Systems.h"
 #include "platform/social/SocialService.h"
 #include "platform/ui/Text.h"
 #include "social/FBAnalyticsManager.h"
 #include "social/FBInitializer.h"
 #include "social/facebookShareApp.h"
+#include "support/GameFixture.h"
 
 namespace game {
 namespace {
@@ -25,10 +27,10 @@ using engine::LogCapture;
 using engine::LogLevel;
 using engine::SocialService;
 
-class SocialTest : public ::testing::Test {
+class SocialTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
+    GameFixture::SetUp();
     // The frame loop runs the services, as in the game.
     engine::InstallEngineSystems();
     engine::Application::ResetForTests();
@@ -36,8 +38,9 @@ class SocialTest : public ::testing::Test {
     FBAnalyticsManager::Instance.Reset();
   }
   void TearDown() override {
-    engine::Engine::Reset();
+    GameFixture::TearDown();
     engine::Application::ResetForTests();
+    Constants::ResetToInitialValues();
   }
   // One frame; the frame loop runs the service.
   static void Frame() {
@@ -198,7 +201,7 @@ TEST_F(SocialTest, ShareOutcomesAndTheirLogLines) {
       {"shared", "", true, {}},
   };
   for (const Case& c : cases) {
-    engine::Engine::Reset();
+    testing_support::FreshGame();
     engine::Application::UseHeadless();
     InitialiseService();
     facebookShareApp* share = Create<facebookShareApp>();
@@ -214,19 +217,38 @@ TEST_F(SocialTest, ShareOutcomesAndTheirLogLines) {
     Frame();
     EXPECT_EQ(log.Lines(), c.lines) << c.what;
   }
-  EXPECT_EQ(engine::Application::ClipboardText(), facebookShareApp::AppStoreLink());
+  EXPECT_EQ(engine::Application::ClipboardText(), facebookShareApp::ShareLink());
 }
 
-TEST_F(SocialTest, TheShareDialogShowsTheGamesTitleDescriptionAndStoreLink) {
-  InitialiseService();
-  facebookShareApp* share = Create<facebookShareApp>();
-  share->ShareonFaceBook();
-  auto text = [](const char* name) {
-    return engine::FindObjectByName(name)->GetComponent<engine::Text>()->text();
+TEST_F(SocialTest, TheShareDialogShowsTheGamesTitleDescriptionAndTheLinkTheSettingsGive) {
+  // The store id and the web address are deployment settings; with no store id the web address is
+  // offered, and with neither the Google Play page.
+  struct Case {
+    const char* storeId;
+    const char* webAddress;
+    std::string link;
   };
-  EXPECT_EQ(text("SocialDialogTitle"), "Morvath's Mobile app");
-  EXPECT_EQ(text("SocialDialogText"), "Play the app on IOS/Android\n\nhttps://apps.apple.com/app/id" +
-                                          std::string(facebookShareApp::kAppStoreId));
+  const Case cases[] = {
+      {"1234567890", "https://morvath.example/play/", "https://apps.apple.com/app/id1234567890"},
+      {"", "https://morvath.example/play/", "https://morvath.example/play/"},
+      {"", "", "https://play.google.com/store/apps/details?id=" + std::string(engine::Application::Identifier())},
+  };
+  for (const Case& c : cases) {
+    engine::Engine::Reset();
+    engine::InstallEngineSystems();
+    engine::Application::UseHeadless();
+    Constants::APP_STORE_ID = c.storeId;
+    Constants::GAME_WEB_ADDRESS = c.webAddress;
+    InitialiseService();
+    facebookShareApp* share = Create<facebookShareApp>();
+    share->ShareonFaceBook();
+    auto text = [](const char* name) {
+      return engine::FindObjectByName(name)->GetComponent<engine::Text>()->text();
+    };
+    EXPECT_EQ(facebookShareApp::ShareLink(), c.link);
+    EXPECT_EQ(text("SocialDialogTitle"), "Morvath's Mobile app");
+    EXPECT_EQ(text("SocialDialogText"), "Play the app on IOS/Android\n\n" + c.link);
+  }
 }
 
 TEST_F(SocialTest, ACancelledLoginIsAnErrorLineAndAConfirmedOneLogsNothing) {

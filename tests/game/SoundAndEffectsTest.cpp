@@ -13,6 +13,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "support/GameFixture.h"
 
 namespace game {
 namespace {
@@ -20,10 +21,10 @@ namespace {
 using engine::AudioClip;
 using engine::AudioSource;
 
-class SoundAndEffectsTest : public ::testing::Test {
+class SoundAndEffectsTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
+    GameFixture::SetUp();
     engine::InstallEngineSystems();
     engine::Time::SetTimeScale(1);
     engine::SceneManager::Register("Effects", [this](engine::Scene& s) { Build(s); });
@@ -31,7 +32,6 @@ class SoundAndEffectsTest : public ::testing::Test {
     Frame();
     Frame();  // Start runs
   }
-  void TearDown() override { engine::Engine::Reset(); }
 
   static void Frame(double dt = 1.0 / 60) { engine::Engine::Frame(dt); }
   static void RunFor(double seconds, double dt = 0.05) {

@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
@@ -44,11 +45,11 @@ constexpr AdEventType kAdEvents[] = {
     AdEventType::AdClosed, AdEventType::AdError,
 };
 
-class AdServiceTest : public ::testing::Test {
+class AdServiceTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     unsetenv(AdService::kModeVariable);
-    Engine::Reset();  // resets the service too
+    EngineFixture::SetUp();  // resets the service too
     AdService::OnConfigLoaded([this] { Record({AdEventType::ConfigLoaded}); });
     AdService::OnRewardValidated([this](const AdReward& r) {
       rewards.push_back(r);
@@ -59,7 +60,7 @@ class AdServiceTest : public ::testing::Test {
   }
   void TearDown() override {
     unsetenv(AdService::kModeVariable);
-    Engine::Reset();
+    EngineFixture::TearDown();
   }
 
   // A fresh engine and service within one test (for tables of cases).

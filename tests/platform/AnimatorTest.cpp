@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/render/Animator.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
@@ -27,10 +28,10 @@ class Footsteps : public Component {
   Animator* anim = nullptr;
 };
 
-class AnimatorTest : public testing::Test {
+class AnimatorTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    EngineFixture::SetUp();
     GameObject* o = CreateObject("Player");
     anim = o->AddComponent<Animator>();
     steps = o->AddComponent<Footsteps>();
@@ -43,7 +44,6 @@ class AnimatorTest : public testing::Test {
     anim->OnStateEnter([this](const std::string& s) { log.push_back("enter " + s); });
     anim->OnAnimationEvent([this](const std::string& e) { if (e != "FootStepSound") log.push_back(e); });
   }
-  void TearDown() override { Engine::Reset(); }
   void Ticks(int n, float dt = 0.1f) {
     for (int i = 0; i < n; ++i) anim->Advance(dt);
   }

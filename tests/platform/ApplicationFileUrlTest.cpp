@@ -10,6 +10,7 @@
 
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "support/TemporaryFolder.h"
 
 namespace engine {
 namespace {
@@ -24,9 +25,7 @@ class ApplicationFileUrlTest : public testing::Test {
       opened_.push_back(url);
       return true;
     });
-    char pattern[] = "/tmp/morvath-docs-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = folder_.Path();
     docs_ = root_ / "my docs";
     fs::create_directories(docs_ / "sub");
     for (const fs::path& p : {docs_ / "privacy.html", docs_ / "sub" / "page.html", docs_ / "notes.txt",
@@ -37,8 +36,8 @@ class ApplicationFileUrlTest : public testing::Test {
   }
   void TearDown() override {
     Application::ResetForTests();
-    fs::remove_all(root_);
   }
+  testing_support::TemporaryFolder folder_{"docs"};
   fs::path root_, docs_;
   std::vector<std::string> opened_;
 };

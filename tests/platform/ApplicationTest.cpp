@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "support/TemporaryFolder.h"
 
 namespace engine {
 namespace {
@@ -43,22 +44,7 @@ class ScopedEnvironment {
   std::optional<std::string> old_;
 };
 
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "morvath-app-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
-    path_ = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using testing_support::TemporaryFolder;
 
 class ApplicationTest : public testing::Test {
  protected:

@@ -15,6 +15,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Presentation.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
@@ -30,15 +31,15 @@ class RecordingDevice : public IAudioDevice {
   void SetMasterGain(float gain) override { events.push_back("master " + std::to_string(gain).substr(0, 4)); }
 };
 
-class AudioTest : public testing::Test {
+class AudioTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    EngineFixture::SetUp();
     ResetPresentation();
     source = CreateObject("Speaker")->AddComponent<AudioSource>();
   }
   void TearDown() override {
-    Engine::Reset();
+    EngineFixture::TearDown();
     AudioSystem::SetDevice(nullptr);
     ResetPresentation();
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
@@ -34,11 +35,7 @@ std::vector<std::string> Seen() {
   return out;
 }
 
-class InputTest : public testing::Test {
- protected:
-  void SetUp() override { Engine::Reset(); }
-  void TearDown() override { Engine::Reset(); }
-};
+class InputTest : public testing_support::EngineFixture {};
 
 TEST_F(InputTest, TouchPhasesFollowTheFingerAcrossFrames) {
   struct Frame {

@@ -13,16 +13,14 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "support/EngineFixture.h"
+#include "support/Journal.h"
 
 namespace engine {
 namespace {
 
-using Journal = std::vector<std::string>;
-
-Journal& journal() {
-  static Journal j;
-  return j;
-}
+using Journal = testing_support::Entries;
+using testing_support::SharedJournal;
 
 // Records "label.Callback" for every lifecycle callback; optional hooks run inside Update / LateUpdate.
 class Probe : public Component {
@@ -50,7 +48,7 @@ class Probe : public Component {
   std::function<void()> onLateUpdate;
 
  private:
-  void Note(const char* what) { journal().push_back(label_ + "." + what); }
+  void Note(const char* what) { SharedJournal().Note(label_ + "." + what); }
   std::string label_;
   bool frames_;
 };
@@ -58,22 +56,10 @@ class Probe : public Component {
 // A frame of one fixed step of real time at time scale 1 holds exactly one fixed step.
 constexpr double kOneStepFrame = Time::kFixedDeltaTime;
 
-class LifecycleTest : public testing::Test {
+class LifecycleTest : public testing_support::EngineFixture {
  protected:
-  void SetUp() override {
-    Engine::Reset();
-    journal().clear();
-  }
-  void TearDown() override {
-    Engine::Reset();
-    journal().clear();
-  }
   // Returns and clears what was recorded so far.
-  static Journal Take() {
-    Journal out = std::move(journal());
-    journal().clear();
-    return out;
-  }
+  static Journal Take() { return SharedJournal().Take(); }
 };
 
 TEST_F(LifecycleTest, SceneOfSeveralObjectsRunsEachPhaseInCreationOrder) {
@@ -86,7 +72,7 @@ TEST_F(LifecycleTest, SceneOfSeveralObjectsRunsEachPhaseInCreationOrder) {
     a->AddComponent<Probe>("a2");
     CreateObject("B")->AddComponent<Probe>("b");
     CreateObject("C", a)->AddComponent<Probe>("c");
-    EXPECT_TRUE(journal().empty()) << "nothing may run while the scene is being built";
+    EXPECT_TRUE(SharedJournal().entries().empty()) << "nothing may run while the scene is being built";
   }
   EXPECT_EQ(Take(), (Journal{"a1.Awake", "a1.OnEnable", "a2.Awake", "a2.OnEnable", "b.Awake", "b.OnEnable",
                              "c.Awake", "c.OnEnable"}));
@@ -231,14 +217,14 @@ TEST_F(LifecycleTest, ObjectMovedToTheSurvivorsDuringAPassIsVisitedOnceAndSkipsN
   Engine::Frame(kOneStepFrame);
   Take();
   mover->onUpdate = [&] {
-    journal().push_back("mover.Update");
+    SharedJournal().Note("mover.Update");
     mover->gameObject()->DontDestroyOnLoad();
   };
   auto* next = FindObjectByName("Next")->GetComponent<Probe>();
-  next->onUpdate = [] { journal().push_back("next.Update"); };
+  next->onUpdate = [] { SharedJournal().Note("next.Update"); };
   Engine::Frame(kOneStepFrame);
   EXPECT_EQ(Take(), (Journal{"mover.Update", "next.Update"}));
-  mover->onUpdate = [] { journal().push_back("mover.Update"); };
+  mover->onUpdate = [] { SharedJournal().Note("mover.Update"); };
   Engine::Frame(kOneStepFrame);
   EXPECT_EQ(Take(), (Journal{"next.Update", "mover.Update"})) << "survivors come after the active scene";
 }
@@ -250,7 +236,7 @@ TEST_F(LifecycleTest, ObjectDestroyedFromOnDestroyGoesInTheSameFrame) {
    public:
     explicit Chain(GameObject* next) : next_(next) {}
     void OnDestroy() override {
-      journal().push_back("first.OnDestroy");
+      SharedJournal().Note("first.OnDestroy");
       if (GameObject* n = next_.Get()) n->Destroy();
     }
 

@@ -18,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/notifications/WallClock.h"
+#include "support/TemporaryFolder.h"
 
 namespace engine {
 namespace {
@@ -38,16 +39,12 @@ class LocalNotificationsTest : public testing::Test {
   void SetUp() override {
     LocalNotifications::Reset();
     WallClock::SetFixed(kStart);
-    char pattern[] = "/tmp/morvath-notify-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder_ = pattern;
   }
   void TearDown() override {
     LocalNotifications::Reset();
     WallClock::Reset();
-    fs::remove_all(folder_);
   }
-  fs::path File() const { return folder_ / LocalNotifications::kFileName; }
+  fs::path File() const { return folder_.Path() / LocalNotifications::kFileName; }
   static void Send(int id, WallClock::Duration delay, const std::string& message) {
     LocalNotifications::SendNotification(id, delay, "Title", message, kBlue, true, true, true, "app_icon", "", "default");
   }
@@ -56,7 +53,7 @@ class LocalNotificationsTest : public testing::Test {
     for (const auto& n : list) ids.push_back(n.id);
     return ids;
   }
-  fs::path folder_;
+  testing_support::TemporaryFolder folder_{"notify"};
 };
 
 TEST_F(LocalNotificationsTest, DelaysAreTakenInWholeSecondsAndNegativeOnesCountAsNow) {
@@ -219,8 +216,8 @@ namespace {
 
 // A stand-in notify-send on PATH records its arguments: a due reminder reaches it as an argument vector.
 TEST_F(LocalNotificationsTest, TheDesktopNotifierStartsNotifySendFoundOnPath) {
-  const fs::path record = folder_ / "arguments";
-  const fs::path fake = folder_ / LocalNotifications::kDesktopProgram;
+  const fs::path record = folder_.Path() / "arguments";
+  const fs::path fake = folder_.Path() / LocalNotifications::kDesktopProgram;
   {
     std::ofstream script(fake);
     script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record.string() << ".part'\nmv '" << record.string()
@@ -230,7 +227,7 @@ TEST_F(LocalNotificationsTest, TheDesktopNotifierStartsNotifySendFoundOnPath) {
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   const char* oldDisplay = std::getenv("DISPLAY");
   const std::string savedDisplay = oldDisplay ? oldDisplay : "";
-  ::setenv("PATH", (folder_.string() + ":/usr/bin:/bin").c_str(), 1);
+  ::setenv("PATH", (folder_.path() + ":/usr/bin:/bin").c_str(), 1);
   ::setenv("DISPLAY", ":99", 1);
   const bool installed = LocalNotifications::UseDesktopNotifier();
   if (installed) {
@@ -250,7 +247,7 @@ TEST_F(LocalNotificationsTest, TheDesktopNotifierStartsNotifySendFoundOnPath) {
 
 TEST_F(LocalNotificationsTest, NoDesktopNotifierWithoutTheProgramOrASession) {
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-  ::setenv("PATH", folder_.c_str(), 1);  // an empty folder: no notify-send
+  ::setenv("PATH", folder_.path().c_str(), 1);  // an empty folder: no notify-send
   EXPECT_FALSE(LocalNotifications::UseDesktopNotifier());
   ::setenv("PATH", oldPath.c_str(), 1);
 }

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
@@ -98,11 +99,7 @@ TEST(MathTest, MoveTowardsNeverOvershoots) {
   EXPECT_EQ((Vec3{1, 0, 0}.Cross({0, 1, 0})), (Vec3{0, 0, 1}));
 }
 
-class TransformTest : public testing::Test {
- protected:
-  void SetUp() override { Engine::Reset(); }
-  void TearDown() override { Engine::Reset(); }
-};
+class TransformTest : public testing_support::EngineFixture {};
 
 TEST_F(TransformTest, ChildWorldPlacementComposesThroughTheParent) {
   GameObject* parent = CreateObject("Parent");

@@ -16,6 +16,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
@@ -53,13 +54,12 @@ class Slider : public Component {
   Vec3 velocity_;
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    EngineFixture::SetUp();
     PhysicsWorld::Install();
   }
-  void TearDown() override { Engine::Reset(); }
 
   // One frame that holds exactly one fixed step.
   static void Step(int frames = 1) {
@@ -139,7 +139,7 @@ TEST_F(PhysicsTest, AMoverPlacedNearASolidTouchesItOnlyWithinTheContactOffset) {
     int contacts;
   };
   for (const Case& c : {Case{0.0f, 1}, Case{Rigidbody::kSkin, 1}, Case{0.002f, 0}, Case{0.5f, 0}}) {
-    Engine::Reset();
+    testing_support::FreshEngine();
     log.clear();
     Box("Wall", {3, 0, 0});
     Recorder* heard = Record(Mover("Player", {2.0f - c.gap, 0, 0}));
@@ -170,7 +170,7 @@ TEST_F(PhysicsTest, MoveHonoursTheObstacleYawScaleAndCentre) {
       {"above the mover's path", 0, {1, 1, 1}, {1, 1, 1}, {0, 1.0f, 0}, 10},
   };
   for (const Case& c : cases) {
-    Engine::Reset();
+    testing_support::FreshEngine();
     GameObject* wall = Box("Wall", {3, 0, 0}, c.size);
     wall->SetEulerAngles({0, c.yaw, 0});
     wall->SetLocalScale(c.scale);
@@ -209,7 +209,7 @@ TEST_F(PhysicsTest, MoveGoesStraightThroughWhatCannotStopIt) {
        [](GameObject* p, GameObject*) { p->GetComponent<BoxCollider>()->SetEnabled(false); }},
   };
   for (const Case& c : cases) {
-    Engine::Reset();
+    testing_support::FreshEngine();
     GameObject* wall = Box("Wall", {3, 0, 0});
     GameObject* player = Mover("Player", {0, 0, 0});
     c.setUp(player, wall);
@@ -233,7 +233,7 @@ TEST_F(PhysicsTest, OverlapsPresentAtCreationRaiseTriggerEnterOnBothSides) {
       {"two static solids overlapping", false, false, 0.5f, 0},
   };
   for (const Case& c : cases) {
-    Engine::Reset();
+    testing_support::FreshEngine();
     log.clear();
     GameObject* cell = Box("Cell", {0, 0, 0}, {1, 1, 1}, c.firstIsTrigger);
     GameObject* block = Box("Block", {c.secondX, 0, 0}, {1, 1, 1}, c.secondIsTrigger);

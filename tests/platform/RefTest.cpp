@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
@@ -19,13 +20,12 @@ namespace {
 class Target : public Component {};
 class SpecialTarget : public Target {};
 
-class RefTest : public testing::Test {
+class RefTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    EngineFixture::SetUp();
     SceneManager::Register("RefEmpty", [](Scene&) {});
   }
-  void TearDown() override { Engine::Reset(); }
 };
 
 TEST_F(RefTest, EmptyRefsReadAsNull) {
@@ -73,7 +73,7 @@ TEST_F(RefTest, RefsIntoADestroyedSubtreeEmptyAtTheEndOfTheFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
-    Engine::Reset();
+    testing_support::FreshEngine();
     GameObject* root = CreateObject("Root");
     GameObject* child = CreateObject("Child", root);
     Ref<GameObject> rootRef = root;

@@ -9,14 +9,15 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Presentation.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
 
-class RenderModelTest : public testing::Test {
+class RenderModelTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    EngineFixture::SetUp();
     GameObject* o = CreateObject("Dust");
     o->SetActive(false);
     dust = o->AddComponent<ParticleSystem>();
@@ -24,7 +25,6 @@ class RenderModelTest : public testing::Test {
     dust->startLifetime = 0.5f;
     o->SetActive(true);  // playOnAwake
   }
-  void TearDown() override { Engine::Reset(); }
   void Sim(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 20 + 0.5f); ++i) dust->Simulate(0.05f);
   }

@@ -13,18 +13,16 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "support/EngineFixture.h"
+#include "support/Journal.h"
 
 namespace engine {
 namespace {
 
-using Journal = std::vector<std::string>;
+using Journal = testing_support::Entries;
+using testing_support::SharedJournal;
 
-Journal& journal() {
-  static Journal j;
-  return j;
-}
-
-void Note(const std::string& what) { journal().push_back(what + "@" + std::to_string(Time::frameCount())); }
+void Note(const std::string& what) { SharedJournal().Note(what + "@" + std::to_string(Time::frameCount())); }
 
 // Notes its Update and LateUpdate so routine resumptions can be placed within the frame.
 class Host : public Component {
@@ -76,21 +74,9 @@ Routine SelfStop(Component* owner) {
   Note("after stop");
 }
 
-class RoutineTest : public testing::Test {
+class RoutineTest : public testing_support::EngineFixture {
  protected:
-  void SetUp() override {
-    Engine::Reset();
-    journal().clear();
-  }
-  void TearDown() override {
-    Engine::Reset();
-    journal().clear();
-  }
-  static Journal Take() {
-    Journal out = std::move(journal());
-    journal().clear();
-    return out;
-  }
+  static Journal Take() { return SharedJournal().Take(); }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) Engine::Frame(1.0 / 60.0);
   }

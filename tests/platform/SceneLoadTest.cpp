@@ -12,16 +12,14 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "support/EngineFixture.h"
+#include "support/Journal.h"
 
 namespace engine {
 namespace {
 
-using Journal = std::vector<std::string>;
-
-Journal& journal() {
-  static Journal j;
-  return j;
-}
+using Journal = testing_support::Entries;
+using testing_support::SharedJournal;
 
 // Notes the lifecycle edges a scene change is about, labelled with the object's name.
 class Marker : public Component {
@@ -31,7 +29,7 @@ class Marker : public Component {
   void OnDestroy() override { Note("OnDestroy"); }
 
  private:
-  void Note(const char* what) { journal().push_back(gameObject()->name() + "." + what); }
+  void Note(const char* what) { SharedJournal().Note(gameObject()->name() + "." + what); }
 };
 
 class Other : public Component {};
@@ -41,24 +39,15 @@ void RegisterMarkedScene(const std::string& name) {
   SceneManager::Register(name, [name](Scene& scene) { scene.CreateObject(name)->AddComponent<Marker>(); });
 }
 
-class SceneLoadTest : public testing::Test {
+class SceneLoadTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    EngineFixture::SetUp();
     RegisterMarkedScene("First");
     RegisterMarkedScene("Second");
     RegisterMarkedScene("Third");
-    journal().clear();
   }
-  void TearDown() override {
-    Engine::Reset();
-    journal().clear();
-  }
-  static Journal Take() {
-    Journal out = std::move(journal());
-    journal().clear();
-    return out;
-  }
+  static Journal Take() { return SharedJournal().Take(); }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) Engine::Frame(1.0 / 60.0);
   }

@@ -15,6 +15,7 @@
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
@@ -47,13 +48,12 @@ class Scheduled : public Component {
 
 std::ostream& operator<<(std::ostream& os, const Scheduled::Call& c) { return os << c.method << "@" << c.frame; }
 
-class SchedulerTest : public testing::Test {
+class SchedulerTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    EngineFixture::SetUp();
     SceneManager::Register("SchedulerEmpty", [](Scene&) {});
   }
-  void TearDown() override { Engine::Reset(); }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) Engine::Frame(1.0 / 60.0);
   }
@@ -84,7 +84,7 @@ TEST_F(SchedulerTest, DelaysFollowTheirClockUnderEachTimeScale) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << names[int(c.what)] << " at time scale " << c.scale << ", frames of "
                                     << c.frameDelta);
-    Engine::Reset();
+    testing_support::FreshEngine();
     auto* s = CreateObject("Clock")->AddComponent<Scheduled>();
     Time::SetTimeScale(c.scale);
     switch (c.what) {
@@ -123,7 +123,7 @@ TEST_F(SchedulerTest, CancelInvokeByNameOrAll) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
-    Engine::Reset();
+    testing_support::FreshEngine();
     auto* s = CreateObject("Panel")->AddComponent<Scheduled>();
     auto* bystander = CreateObject("Bystander")->AddComponent<Scheduled>();
     s->Invoke("Open", 0.1f);
@@ -174,7 +174,7 @@ TEST_F(SchedulerTest, ScheduledCallsRunWhileInactiveButDieWithTheirObjectOrScene
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
-    Engine::Reset();
+    testing_support::FreshEngine();
     GameObject* parent = CreateObject("Parent");
     GameObject* o = CreateObject("Panel", parent);
     auto* s = o->AddComponent<Scheduled>();

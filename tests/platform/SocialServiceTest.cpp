@@ -20,22 +20,24 @@
 #include "platform/notifications/WallClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "support/EngineFixture.h"
+#include "support/TemporaryFolder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SocialServiceTest : public testing::Test {
+class SocialServiceTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    EngineFixture::SetUp();
     Application::ResetForTests();
     Application::UseHeadless();
     WallClock::SetFixed(WallClock::TimePoint(std::chrono::seconds(1'700'000'000)));
   }
   void TearDown() override {
-    Engine::Reset();
+    EngineFixture::TearDown();
     Application::ResetForTests();
     WallClock::Reset();
   }
@@ -95,9 +97,8 @@ TEST_F(SocialServiceTest, ACallbackQueuedByACallbackWaitsForTheNextTick) {
 }
 
 TEST_F(SocialServiceTest, ActivationsAndEventsAreWrittenToTheAnalyticsLog) {
-  char pattern[] = "/tmp/morvath-social-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const fs::path folder = pattern;
+  const testing_support::TemporaryFolder temporary("social");
+  const fs::path& folder = temporary.Path();
   SocialService::SetAnalyticsFile(folder / SocialService::kAnalyticsFileName);
   InitNow();
   SocialService::ActivateApp();
@@ -112,7 +113,6 @@ TEST_F(SocialServiceTest, ActivationsAndEventsAreWrittenToTheAnalyticsLog) {
   EXPECT_EQ(SocialService::ReadAnalyticsTail(10), expected);
   EXPECT_EQ(SocialService::ReadAnalyticsTail(1), std::vector<std::string>{expected.back()});
   EXPECT_EQ(SocialService::ActivationCount(), 1);
-  fs::remove_all(folder);
 }
 
 TEST_F(SocialServiceTest, BeforeInitialisationActivationAndEventsAreRefused) {
@@ -196,9 +196,8 @@ TEST_F(SocialServiceTest, TheNextShareErrorIsAnsweredWithoutADialog) {
 }
 
 TEST_F(SocialServiceTest, LoginGivesATokenThatNeverReachesTheLogOrTheAnalyticsFile) {
-  char pattern[] = "/tmp/morvath-social-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const fs::path folder = pattern;
+  const testing_support::TemporaryFolder temporary("social");
+  const fs::path& folder = temporary.Path();
   SocialService::SetAnalyticsFile(folder / SocialService::kAnalyticsFileName);
   LogCapture log;
   InitNow();
@@ -228,7 +227,6 @@ TEST_F(SocialServiceTest, LoginGivesATokenThatNeverReachesTheLogOrTheAnalyticsFi
   const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_FALSE(file.empty());
   EXPECT_EQ(file.find(token->tokenString), std::string::npos);
-  fs::remove_all(folder);
 }
 
 TEST_F(SocialServiceTest, ACancelledLoginLeavesNobodyLoggedInAndASecondDialogIsRefused) {

@@ -16,6 +16,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
@@ -37,11 +38,7 @@ class StepCounter : public Component {
   bool sawFixedFlag = true;
 };
 
-class TimeTest : public testing::Test {
- protected:
-  void SetUp() override { Engine::Reset(); }
-  void TearDown() override { Engine::Reset(); }
-};
+class TimeTest : public testing_support::EngineFixture {};
 
 TEST_F(TimeTest, FrameDeltaIsTheCappedRealDeltaTimesTheScale) {
   constexpr double kCap = Time::kMaximumDeltaTime;
@@ -59,7 +56,7 @@ TEST_F(TimeTest, FrameDeltaIsTheCappedRealDeltaTimesTheScale) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", real delta " << c.realDelta);
-    Engine::Reset();
+    testing_support::FreshEngine();
     auto* probe = CreateObject("Probe")->AddComponent<StepCounter>();
     Time::SetTimeScale(c.scale);
     LogCapture log;
@@ -100,7 +97,7 @@ TEST_F(TimeTest, FixedStepsComeFromAnAccumulatorOfSimulationTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
-    Engine::Reset();
+    testing_support::FreshEngine();
     auto* counter = CreateObject("Counter")->AddComponent<StepCounter>();
     Time::SetTimeScale(c.scale);
     std::vector<int> steps;
@@ -133,7 +130,7 @@ TEST_F(TimeTest, StepsOverALongRunSumToSimulatedTimeOverTheStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", " << c.frames << " frames of " << c.frameDelta);
-    Engine::Reset();
+    testing_support::FreshEngine();
     auto* counter = CreateObject("Counter")->AddComponent<StepCounter>();
     Time::SetTimeScale(c.scale);
     for (int i = 0; i < c.frames; ++i) Engine::Frame(c.frameDelta);

@@ -18,6 +18,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/ui/Widget.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 
@@ -135,13 +136,12 @@ class Starter : public Component {
   long markFrame = -1;
 };
 
-class TweenTest : public testing::Test {
+class TweenTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    EngineFixture::SetUp();
     TweenSystem::Install();
   }
-  void TearDown() override { Engine::Reset(); }
 
   GameObject* Make(const std::string& name, GameObject* parent = nullptr) {
     return SceneManager::activeScene()->CreateObject(name, parent);

@@ -17,6 +17,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 
@@ -98,10 +99,8 @@ class Recorder : public Component {
   int calls = 0;
 };
 
-class UiTest : public testing::Test {
+class UiTest : public testing_support::EngineFixture {
  protected:
-  void SetUp() override { Engine::Reset(); }
-  void TearDown() override { Engine::Reset(); }
 
   // A button widget at canvas centre `c`, 200 × 100.
   static Button* MakeButton(const std::string& name, Vec2 c, GameObject* parent = nullptr) {

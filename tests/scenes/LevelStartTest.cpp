@@ -25,25 +25,18 @@
 #include "platform/ui/Text.h"
 #include "scenes/Boot.h"
 #include "support/DriverRun.h"
+#include "support/GameFixture.h"
 
 namespace game {
 namespace {
 
-class LevelStartTest : public ::testing::Test {
+class LevelStartTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    Constants::ResetToInitialValues();
-    engine::PreferenceStore::Instance().OpenInMemory();
+    GameFixture::SetUp();
     engine::InstallEngineSystems();
     RegisterGameScenes();
-    AssetPaths::SetLevelsDirectory({});
     engine::Time::SetTimeScale(static_cast<float>(Constants::GAME_SPEED));
-  }
-  void TearDown() override {
-    engine::Engine::Reset();
-    Constants::ResetToInitialValues();
-    AssetPaths::SetLevelsDirectory({});
   }
 
   // As the menu does: set the level and load the gameplay scene; then run its first frames.
@@ -143,7 +136,7 @@ TEST_F(LevelStartTest, SwitchesBecomeVolumes) {
 }
 
 TEST_F(LevelStartTest, AMissingOrBrokenLevelShowsTheErrorAndTheWayHome) {
-  testing_support::TempDir dir;
+  testing_support::TemporaryFolder dir;
   {
     // A real level with one bad value.
     std::ifstream in(std::filesystem::path(MORVATH_ASSETS_DIR) / "levels" / "1.txt");
@@ -170,7 +163,7 @@ TEST_F(LevelStartTest, AMissingOrBrokenLevelShowsTheErrorAndTheWayHome) {
 }
 
 TEST(LevelStartDriver, LevelOneShowsTheBoardAndBothCharactersOnTheirMarks) {
-  testing_support::TempDir data;
+  testing_support::TemporaryFolder data;
   auto r = testing_support::RunDriver("level 1\nprint\n", {"--data-dir", data.path()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto states = r.States();

@@ -13,7 +13,7 @@ namespace {
 
 using nlohmann::json;
 using testing_support::RunDriver;
-using testing_support::TempDir;
+using testing_support::TemporaryFolder;
 
 std::vector<int> Ids(const json& list) {
   std::vector<int> ids;
@@ -28,7 +28,7 @@ bool HasUi(const json& state, const std::string& name) {
 }
 
 TEST(MainMenuSceneTest, FromTheSplashToLevelOneAndBackHome) {
-  TempDir data;
+  TemporaryFolder data;
   const auto r = RunDriver(
       "scene Splash\nframes 2\nprint\npress Play Button\nframes 6\nprint\n"
       "press Level Description OK\npress Pause Button\nprint\npress Pause Home\nframes 10\nprint\n",
@@ -52,7 +52,7 @@ TEST(MainMenuSceneTest, FromTheSplashToLevelOneAndBackHome) {
 }
 
 TEST(MainMenuSceneTest, ReminderScheduleThroughTwoTripsToTheBackground) {
-  TempDir data;
+  TemporaryFolder data;
   const auto r = RunDriver(
       "scene Splash\nframes 2\napp pause\nprint\napp resume\napp clock 3600\napp pause\nprint\n"
       "app clock 259200\nprint\napp resume\nprint\napp bogus\n",
@@ -75,7 +75,7 @@ TEST(MainMenuSceneTest, ReminderScheduleThroughTwoTripsToTheBackground) {
 
 // Needs the services' per-frame steps in the frame loop and their files opened at start-up.
 TEST(MainMenuSceneTest, TheAnalyticsLogAndTheRemindersOutliveTheRun) {
-  TempDir data;
+  TemporaryFolder data;
   const auto first = RunDriver("scene Splash\nframes 3\napp pause\napp resume\nprint\n", {"--data-dir", data.path()});
   ASSERT_EQ(first.exitCode, 0) << first.err;
   const auto s1 = first.States();
@@ -94,7 +94,7 @@ TEST(MainMenuSceneTest, TheAnalyticsLogAndTheRemindersOutliveTheRun) {
 }
 
 TEST(MainMenuSceneTest, TheLinksOpenTheStorePageAndTheGamesOwnPrivacyPage) {
-  TempDir data;
+  TemporaryFolder data;
   const auto r = RunDriver(
       "scene Splash\nframes 3\npress Settings Button\npress Rate Button\npress Privacy Button\nprint\n",
       {"--data-dir", data.path()});
@@ -111,7 +111,7 @@ TEST(MainMenuSceneTest, TheLinksOpenTheStorePageAndTheGamesOwnPrivacyPage) {
 }
 
 TEST(MainMenuSceneTest, ShowingTheSplashAgainKeepsOneSetOfServices) {
-  TempDir data;
+  TemporaryFolder data;
   const auto r = RunDriver("scene MainMenu\nframes 2\nscene Splash\nframes 3\napp pause\n", {"--data-dir", data.path()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   size_t pauses = 0;

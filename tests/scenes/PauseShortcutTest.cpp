@@ -12,7 +12,7 @@ bool Shows(const nlohmann::json& state, const char* name) {
 }
 
 TEST(PauseShortcutTest, EscPausesAndResumes) {
-  testing_support::TempDir data;
+  testing_support::TemporaryFolder data;
   auto r = testing_support::RunDriver(
       "level 3\nkey down escape\nkey up escape\nprint\nkey down escape\nkey up escape\nprint\n",
       {"--data-dir", data.path(), "--ads", "never"});
@@ -28,7 +28,7 @@ TEST(PauseShortcutTest, EscPausesAndResumes) {
 }
 
 TEST(PauseShortcutTest, EscDoesNothingWhileAnOverlayCoversThePauseButton) {
-  testing_support::TempDir data;
+  testing_support::TemporaryFolder data;
   // Level 1 opens with its introduction, which covers the HUD until its OK.
   auto r = testing_support::RunDriver("level 1\nkey down escape\nkey up escape\nprint\n",
                                       {"--data-dir", data.path(), "--ads", "never"});

@@ -82,7 +82,7 @@ TEST_P(RescueAdsModesTest, TheGameRunWithTheModeOnItsCommandLineEndsAtGameSpeedW
   script += "level 16\nwait-real 1.5\n";
   for (int i = 0; i < 10; ++i) script += std::string(i % 2 ? "swipe down" : "swipe up") + "\nsettle\n";
   script += "wait 8.5\nprint\npress Extra Moves Cancel Button\nwait 2\nwait-real 6\nprint\n";
-  testing_support::TempDir data;
+  testing_support::TemporaryFolder data;
   auto r = testing_support::RunDriver(
       script, {"--data-dir", data.path(), "--levels-dir", MORVATH_TEST_DATA_DIR "/rescue", "--ads", GetParam()});
   ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -9,7 +9,7 @@
 namespace {
 
 using testing_support::RunDriver;
-using testing_support::TempDir;
+using testing_support::TemporaryFolder;
 
 bool ShowsWidget(const nlohmann::json& state, const std::string& name) {
   for (const auto& w : state["ui"])
@@ -18,7 +18,7 @@ bool ShowsWidget(const nlohmann::json& state, const std::string& name) {
 }
 
 TEST(SolutionDriver, LevelFourWalksItsWaypointsAndResets) {
-  TempDir data;
+  TemporaryFolder data;
   std::string script = "level 4\nprint\nsolution\nprint\nwait 4.9\nprint\n";
   for (int i = 0; i < 60; ++i) script += "frames 4\nprint\n";
   script += "wait 2\nprint\n";

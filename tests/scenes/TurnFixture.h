@@ -31,16 +31,14 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "scenes/Boot.h"
+#include "support/GameFixture.h"
 
 namespace game {
 
-class TurnFixture : public ::testing::Test {
+class TurnFixture : public testing_support::GameFixture {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    engine::ResetUiPointers();
-    Constants::ResetToInitialValues();
-    engine::PreferenceStore::Instance().OpenInMemory();
+    GameFixture::SetUp();
     engine::InstallEngineSystems();
     RegisterGameScenes();
     AssetPaths::SetLevelsDirectory(MORVATH_TEST_DATA_DIR "/turn");
@@ -48,12 +46,6 @@ class TurnFixture : public ::testing::Test {
     // No advert fills unless a test asks for one (`ads always`) or sets the wrapper's flags itself.
     engine::AdService::SetMode(engine::AdMode::Never);
     driver_ = std::make_unique<ScriptDriver>(HeadlessOptions{}, out_);
-  }
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::ResetUiPointers();
-    Constants::ResetToInitialValues();
-    AssetPaths::SetLevelsDirectory({});
   }
 
   // One driver command, as a script line.

@@ -175,7 +175,7 @@ TEST_F(TurnOutcomeTest, ALaterCatchLeadsToTheReviveOfferOrTheFailedScreen) {
 }
 
 TEST(TurnDriver, LevelOnePlayedWithItsSolutionReachesTheExit) {
-  testing_support::TempDir data;
+  testing_support::TemporaryFolder data;
   auto r = testing_support::RunDriver(
       "level 1\npress Level Description OK\nswipe up\nsettle\nprint\nswipe right\nsettle\nprint\nwait 8.5\nprint\n",
       {"--data-dir", data.path()});

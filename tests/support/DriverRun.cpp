@@ -25,17 +25,6 @@ std::string ReadFile(const fs::path& p) {
 }
 }  // namespace
 
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "morvath-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
 std::vector<std::string> DriverResult::OutLines() const {
   std::vector<std::string> lines;
   std::istringstream in(out);
@@ -54,7 +43,7 @@ std::vector<nlohmann::json> DriverResult::States() const {
 
 namespace {
 DriverResult Run(const std::string& script, const std::vector<std::string>& args, bool onStdin) {
-  TempDir io;
+  TemporaryFolder io;
   fs::path scriptFile = fs::path(io.path()) / "script.txt";
   std::ofstream(scriptFile) << script;
   fs::path outFile = fs::path(io.path()) / "out.txt", errFile = fs::path(io.path()) / "err.txt";

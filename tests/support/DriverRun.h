@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TemporaryFolder.h"
+
 namespace testing_support {
 
 struct DriverResult {
@@ -15,19 +17,6 @@ struct DriverResult {
   // Every line of standard output parsed as JSON (non-JSON lines are skipped).
   std::vector<nlohmann::json> States() const;
   std::vector<std::string> OutLines() const;
-};
-
-// A fresh temporary folder, removed when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
 };
 
 // Runs `morvath --headless <args> --script <file holding script>`.

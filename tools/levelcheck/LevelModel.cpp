@@ -140,6 +140,8 @@ std::optional<engine::GridIndex> LevelModel::NextStep(engine::GridIndex from, en
 TurnResult LevelModel::Swipe(const PlayState& state, SwipeDirection direction) const {
   TurnResult r;
   r.after = state;
+  r.heroCell = state.hero;
+  r.chaserCell = state.chaser;
   if (state.lastStop == static_cast<int>(direction)) {
     r.end = TurnEnd::free;
     return r;
@@ -226,10 +228,13 @@ TurnResult LevelModel::Swipe(const PlayState& state, SwipeDirection direction) c
       }
     }
   }
+  r.chaserCell = at;
   if (catchTime <= endTime && catchTime < kInfinity) {
     r.end = TurnEnd::caught;
+    r.heroCell = r.caughtHero;
     return r;
   }
+  r.heroCell = slide.rest;
   next.hero = slide.rest;
   if (slide.end == SlideEnd::exit) {
     r.end = TurnEnd::won;

@@ -81,6 +81,11 @@ struct TurnResult {
   std::vector<engine::GridIndex> chaserPath;  // cells the chaser entered
   engine::GridIndex caughtHero{};           // for caught: where the hero stood
   engine::GridIndex caughtChaser{};         // and where the chaser stood
+  // Where the characters stand when the turn is over, as the game names a place: the cell whose centre
+  // is nearest. The hero's is meaningful at rest, out of moves and caught (an exit or a trap carries
+  // him on); the chaser's always.
+  engine::GridIndex heroCell{};
+  engine::GridIndex chaserCell{};
 };
 
 class LevelModel {

@@ -54,28 +54,18 @@ std::string_view Replayer::DriverWord(SwipeDirection direction) {
   return "up";
 }
 
-Replayer::Run Replayer::RunScript(const std::string& script, const fs::path& levelsDir) {
-  Run run;
-  if (scratch_.empty()) {
-    std::string pattern = (fs::temp_directory_path() / "levelcheck-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) {
-      run.err = "cannot create a scratch folder under " + fs::temp_directory_path().string();
-      return run;
-    }
-    scratch_ = buffer.data();
-  }
-  const fs::path dir = scratch_ / ("run" + std::to_string(++runs_));
+GameRun RunGame(const fs::path& game, const std::vector<std::string>& extraArgs, const std::string& script,
+                const fs::path& workDir) {
+  GameRun run;
   std::error_code ec;
-  fs::create_directories(dir / "data", ec);
-  const fs::path scriptFile = dir / "script.txt";
-  const fs::path errFile = dir / "stderr.txt";
+  fs::create_directories(workDir / "data", ec);
+  const fs::path scriptFile = workDir / "script.txt";
+  const fs::path errFile = workDir / "stderr.txt";
+  const fs::path outFile = workDir / "stdout.txt";
   std::ofstream(scriptFile) << script;
-  const fs::path outFile = dir / "stdout.txt";
   // The game is started with an argument vector, never through a shell.
-  std::vector<std::string> args{game_.string(), "--headless", "--ads", "never", "--data-dir", (dir / "data").string()};
-  if (!levelsDir.empty()) args.insert(args.end(), {"--levels-dir", levelsDir.string()});
+  std::vector<std::string> args{game.string(), "--headless", "--ads", "never", "--data-dir", (workDir / "data").string()};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   args.insert(args.end(), {"--script", scriptFile.string()});
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -89,7 +79,8 @@ Replayer::Run Replayer::RunScript(const std::string& script, const fs::path& lev
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
-    run.err = "cannot start " + game_.string();
+    run.err = "cannot start " + game.string();
+    fs::remove_all(workDir, ec);
     return run;
   }
   int status = 0;
@@ -104,8 +95,32 @@ Replayer::Run Replayer::RunScript(const std::string& script, const fs::path& lev
   std::stringstream text;
   text << err.rdbuf();
   run.err = text.str();
-  fs::remove_all(dir, ec);
+  fs::remove_all(workDir, ec);
   return run;
+}
+
+std::string SeenEveryHintScript() {
+  std::string script;
+  for (const char* flag : {"SwipeTutorial", "MovesTutorial", "UndoTutorial", "SolutionTutorial", "PowerupsTutorial"})
+    script += std::string("pref set ") + flag + " 1\n";
+  return script;
+}
+
+Replayer::Run Replayer::RunScript(const std::string& script, const fs::path& levelsDir) {
+  if (scratch_.empty()) {
+    std::string pattern = (fs::temp_directory_path() / "levelcheck-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) {
+      Run run;
+      run.err = "cannot create a scratch folder under " + fs::temp_directory_path().string();
+      return run;
+    }
+    scratch_ = buffer.data();
+  }
+  std::vector<std::string> extra;
+  if (!levelsDir.empty()) extra = {"--levels-dir", levelsDir.string()};
+  return RunGame(game_, extra, script, scratch_ / ("run" + std::to_string(++runs_)));
 }
 
 bool Replayer::Available() {
@@ -147,9 +162,7 @@ ReplayResult Replayer::Replay(const std::string& levelText, int number, const st
 
   // The replay plays as a player who has seen every one-time hint: the hints' overlays take the next
   // touch to close, which would swallow a swipe of the sequence.
-  std::string script;
-  for (const char* flag : {"SwipeTutorial", "MovesTutorial", "UndoTutorial", "SolutionTutorial", "PowerupsTutorial"})
-    script += std::string("pref set ") + flag + " 1\n";
+  std::string script = SeenEveryHintScript();
   script += "level " + std::to_string(number) + "\n";
   // Level 1's introduction opens on every start and waits for its OK before play goes on.
   if (number == 1) script += "press Level Description OK\n";

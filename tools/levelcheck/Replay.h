@@ -23,6 +23,21 @@
 
 namespace game::levelcheck {
 
+// One run of `game --headless`, started with an argument vector (never through a shell): `extraArgs`
+// go before `--script`, `script` is written to a file in `workDir` (created, and removed afterwards, with
+// everything in it). Safe to call from several threads at once with different work folders.
+struct GameRun {
+  int status = -1;               // exit status; −1 when the game could not be started or did not exit
+  std::vector<std::string> out;  // stdout lines
+  std::string err;               // stderr
+};
+GameRun RunGame(const std::filesystem::path& game, const std::vector<std::string>& extraArgs, const std::string& script,
+                const std::filesystem::path& workDir);
+
+// The lines that make the game play as someone who has seen every one-time hint (their overlays take
+// the next touch to close, which would swallow a swipe) and the first catch's solution tutorial.
+std::string SeenEveryHintScript();
+
 enum class ReplayVerdict {
   won,          // the game reached the exit
   lost,         // the game did not (reason says how)
@@ -54,11 +69,7 @@ class Replayer {
   static std::string_view DriverWord(SwipeDirection direction);
 
  private:
-  struct Run {
-    int status = -1;
-    std::vector<std::string> out;  // stdout lines
-    std::string err;
-  };
+  using Run = GameRun;
   Run RunScript(const std::string& script, const std::filesystem::path& levelsDir);
 
   std::filesystem::path game_;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FromChars.h"
+
 namespace game {
 namespace {
 
@@ -17,7 +19,7 @@ bool ParseSeed(const std::string& text, uint32_t& out) {
 }
 
 bool ParseSeconds(const std::string& text, double& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
