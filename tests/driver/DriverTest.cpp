@@ -175,7 +175,7 @@ TEST(Driver, AnyFailureOfALineStopsTheScriptWithItsNumber) {
 
 // Folders and files the options name are looked at before anything runs.
 TEST(Driver, OptionsNamingTheWrongKindOfPathExitTwoAtStart) {
-  TempDir dir;
+  TemporaryFolder dir;
   const std::filesystem::path root(dir.path());
   std::filesystem::create_directory(root / "scripts");
   std::ofstream(root / "plain-file") << "print\n";
@@ -226,7 +226,7 @@ TEST(Driver, ALevelFileThatIsNoFileSaysWhatItIs) {
        "1.txt: is a device or other special file, not a level file"},
   };
   for (const Case& c : cases) {
-    TempDir data, levels;
+    TemporaryFolder data, levels;
     c.make(std::filesystem::path(levels.path()) / "1.txt");
     auto r = RunDriver("level 1\nprint\n", {"--data-dir", data.path(), "--levels-dir", levels.path()});
     ASSERT_EQ(r.exitCode, 0) << c.what << ": " << r.err;
@@ -241,7 +241,7 @@ TEST(Driver, ALevelFileThatIsNoFileSaysWhatItIs) {
 // Text that is not UTF-8 never costs the printed state: a level that has it is refused with its line,
 // and a folder name that has it is printed with U+FFFD in place of the bad byte.
 TEST(Driver, TextThatIsNotUtf8NeverStopsPrint) {
-  TempDir data, dir;
+  TemporaryFolder data, dir;
   const std::filesystem::path levels = std::filesystem::path(dir.path()) / "levels-\xff";
   std::filesystem::create_directory(levels);
   std::filesystem::copy_file(std::string(MORVATH_TEST_DATA_DIR) + "/levels/description_not_utf8.txt", levels / "1.txt");
