@@ -93,6 +93,11 @@ std::string_view ReplayEventName(ReplayEventKind kind) {
   return "?";
 }
 
+uint32_t ReplayCode::TickOf(double seconds) {
+  const double t = seconds * kTicksPerSecond + 1e-3;
+  return t <= 0 ? 0u : static_cast<uint32_t>(t);
+}
+
 uint32_t ReplayCode::BoardFingerprint(const ParsedLevel& level) {
   uint32_t h = 2166136261u;  // FNV-1a
   Mix(h, static_cast<uint32_t>(level.columns));
@@ -121,7 +126,7 @@ std::optional<std::string> ReplayCode::Encode(const Replay& replay) {
   uint32_t last = 0;
   for (const ReplayEvent& e : replay.events) {
     w.Put(static_cast<uint32_t>(e.kind), 4);
-    const uint32_t gap = std::min(e.tenths >= last ? e.tenths - last : 0u, kMaxGapTenths);
+    const uint32_t gap = std::min(e.ticks >= last ? e.ticks - last : 0u, kMaxGapTicks);
     int size = 0;
     while (gap >> kSizeBits[size]) ++size;
     w.Put(static_cast<uint32_t>(size), 2);
@@ -150,11 +155,14 @@ std::variant<Replay, ReplayError> ReplayCode::Decode(std::string_view code) {
     clean += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   if (clean.empty()) return Fail("There is no replay code to watch: copy one first, then press Watch replay.");
-  if (clean.size() < 4 || clean.substr(0, 2) != kPrefix || !std::isdigit(static_cast<unsigned char>(clean[2])))
+  // The version digit, typed as Crockford allows.
+  if (clean.size() >= 3 && (clean[2] == 'I' || clean[2] == 'L')) clean[2] = '1';
+  if (clean.size() < 3 || clean.substr(0, 2) != kPrefix || !std::isdigit(static_cast<unsigned char>(clean[2])))
     return Fail("That is not a replay code: a replay code starts with \"MM1-\".");
   if (clean[2] != '0' + static_cast<char>(kVersion))
     return Fail("This replay code comes from another version of the game and cannot be played here.");
   const std::string body = clean.substr(3);
+  if (body.size() < 2) return Fail("This replay code is cut short.");
   std::vector<bool> bits;
   for (size_t i = 0; i + 1 < body.size(); ++i) {
     const int v = SymbolOf(body[i]);

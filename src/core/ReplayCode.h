@@ -5,13 +5,13 @@
 // start facings, exit, budget, step, time limit and power-up points, folded to 20 bits), so a code made on
 // a board that has since changed is refused rather than played wrong; the attempt's random seed (the
 // power-up spawner draws from it); and the attempt's events — the four swipes, undo, and the freeze,
-// slow, revive and extra-moves grants — each with its time after the level started, in tenths of a
-// second of simulation time (the spawner's pick-ups come at fixed simulation times, so the swipes must
-// too).
+// slow, revive and extra-moves grants — each with its time after the level started, in ticks of 1/20 s
+// of simulation time, one frame at 60 frames a second and the game's speed of 3 (the spawner's pick-ups
+// come at fixed simulation times, so the swipes must too).
 //
 // Layout, as a bit stream read most significant bit first: version (3 bits, 1), level (8), board (20),
 // seed (32), event count (8), then per event its kind (4) and the time since the previous event in
-// tenths: a 2-bit size class (0..3 for 4, 8, 12 or 16 bits) followed by that many bits. The stream is
+// ticks: a 2-bit size class (0..3 for 4, 8, 12 or 16 bits) followed by that many bits. The stream is
 // padded with zero bits to whole 5-bit symbols, written in Crockford's base 32 (0-9 and A-Z without I, L,
 // O, U), followed by one check symbol: the CRC-5 (polynomial x^5 + x^2 + 1) of the payload's bits, which
 // catches every single wrong symbol. Reading is forgiving about case, spaces and dashes, and takes I and L
@@ -46,7 +46,7 @@ std::string_view ReplayEventName(ReplayEventKind kind);  // "forward" … "right
 
 struct ReplayEvent {
   ReplayEventKind kind = ReplayEventKind::swipeForward;
-  uint32_t tenths = 0;  // simulation time since the level started, tenths of a second
+  uint32_t ticks = 0;  // simulation time since the level started, in ticks (1/20 s)
 
   bool operator==(const ReplayEvent&) const = default;
 };
@@ -68,7 +68,11 @@ class ReplayCode {
  public:
   static constexpr int kMaxLevel = 255;
   static constexpr size_t kMaxEvents = 255;
-  static constexpr uint32_t kMaxGapTenths = 0xFFFF;  // a longer pause is written as this
+  static constexpr uint32_t kMaxGapTicks = 0xFFFF;  // a longer pause is written as this
+  static constexpr int kTicksPerSecond = 20;
+  // The tick a moment `seconds` after the level start falls in (with a hair of slack, so that a frame
+  // landing on a tick boundary reads the same on every run).
+  static uint32_t TickOf(double seconds);
 
   // A 20-bit fingerprint of what decides how a level plays.
   static uint32_t BoardFingerprint(const ParsedLevel& level);
