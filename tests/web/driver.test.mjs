@@ -48,18 +48,12 @@ function freshDataDir() {
   return fs.mkdtempSync(path.join(os.tmpdir(), "morvath-"));
 }
 
-// The countdown's "MM : SS" texts, for the one known difference (see the todo test below).
-const countdownMasked = (text) => text.replace(/"\d\d : \d\d"/g, '"<countdown>"');
-
-// Both builds' output for one script (each in a fresh data folder); kept, since two tests compare it.
-const runs = new Map();
+// Both builds' output for one script, each in a fresh data folder.
 function runBoth(script) {
-  if (runs.has(script)) return runs.get(script);
   const a = freshDataDir(), b = freshDataDir();
   try {
     const n = native("morvath", ["--headless", "--data-dir", a, "--script", "-"], script);
     const w = wasm(driverJs(), ["--headless", "--data-dir", b, "--levels-dir", levelsDir, "--script", "-"], script);
-    runs.set(script, { n, w });
     return { n, w };
   } finally {
     fs.rmSync(a, { recursive: true, force: true });
@@ -67,13 +61,13 @@ function runBoth(script) {
   }
 }
 
-function compareDriver(script, mask = (t) => t) {
+function compareDriver(script) {
   const { n, w } = runBoth(script);
   assert.equal(n.status, 0, n.stderr);
   assert.equal(w.status, 0, w.stderr);
   assert.ok(n.stdout.split("\n").length > 2, "the script printed states");
-  assert.equal(mask(masked(w.stdout)), mask(masked(n.stdout)));
-  assert.equal(mask(masked(w.stderr)), mask(masked(n.stderr)), "the log lines match too");
+  assert.equal(masked(w.stdout), masked(n.stdout));
+  assert.equal(masked(w.stderr), masked(n.stderr), "the log lines match too");
 }
 
 let checkerTable;
@@ -83,9 +77,7 @@ test("the demo script prints the same states in WebAssembly as natively", () => 
   compareDriver(fs.readFileSync(path.join(repoRoot, "assets/scripts/demo.txt"), "utf8"));
 });
 
-let levelsScript;
 function everyLevelScript() {
-  if (levelsScript) return levelsScript;
   const lines = [];
   let level = null;
   for (const row of nativeChecker().stdout.split("\n")) {
@@ -100,17 +92,10 @@ function everyLevelScript() {
     lines.push("wait 2", "print");
   }
   assert.ok(lines.length > 100, "the checker listed the levels' wins");
-  return (levelsScript = lines.join("\n") + "\n");
+  return lines.join("\n") + "\n";
 }
 
 test("every level played along its shortest win prints the same states", () => {
-  compareDriver(everyLevelScript(), countdownMasked);
-});
-
-// Known difference: on levels 2 and 3 the countdown shown after the catch is one second apart between
-// the builds (it holds while the solution tutorial waits for the player, and the two builds disagree on
-// one frame of that), while every position, outcome and other text agrees.
-test("every level's countdown texts agree too", { todo: "the countdown beside the solution tutorial differs by one tick" }, () => {
   compareDriver(everyLevelScript());
 });
 
