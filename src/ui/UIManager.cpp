@@ -19,6 +19,7 @@
 #include "platform/ui/Widget.h"
 #include "player/PlayerAnimationController.h"
 #include "player/PlayerController.h"
+#include "ui/AttemptRecorder.h"
 #include "ui/TransitionScale1.h"
 #include "ui/TutorialManager.h"
 
@@ -36,6 +37,17 @@ void HideSwipeTutorial() {
   if (auto* tutorials = engine::FindObjectOfType<TutorialManager>()) {
     tutorials->EnableTutorial1(false);
     tutorials->EnableTutorial2(false);
+  }
+}
+
+// When the level ends the hints that were still up (the moves and undo hints, the power-ups overlay)
+// close with the swipe tutorial, so that an end screen is the one panel on screen.
+void CloseHints(const engine::Ref<engine::GameObject>& movesHint) {
+  HideSwipeTutorial();
+  if (movesHint) movesHint->SetActive(false);
+  if (auto* tutorials = engine::FindObjectOfType<TutorialManager>()) {
+    if (tutorials->undoParent) tutorials->undoParent->SetActive(false);
+    if (tutorials->powerupsParent) tutorials->powerupsParent->SetActive(false);
   }
 }
 
@@ -228,18 +240,20 @@ void UIManager::InvokeLevelComplete(int delay) {
   // The level is won: its countdown must not run out behind the complete screen and fail it.
   if (countdown_) StopRoutine(countdown_);
   countdown_ = 0;
+  // The win is scored now; the complete screen shows the score when it opens.
+  if (auto* recorder = AttemptRecorder::Find()) recorder->LevelWon();
   Invoke("ShowLevelComplete", static_cast<float>(delay));
 }
 
 void UIManager::ShowLevelComplete() {
-  HideSwipeTutorial();
+  CloseHints(movesParent);
   SetShown(levelCompleteScreen, true);
 }
 
 void UIManager::ShowLevelFail(float delay) { Invoke("InvokeLevelFailed", delay); }
 
 void UIManager::InvokeLevelFailed() {
-  HideSwipeTutorial();
+  CloseHints(movesParent);
   if (failedReason) failedReason->SetText(LossReason());
   Play(SoundEffects::LEVEL_FAILED);
   SetShown(levelFailedScreen, true);
@@ -310,11 +324,13 @@ void UIManager::OnLevelDescriptionOkBtn() {
 
 void UIManager::UndoMove() {
   Click();
+  if (auto* recorder = AttemptRecorder::Find()) recorder->Note(ReplayEventKind::undo);
   MovesController::Instance()->UndoMove();
 }
 
 void UIManager::UndoMoveTutorial() {
   Click();
+  if (auto* recorder = AttemptRecorder::Find()) recorder->Note(ReplayEventKind::undo, 1.5f);
   MovesController::Instance()->Invoke("UndoMove", 1.5f);
 }
 
@@ -322,6 +338,7 @@ void UIManager::UndoMoveTutorial() {
 
 engine::Routine UIManager::UpdateReviveScreen(bool status, float delay) {
   co_await engine::WaitForSeconds(delay);
+  if (status) CloseHints(movesParent);
   if (status && reviveReason) reviveReason->SetText(LossReason());
   SetShown(reviveScreen, status);
 }
@@ -331,6 +348,7 @@ engine::Routine UIManager::UpdateStaminaOffer(bool status, float delay) {
   const int amount = ExtraMovesAmount();
   if (movesToAdd) movesToAdd->SetText(std::to_string(amount));
   if (movesToAddCaption) movesToAddCaption->SetText(amount == 1 ? "extra move" : "extra moves");
+  if (status) CloseHints(movesParent);
   if (status && staminaReason) staminaReason->SetText(LossReason());
   SetShown(StaminaOffer, status);
 }
