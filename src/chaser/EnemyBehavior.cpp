@@ -46,13 +46,18 @@ void EnemyBehavior::PathRequestCallback(const engine::Path* path, engine::PathSt
   timeWhenRun = std::chrono::system_clock::now();
 }
 
-void EnemyBehavior::Update() {
+void EnemyBehavior::FixedUpdate() {
+  // The walk keeps the fixed step, as the hero's slide does, so that where the chaser stands when a
+  // catch or a cell is tested does not depend on the frame rate.
   if (Constants::ENEMY_MOVE == 0) {
     allowToMove = false;
     PlayAnimator(Anim::idle);
   }
   // Once the level is being left the chase stands still (see PlayerController::LevelChangePending).
   if (allowToMove && !PlayerController::LevelChangePending()) MoveEnemy();
+}
+
+void EnemyBehavior::Update() {
   if (enemyAttack) PlayAnimator(Anim::Attack);
   if (isPlayerEscape) PlayAnimator(Anim::Cry);
 }

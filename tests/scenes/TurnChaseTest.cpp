@@ -31,7 +31,7 @@ TEST_F(TurnChaseTest, WithNoStepASwipeGrantsNothingAndAsksForNoPath) {
   Level(14);  // step 0
   Run("swipe up");
   EXPECT_EQ(Constants::ENEMY_MOVE, 0);
-  EXPECT_EQ(Board().grid().pendingCount(), 0);
+  EXPECT_EQ(Board().pendingAnswers(), 0);
   Run("settle");
   EXPECT_EQ(ChaserCell(), (engine::GridIndex{2, 3}));
   EXPECT_EQ(History().enemyPos.size(), 1u);
