@@ -12,6 +12,7 @@
 // The walk and its stop (when ENEMY_MOVE reaches 0) run on the fixed physics step, moveSpeed × the
 // fixed step a step; path answers reach it at the start of a fixed step (TileManager), cells and the
 // catch are found by that step's physics. The per-frame step only repeats the attack and crying poses.
+// When no path comes he walks on to where the last one pointed and waits there, keeping his cells.
 #pragma once
 
 #include <chrono>
@@ -72,6 +73,9 @@ class EnemyBehavior : public engine::Component {
 
  private:
   void PlayAnimator(EnemyAnimatorController::AnimationsState state);
+
+  // A found path has given targetPos a cell to walk to (before that it is only its initial value).
+  bool hasTarget_ = false;
 };
 
 }  // namespace game
