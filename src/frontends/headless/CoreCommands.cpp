@@ -91,7 +91,7 @@ void PrefCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   }
 }
 
-void PrintCommand(ScriptDriver& d, const std::vector<std::string>&) { d.out() << d.State().dump() << "\n"; }
+void PrintCommand(ScriptDriver& d, const std::vector<std::string>&) { d.out() << d.StateLine() << "\n"; }
 
 // Floats are printed rounded to 6 decimals so that printed states compare cleanly across runs.
 double Rounded(double v) { return std::round(v * 1e6) / 1e6; }
