@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/PreferenceManager.h"
 #include "core/SoundManager.h"
+#include "core/TileManager.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "player/PlayerController.h"
@@ -29,6 +30,12 @@ void DetectPlayerAndAttack::SetCollider(engine::Vec3 value, engine::Vec3 center)
 void DetectPlayerAndAttack::OnTriggerEnter(engine::BoxCollider& other) {
   engine::GameObject* obj = other.gameObject();
   if (!obj || !obj->CompareTag(Constants::TAG::player)) return;
+  // A hero whose box an exit or a trap has just switched off (in this same physics step) is no longer
+  // there to catch.
+  if (!other.takesPart()) return;
+  // The level is being left: the turn is over on the old board.
+  if (PlayerController::LevelChangePending()) return;
+  if (!LineIsClear(*obj)) return;
 
   if (UiManager) UiManager->EnableHudBtns(false);
   if (enemyBehavior) {
@@ -53,6 +60,16 @@ void DetectPlayerAndAttack::OnTriggerEnter(engine::BoxCollider& other) {
     UiManager->Invoke("InvokeLevelFailed", delay);
   }
   if (player) player->Invoke("ShowPlayerDeath", 0.8f);
+}
+
+bool DetectPlayerAndAttack::LineIsClear(const engine::GameObject& hero) const {
+  if (!enemyBehavior) return true;
+  const TileManager* board = enemyBehavior->tileManager.Get();
+  if (!board) return true;
+  const auto chaserCell = board->CellUnder(enemyBehavior->gameObject()->position());
+  const auto heroCell = board->CellUnder(hero.position());
+  if (!chaserCell || !heroCell) return true;
+  return !board->BlockBetween(*chaserCell, *heroCell);
 }
 
 void DetectPlayerAndAttack::ShowSolutionTutorial() {

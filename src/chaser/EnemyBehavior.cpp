@@ -7,6 +7,7 @@
 #include "moves/MovesController.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "player/PlayerController.h"
 
 namespace game {
 
@@ -50,7 +51,8 @@ void EnemyBehavior::Update() {
     allowToMove = false;
     PlayAnimator(Anim::idle);
   }
-  if (allowToMove) MoveEnemy();
+  // Once the level is being left the chase stands still (see PlayerController::LevelChangePending).
+  if (allowToMove && !PlayerController::LevelChangePending()) MoveEnemy();
   if (enemyAttack) PlayAnimator(Anim::Attack);
   if (isPlayerEscape) PlayAnimator(Anim::Cry);
 }

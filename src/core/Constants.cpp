@@ -25,6 +25,8 @@ void Constants::ResetToInitialValues() {
   GAMEPLAY = "GamePlay";
   GAME_SPEED = 3;
   PRIVACY_POLICY_LINK = DefaultPrivacyPolicyLink();
+  APP_STORE_ID.clear();
+  GAME_WEB_ADDRESS.clear();
 }
 
 }  // namespace game

@@ -37,6 +37,10 @@ struct Constants {
   // as docs/privacy.html and opened from where it is installed (a file address).
   static std::string PRIVACY_POLICY_LINK;
   static std::string DefaultPrivacyPolicyLink();
+  // Deployment settings of the shared link: the game's App Store id (empty while the game is not in
+  // the App Store) and the game's own web address (the browser build sets it to the page's address).
+  static inline std::string APP_STORE_ID;
+  static inline std::string GAME_WEB_ADDRESS;
 
   // Tag strings compared on contact and used for look-ups.
   struct TAG {

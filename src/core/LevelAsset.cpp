@@ -20,6 +20,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/FromChars.h"
+
 namespace game {
 
 // [SECTION] Directions and cell kinds
@@ -212,7 +214,7 @@ std::optional<int> ParseInt(std::string_view s) {
 std::optional<float> ParseFloat(std::string_view s) {
   float value = 0;
   const char* end = s.data() + s.size();
-  auto [ptr, ec] = std::from_chars(s.data(), end, value);
+  auto [ptr, ec] = engine::FromChars(s.data(), end, value);
   if (s.empty() || ec != std::errc{} || ptr != end || !std::isfinite(value)) return std::nullopt;
   return value;
 }

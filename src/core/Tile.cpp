@@ -72,6 +72,7 @@ void Tile::OnTriggerEnter(engine::BoxCollider& other) {
   engine::GameObject* entering = other.gameObject();
   if (!entering) return;
   if (entering->CompareTag(Constants::TAG::obstacle) || entering->CompareTag(Constants::TAG::trap)) walkable = false;
+  if (entering->CompareTag(Constants::TAG::obstacle)) block = true;
   if (entering->CompareTag(Constants::TAG::player)) {
     if (auto* board = engine::FindObjectOfType<TileManager>()) {
       if (board->currentPlayerIndex != index) board->currentPlayerIndex = index;

@@ -1,7 +1,9 @@
 // Tile: one cell of the board. A cell is at the same time a node of the path-finding grid (walkability,
 // weighting, world position, per-node diagonal mode) and a trigger volume that learns from what enters
 // it: a block or trap makes it unwalkable for the rest of the attempt, and the player's arrival makes it
-// the player's current cell. It also carries the pointer selection gate used by the board editor tools.
+// the player's current cell. A block (not a trap) also marks the cell as holding a block, which stops
+// the chaser's catch across it (see TileManager::BlockBetween). It also carries the pointer selection
+// gate used by the board editor tools.
 #pragma once
 
 #include <functional>
@@ -20,6 +22,8 @@ class Tile : public engine::Component, public engine::IPathNode {
  public:
   engine::GridIndex index{0, 0};
   bool walkable = true;
+  // A block ("obstacle") overlaps the cell; set with `walkable` and, like it, kept for the attempt.
+  bool block = false;
   float weighting = 0;
   engine::NodeDiagonalMode diagonalMode = engine::NodeDiagonalMode::UseGridSetting;
   bool canSend = true;

@@ -1,5 +1,7 @@
 #include "core/TileManager.h"
 
+#include <cmath>
+
 #include "core/Constants.h"
 #include "core/Tile.h"
 #include "platform/Log.h"
@@ -44,6 +46,31 @@ Tile* TileManager::TileAt(engine::GridIndex index) const {
   const auto& column = tiles[static_cast<size_t>(index.x)];
   if (index.y >= static_cast<int>(column.size())) return nullptr;
   return column[static_cast<size_t>(index.y)].Get();
+}
+
+std::optional<engine::GridIndex> TileManager::CellUnder(engine::Vec3 p) const {
+  if (!(nodeSpacing > 0) || tiles.empty()) return std::nullopt;
+  // Cell i lies at nodeSpacing × (i − gridX div 2) from the board's own position (the board is never
+  // turned), and its square reaches half a spacing either way.
+  const engine::Vec3 local = p - gameObject()->position();
+  const auto axis = [this](float offset, int count) {
+    return static_cast<long>(std::floor(offset / nodeSpacing + 0.5f)) + count / 2;
+  };
+  const long i = axis(local.x, gridX);
+  const long j = axis(local.z, gridY);
+  if (i < 0 || j < 0 || i >= gridX || j >= gridY) return std::nullopt;
+  return engine::GridIndex(static_cast<int>(i), static_cast<int>(j));
+}
+
+bool TileManager::BlockBetween(engine::GridIndex a, engine::GridIndex b) const {
+  if (a.x != b.x && a.y != b.y) return false;
+  const int dx = (b.x > a.x) - (b.x < a.x);
+  const int dy = (b.y > a.y) - (b.y < a.y);
+  for (engine::GridIndex c(a.x + dx, a.y + dy); c != b; c = engine::GridIndex(c.x + dx, c.y + dy)) {
+    const Tile* tile = TileAt(c);
+    if (tile && tile->block) return true;
+  }
+  return false;
 }
 
 void TileManager::FindPath(engine::GridIndex start, PathAnswer callback) {

@@ -48,6 +48,13 @@ class TileManager : public engine::Component {
   void onTileHover(Tile& tile);
 
   Tile* TileAt(engine::GridIndex index) const;
+  // The cell whose square (one spacing across, centred on the cell) holds the world point `p`, by its
+  // x and z; a point on the edge between two cells belongs to the one with the higher index. Empty off
+  // the board.
+  std::optional<engine::GridIndex> CellUnder(engine::Vec3 p) const;
+  // True when `a` and `b` share a row or a column and a cell strictly between them holds a block.
+  // Traps and the exit do not count; cells in neither the same row nor the same column never do.
+  bool BlockBetween(engine::GridIndex a, engine::GridIndex b) const;
   engine::PathGrid& grid() { return grid_; }
   const engine::PathGrid& grid() const { return grid_; }
 

@@ -3,6 +3,7 @@
 #include "chaser/DetectPlayerAndAttack.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
+#include "core/TileManager.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "player/PlayerController.h"
@@ -18,6 +19,15 @@ void Place(engine::GameObject* character, engine::Vec3 pos, engine::Quat rot) {
   if (!character) return;
   character->SetPosition(pos);
   character->SetEulerAngles(rot.EulerAngles());
+}
+
+// The chase aims at the board's player cell, which only a cell the hero's sensor crosses would update:
+// a hero put down at rest crosses none, so whatever puts him down sets the cell it puts him on.
+void PlayerCellFollows(engine::GameObject* player) {
+  if (!player) return;
+  auto* board = engine::FindObjectOfType<TileManager>();
+  if (!board) return;
+  if (auto cell = board->CellUnder(player->position())) board->currentPlayerIndex = *cell;
 }
 
 void SetDetection(bool enabled) {
@@ -64,6 +74,7 @@ void MovesController::UndoMove() {
   const size_t enemyTarget = TargetEntry(e);
   SetDetection(false);
   Place(player, playerPos[playerTarget], playerRot[playerTarget]);
+  PlayerCellFollows(player);
   ClearDirections();
   Place(enemy, enemyPos[enemyTarget], enemyRot[enemyTarget]);
   // The chaser gives up an entry only when the player has one to give up.
@@ -86,7 +97,9 @@ void MovesController::MoveOnlyPlayerToPreviousPosition() {
   const size_t p = playerPos.size();
   const size_t target = TargetEntry(p);
   SetDetection(false);
-  Place(engine::FindWithTag(Constants::TAG::player), playerPos[target], playerRot[target]);
+  engine::GameObject* player = engine::FindWithTag(Constants::TAG::player);
+  Place(player, playerPos[target], playerRot[target]);
+  PlayerCellFollows(player);
   ClearDirections();
   if (p >= 2) {
     playerPos.pop_back();
@@ -97,8 +110,11 @@ void MovesController::MoveOnlyPlayerToPreviousPosition() {
 }
 
 void MovesController::MoveCharactersToLastPosition() {
-  if (!playerPos.empty() && !playerRot.empty())
-    Place(engine::FindWithTag(Constants::TAG::player), playerPos.back(), playerRot.back());
+  if (!playerPos.empty() && !playerRot.empty()) {
+    engine::GameObject* player = engine::FindWithTag(Constants::TAG::player);
+    Place(player, playerPos.back(), playerRot.back());
+    PlayerCellFollows(player);
+  }
   if (!enemyPos.empty() && !enemyRot.empty())
     Place(engine::FindWithTag(Constants::TAG::enemy), enemyPos.back(), enemyRot.back());
 }

@@ -85,13 +85,19 @@ void PlayerController::PlayAnimator(State state) {
   if (playerAnimationController) playerAnimationController->PlayAnimator(state);
 }
 
+bool PlayerController::LevelChangePending() {
+  if (engine::SceneManager::loadPending()) return true;
+  const UIManager* ui = engine::FindObjectOfType<UIManager>();
+  return ui && ui->IsInvoking("LoadGameplayScene");
+}
+
 // [SECTION] input
 
 void PlayerController::Update() {
-  // The gate: nothing is read while either character moves. Touch phases that fall while it is shut are
-  // lost, as on a phone.
+  // The gate: nothing is read while either character moves, nor once the level is being left. Touch
+  // phases that fall while it is shut are lost, as on a phone.
   const bool chaserMoving = enemyBehavior && enemyBehavior->CheckEnemyIsMoving();
-  const bool ready = !isMove && isAlive && !chaserMoving;
+  const bool ready = !isMove && isAlive && !chaserMoving && !LevelChangePending();
   if (ready && isFingureDown) PlayerTouch();
   if (ready && keyboardControl && !isMove) EditorControl();
 }
@@ -122,7 +128,8 @@ void PlayerController::Aim(const Direction& direction) {
 }
 
 void PlayerController::Commit(bool withFeedback) {
-  if (currentDirection != collideDirection) {
+  // A swipe with no move left to spend counts for nothing: moves never go below 0.
+  if (currentDirection != collideDirection && Constants::PLAYER_MOVES >= 1) {
     Constants::PLAYER_MOVES -= 1;
     if (withFeedback && UiManager) UiManager->PlayMoveDeductionAnimation();
     if (UiManager) UiManager->UpdateMoves(MovesText(Constants::PLAYER_MOVES));
@@ -174,7 +181,7 @@ void PlayerController::PlayerFingureUpDalay() { isFingureDown = false; }
 // [SECTION] motion
 
 void PlayerController::FixedUpdate() {
-  if (!(isMove && isAlive)) {
+  if (!(isMove && isAlive) || LevelChangePending()) {
     blockedLastStep_ = false;
     return;
   }

@@ -83,6 +83,11 @@ class PlayerController : public engine::Component {
 
   PlayerController();
 
+  // A level change is under way: a restart, previous level or return home has been pressed (the loading
+  // screen is up until the load begins) or a scene load is pending. From then on no swipe is read, the
+  // slide and the chase stand still and no catch is made: the turn is over, on the old board.
+  static bool LevelChangePending();
+
   // --- lifecycle
   void Start() override;
   void Update() override;

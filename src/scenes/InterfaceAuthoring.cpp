@@ -250,6 +250,7 @@ void AuthorScreens(GameObject* canvas, UIManager* ui) {
   GameObject* failed = HiddenScreen(canvas, "Level Failed", Color{0.1f, 0, 0, 0.85f});
   auto* failedScreen = failed->AddComponent<LevelFail>();
   ui->levelFail = Label(failed, "Level Failed Title", "LEVEL FAILED", {0.5f, 0.7f}, {900, 200}, 80);
+  ui->failedReason = ReasonLabel(failed, "Level Failed Reason");
   OperationButton(failed, "Failed Retry", "RETRY", {0.5f, 0.42f}, {460, 150}, failedScreen, "RetryLevelEvent");
   OperationButton(failed, "Failed Home", "HOME", {0.5f, 0.32f}, {460, 150}, failedScreen, "HomeButtonEvent");
   ui->levelFailedScreen = failed;

@@ -43,6 +43,7 @@ RescueOffers AuthorRescueOffers(GameObject* canvas, UIManager* ui) {
 
   // The revive offer: the seconds left under the title; revive for an advert, or give up.
   GameObject* revive = Offer(canvas, "Revive Offer", "REVIVE?");
+  ui->reviveReason = ReasonLabel(revive, "Revive Reason");
   engine::Text* reviveCount = Label(revive, "Revive Countdown", "5", {0.5f, 0.55f}, {300, 160}, 120);
   OperationButton(revive, "Revive Button", "REVIVE (WATCH AD)", {0.5f, 0.35f}, ui, "ShowRadToRevive");
   OperationButton(revive, "Revive Cancel Button", "NO THANKS", {0.5f, 0.23f}, ui, "OnReviveScreenCancelBtnPressed");
@@ -54,8 +55,9 @@ RescueOffers AuthorRescueOffers(GameObject* canvas, UIManager* ui) {
   // The extra-moves offer: how many moves it adds; watch an advert for them, or retry the level, or give
   // up. Only one of the first two shows, depending on whether an advert is loaded.
   GameObject* stamina = Offer(canvas, "Extra Moves Offer", "MORE MOVES?");
+  ui->staminaReason = ReasonLabel(stamina, "Extra Moves Reason");
   ui->movesToAdd = Label(stamina, "Moves To Add", "", {0.5f, 0.55f}, {300, 120}, 72);
-  Label(stamina, "Moves To Add Caption", "extra moves", {0.5f, 0.49f}, {600, 80}, 44);
+  ui->movesToAddCaption = Label(stamina, "Moves To Add Caption", "extra moves", {0.5f, 0.49f}, {600, 80}, 44);
   engine::Button* watch =
       OperationButton(stamina, "Watch Video Button", "WATCH AD", {0.5f, 0.35f}, ui, "WatchRadToIncreaseStamina");
   auto* staminaPanel = stamina->AddComponent<StaminaPanel>();

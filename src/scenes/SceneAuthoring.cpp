@@ -29,8 +29,14 @@ engine::Text* Label(engine::GameObject* parent, const std::string& name, const s
 engine::Button* ButtonWidget(engine::GameObject* parent, const std::string& name, const std::string& caption,
                              engine::Vec2 anchor, engine::Vec2 size, std::function<void()> onClick,
                              engine::Vec2 offset) {
-  return engine::widgets::CaptionButton(parent, name, caption, anchor, size, engine::Color{0.95f, 0.62f, 0.18f, 1},
+  return engine::widgets::CaptionButton(parent, name, caption, anchor, size, kButtonColor,
                                         std::move(onClick), 48, offset);
+}
+
+engine::Text* ReasonLabel(engine::GameObject* panel, const std::string& name) {
+  engine::Text* reason = Label(panel, name, "", {0.5f, 0.8f}, {900, 130}, 84);
+  reason->color = kReasonColor;
+  return reason;
 }
 
 engine::AudioClipPtr Clip(const std::string& name) {

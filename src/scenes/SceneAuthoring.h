@@ -16,6 +16,14 @@
 
 namespace game::authoring {
 
+// The interface palette. Every text colour is chosen against what it is drawn on so that the contrast
+// is at least 4.5 : 1 (the web's readability rule for normal text): white captions on the deep orange
+// of the buttons, dark green numbers on the light plate of the moves display.
+inline constexpr engine::Color kButtonColor{0.77f, 0.29f, 0.04f, 1};       // #C54A0A, white on it 4.9 : 1
+inline constexpr engine::Color kPlateColor{0.97f, 0.96f, 0.90f, 1};        // the moves plate, off-white
+inline constexpr engine::Color kBarColor{0.07f, 0.09f, 0.16f, 0.92f};      // the HUD's top and bottom bars
+inline constexpr engine::Color kReasonColor{1.0f, 0.62f, 0.55f, 1};        // why a level was lost
+
 // A widget placed by its anchor point (0..1 of the parent), size and offset, in canvas units.
 engine::GameObject* Panel(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 size,
                           engine::Vec2 offset = {0, 0}, engine::Color color = {0, 0, 0, 0});
@@ -28,6 +36,9 @@ engine::Text* Label(engine::GameObject* parent, const std::string& name, const s
 engine::Button* ButtonWidget(engine::GameObject* parent, const std::string& name, const std::string& caption,
                              engine::Vec2 anchor, engine::Vec2 size, std::function<void()> onClick,
                              engine::Vec2 offset = {0, 0});
+
+// A large line saying why the attempt was lost, near the top of an offer or the failed screen.
+engine::Text* ReasonLabel(engine::GameObject* panel, const std::string& name);
 
 // The game's sound clips, by name (lengths in seconds; the desktop front end gives them samples).
 engine::AudioClipPtr Clip(const std::string& name);

@@ -1,12 +1,20 @@
 #include "social/facebookShareApp.h"
 
+#include "core/Constants.h"
+#include "menu/MenuLinks.h"
 #include "platform/Log.h"
 #include "platform/Ref.h"
 #include "platform/social/SocialService.h"
 
 namespace game {
 
-std::string facebookShareApp::AppStoreLink() { return std::string("https://apps.apple.com/app/id") + kAppStoreId; }
+std::string facebookShareApp::AppStoreLink() { return "https://apps.apple.com/app/id" + Constants::APP_STORE_ID; }
+
+std::string facebookShareApp::ShareLink() {
+  if (!Constants::APP_STORE_ID.empty()) return AppStoreLink();
+  if (!Constants::GAME_WEB_ADDRESS.empty()) return Constants::GAME_WEB_ADDRESS;
+  return MenuLinks::StorePage();
+}
 
 facebookShareApp::facebookShareApp() {
   RegisterMethod("Login", [this] { Login(); });
@@ -39,7 +47,7 @@ void facebookShareApp::OnLogin(const engine::SocialResult& /*result*/) {
 
 void facebookShareApp::ShareonFaceBook() {
   engine::ShareLinkContent content;
-  content.contentURL = AppStoreLink();
+  content.contentURL = ShareLink();
   content.contentTitle = kShareTitle;
   content.contentDescription = kShareDescription;
   engine::Ref<facebookShareApp> self(this);

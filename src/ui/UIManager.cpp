@@ -17,6 +17,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Widget.h"
+#include "player/PlayerAnimationController.h"
 #include "player/PlayerController.h"
 #include "ui/TransitionScale1.h"
 #include "ui/TutorialManager.h"
@@ -142,7 +143,16 @@ engine::Routine UIManager::StartTimer() {
   if (timer) timer->SetText(TimerText(min, sec, sec < 10));
   int i = 0;
   while (i < total) {
-    co_await engine::WaitForSeconds(2.0);
+    // Two seconds of simulation time during which no panel waited for the player's answer: a player
+    // reading an offer or a tutorial prompt must not lose the level to the clock behind it.
+    const double stepStart = engine::Time::timeAsDouble();
+    double held = 0, seen = stepStart;
+    co_await engine::WaitUntil([this, stepStart, &held, &seen] {
+      const double now = engine::Time::timeAsDouble();
+      if (AnswerPanelUp()) held += now - seen;
+      seen = now;
+      return now + 1e-9 >= stepStart + 2.0 + held;  // the margin the engine's own timed waits allow
+    });
     bool pad = false;
     if (sec <= 0) {
       if (min > 0) --min;
@@ -160,12 +170,33 @@ engine::Routine UIManager::StartTimer() {
     if (timer) timer->SetText(TimerText(min, sec, pad));
     ++i;
   }
+  timeUp_ = true;
   ShowLevelFail(2);
   if (timer) timer->SetText("00 : 00");
   if (auto* player = engine::FindObjectOfType<PlayerController>())
     player->StopPlayer(PlayerAnimationController::AnimationsState::defeated);
   if (auto* chaser = engine::FindObjectOfType<EnemyBehavior>()) chaser->PlayerEscape();
   RestartLevel(Constants::LEVEL_RESTART_TIME);
+}
+
+bool UIManager::AnswerPanelUp() const {
+  auto up = [](const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); };
+  if (up(reviveScreen) || up(StaminaOffer) || up(levelDescriptionBG) || up(movesParent)) return true;
+  if (const TutorialManager* tutorials = engine::FindObjectOfType<TutorialManager>())
+    return up(tutorials->solutionParent) || up(tutorials->undoParent) || up(tutorials->powerupsParent);
+  return false;
+}
+
+std::string UIManager::LossReason() const {
+  if (timeUp_) return "Time's up";
+  std::string pose;
+  if (const auto* animation = engine::FindObjectOfType<PlayerAnimationController>(); animation && animation->anim)
+    pose = animation->anim->currentState();
+  const auto* chaser = engine::FindObjectOfType<EnemyBehavior>();
+  if (pose == "trapDeath") return "Trapped!";
+  if (pose == "death" || (chaser && chaser->enemyAttack)) return "Caught!";
+  if (Constants::PLAYER_MOVES <= 0) return "Out of moves";
+  return "";
 }
 
 // [SECTION] HUD and rescue buttons
@@ -209,6 +240,7 @@ void UIManager::ShowLevelFail(float delay) { Invoke("InvokeLevelFailed", delay);
 
 void UIManager::InvokeLevelFailed() {
   HideSwipeTutorial();
+  if (failedReason) failedReason->SetText(LossReason());
   Play(SoundEffects::LEVEL_FAILED);
   SetShown(levelFailedScreen, true);
 }
@@ -290,12 +322,16 @@ void UIManager::UndoMoveTutorial() {
 
 engine::Routine UIManager::UpdateReviveScreen(bool status, float delay) {
   co_await engine::WaitForSeconds(delay);
+  if (status && reviveReason) reviveReason->SetText(LossReason());
   SetShown(reviveScreen, status);
 }
 
 engine::Routine UIManager::UpdateStaminaOffer(bool status, float delay) {
   co_await engine::WaitForSeconds(delay);
-  if (movesToAdd) movesToAdd->SetText(std::to_string(ExtraMovesAmount()));
+  const int amount = ExtraMovesAmount();
+  if (movesToAdd) movesToAdd->SetText(std::to_string(amount));
+  if (movesToAddCaption) movesToAddCaption->SetText(amount == 1 ? "extra move" : "extra moves");
+  if (status && staminaReason) staminaReason->SetText(LossReason());
   SetShown(StaminaOffer, status);
 }
 

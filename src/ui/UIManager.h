@@ -14,7 +14,9 @@
 // at the first counted swipe of the attempt, so the player can study the board first; a level whose limit
 // is 0 never runs one. The display counts down one second per 2 s of simulation time, turns red once the
 // minutes are gone and the seconds are a single digit (pulsing on each such step), and at its end the
-// failed screen follows 2 s later and the level restarts by itself 8 s later.
+// failed screen follows 2 s later and the level restarts by itself 8 s later. The countdown holds while a
+// panel waits for the player's answer (an offer, a tutorial prompt), so waiting on the free solution or a
+// revive never loses the level to the clock.
 #pragma once
 
 #include <string>
@@ -83,6 +85,13 @@ class UIManager : public engine::Component {
   // The solution rescue button; hidden at start when the level has no complete solution to play.
   engine::Ref<engine::Button> solutionButton;
 
+  // Why the attempt was lost, under the titles of the revive offer, the extra-moves offer and the failed
+  // screen; and the words after the number of extra moves ("extra move" or "extra moves").
+  engine::Ref<engine::Text> reviveReason;
+  engine::Ref<engine::Text> staminaReason;
+  engine::Ref<engine::Text> failedReason;
+  engine::Ref<engine::Text> movesToAddCaption;
+
   UIManager();
 
   // Subscribes CheckRewardedAdLoaded to the advert service's advert-available event; OnDisable removes it.
@@ -109,6 +118,12 @@ class UIManager : public engine::Component {
   engine::Routine StartTimer();
   // Whether this attempt's countdown has been started.
   bool countdownStarted() const { return countdownStarted_; }
+  // Whether a panel that waits for the player's answer is up: the revive or extra-moves offer, the level
+  // description, the moves hint, or the solution, undo or power-ups tutorial. The countdown holds while
+  // one is.
+  bool AnswerPanelUp() const;
+  // Why this attempt was lost: "Time's up", "Trapped!", "Caught!" or "Out of moves"; empty while it is not.
+  std::string LossReason() const;
 
   // --- HUD and rescue buttons
   void EnableHudBtns(bool status);
@@ -215,6 +230,7 @@ class UIManager : public engine::Component {
   void Click();
 
   bool countdownStarted_ = false;
+  bool timeUp_ = false;  // the countdown ran out
 
   engine::RoutineId countdown_ = 0;  // the running countdown, 0 when none
   engine::AdService::SubscriptionId adAvailableSubscription_ = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Constants.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -39,6 +40,7 @@ class SocialTest : public testing_support::GameFixture {
   void TearDown() override {
     GameFixture::TearDown();
     engine::Application::ResetForTests();
+    Constants::ResetToInitialValues();
   }
   // One frame; the frame loop runs the service.
   static void Frame() {
@@ -215,19 +217,38 @@ TEST_F(SocialTest, ShareOutcomesAndTheirLogLines) {
     Frame();
     EXPECT_EQ(log.Lines(), c.lines) << c.what;
   }
-  EXPECT_EQ(engine::Application::ClipboardText(), facebookShareApp::AppStoreLink());
+  EXPECT_EQ(engine::Application::ClipboardText(), facebookShareApp::ShareLink());
 }
 
-TEST_F(SocialTest, TheShareDialogShowsTheGamesTitleDescriptionAndStoreLink) {
-  InitialiseService();
-  facebookShareApp* share = Create<facebookShareApp>();
-  share->ShareonFaceBook();
-  auto text = [](const char* name) {
-    return engine::FindObjectByName(name)->GetComponent<engine::Text>()->text();
+TEST_F(SocialTest, TheShareDialogShowsTheGamesTitleDescriptionAndTheLinkTheSettingsGive) {
+  // The store id and the web address are deployment settings; with no store id the web address is
+  // offered, and with neither the Google Play page.
+  struct Case {
+    const char* storeId;
+    const char* webAddress;
+    std::string link;
   };
-  EXPECT_EQ(text("SocialDialogTitle"), "Morvath's Mobile app");
-  EXPECT_EQ(text("SocialDialogText"), "Play the app on IOS/Android\n\nhttps://apps.apple.com/app/id" +
-                                          std::string(facebookShareApp::kAppStoreId));
+  const Case cases[] = {
+      {"1234567890", "https://morvath.example/play/", "https://apps.apple.com/app/id1234567890"},
+      {"", "https://morvath.example/play/", "https://morvath.example/play/"},
+      {"", "", "https://play.google.com/store/apps/details?id=" + std::string(engine::Application::Identifier())},
+  };
+  for (const Case& c : cases) {
+    engine::Engine::Reset();
+    engine::InstallEngineSystems();
+    engine::Application::UseHeadless();
+    Constants::APP_STORE_ID = c.storeId;
+    Constants::GAME_WEB_ADDRESS = c.webAddress;
+    InitialiseService();
+    facebookShareApp* share = Create<facebookShareApp>();
+    share->ShareonFaceBook();
+    auto text = [](const char* name) {
+      return engine::FindObjectByName(name)->GetComponent<engine::Text>()->text();
+    };
+    EXPECT_EQ(facebookShareApp::ShareLink(), c.link);
+    EXPECT_EQ(text("SocialDialogTitle"), "Morvath's Mobile app");
+    EXPECT_EQ(text("SocialDialogText"), "Play the app on IOS/Android\n\n" + c.link);
+  }
 }
 
 TEST_F(SocialTest, ACancelledLoginIsAnErrorLineAndAConfirmedOneLogsNothing) {

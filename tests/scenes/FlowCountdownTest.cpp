@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "scenes/FlowFixture.h"
+#include "ui/TutorialManager.h"
 
 namespace game {
 namespace {
@@ -126,6 +127,62 @@ TEST_F(FlowCountdownTest, ACountdownOfZeroEndsAtOnceWithTheFailedScreenAfterTwoS
   WaitUntil(t0 + 8.1);
   EXPECT_TRUE(Shown("Loading Screen"));
   EXPECT_TRUE(WaitForReload(2.0));
+}
+
+// The panels that wait for the player's answer, each opened by the operation the game opens it with.
+struct AnswerPanel {
+  const char* name;
+  void (*open)(UIManager&, TutorialManager&);
+};
+
+const AnswerPanel kAnswerPanels[] = {
+    {"extra-moves offer", [](UIManager& ui, TutorialManager&) { ui.StartRoutine(ui.UpdateStaminaOffer(true, 0)); }},
+    {"revive offer", [](UIManager& ui, TutorialManager&) { ui.StartRoutine(ui.UpdateReviveScreen(true, 0)); }},
+    {"solution tutorial", [](UIManager&, TutorialManager& t) { t.ShowSolutionTutorial(true); }},
+    {"undo hint", [](UIManager&, TutorialManager& t) { t.ShowUndoTutorial(true); }},
+    {"power-ups tutorial", [](UIManager&, TutorialManager& t) { t.ShowPowerupsTutorial(true); }},
+};
+
+TEST_F(FlowCountdownTest, TheCountdownHoldsWhileAPanelWaitsForAnAnswer) {
+  for (const AnswerPanel& panel : kAnswerPanels) {
+    SCOPED_TRACE(panel.name);
+    Level(8);  // 9 s; the chaser waits
+    Run("swipe up");
+    const double t0 = Now();
+    WaitUntil(t0 + 3.0);
+    ASSERT_EQ(TimerText().text(), "00 : 08");
+    panel.open(Ui(), *engine::FindObjectOfType<TutorialManager>());
+    Frames(2);
+    ASSERT_TRUE(Ui().AnswerPanelUp());
+    Wait(12);  // six steps of the clock, had it run on
+    EXPECT_EQ(TimerText().text(), "00 : 08");
+    EXPECT_TRUE(Hero().isAlive);
+    EXPECT_FALSE(Shown("Level Failed"));
+  }
+}
+
+TEST_F(FlowCountdownTest, AfterTheAnswerTheCountdownRunsOnAndTimeUpStillFailsAndRestarts) {
+  Level(8);
+  Run("swipe up");
+  const double t0 = Now();
+  WaitUntil(t0 + 3.0);
+  engine::FindObjectOfType<TutorialManager>()->ShowUndoTutorial(true);
+  Wait(20);
+  EXPECT_EQ(TimerText().text(), "00 : 08");
+  Press("Undo Tutorial");  // a tap closes the hint
+  ASSERT_FALSE(Ui().AnswerPanelUp());
+  // The hint opened a second into a step; the step's other second runs after it closed.
+  Wait(0.8);
+  EXPECT_EQ(TimerText().text(), "00 : 08");
+  Wait(0.4);
+  EXPECT_EQ(TimerText().text(), "00 : 07");
+  Wait(14.0);  // the seven steps left
+  EXPECT_EQ(TimerText().text(), "00 : 00");
+  EXPECT_FALSE(Hero().isAlive);
+  Wait(2.0);
+  EXPECT_TRUE(Shown("Level Failed"));
+  Wait(6.0);
+  EXPECT_TRUE(Shown("Loading Screen"));
 }
 
 TEST_F(FlowCountdownTest, TheDriverPrintsTheTimerAndThePulses) {

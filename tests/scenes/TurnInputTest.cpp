@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "scenes/TurnFixture.h"
+#include "support/DriverRun.h"
 
 namespace game {
 namespace {
@@ -194,6 +195,49 @@ TEST_F(TurnInputTest, ARestingHeroLiesInTheCellNextToTheWallAndThatCellIsThePlay
   Swipe("right");  // stops against the block at (2, 0)
   EXPECT_EQ(HeroCell(), (engine::GridIndex{1, 0}));
   EXPECT_EQ(Board().currentPlayerIndex, (engine::GridIndex{1, 0}));
+}
+
+TEST_F(TurnInputTest, PressedDuringASlideALevelChangeStopsTheTurnOnTheOldBoard) {
+  Level(11);  // step 7: the chaser walks while the hero slides
+  Run("swipe right");
+  ASSERT_TRUE(Hero().isMove);
+  Run("press Previous Level Button");
+  const engine::Vec3 heroAt = HeroObject().position();
+  const engine::Vec3 chaserAt = ChaserObject().position();
+  Frames(10);  // about half a second of play; the reload comes a second after the press
+  const engine::GameObject* heroBefore = &HeroObject();
+  ASSERT_EQ(engine::FindWithTag(Constants::TAG::player), heroBefore);  // still the old scene
+  EXPECT_EQ(HeroObject().position(), heroAt);
+  EXPECT_EQ(ChaserObject().position(), chaserAt);
+  EXPECT_FALSE(Chaser().enemyAttack);
+  EXPECT_TRUE(Hero().isAlive);
+  EXPECT_EQ(Constants::PLAYER_MOVES, 0);
+}
+
+TEST(TurnInputDriver, ASwipeWhileALevelChangeIsPendingIsNotTaken) {
+  // As reported: the second swipe down still slides when the previous-level button is pressed, and the
+  // swipe right came before the new level had loaded; it drove the moves to -1.
+  testing_support::TemporaryFolder data;
+  auto r = testing_support::RunDriver(
+      "level 12\nswipe down\nsettle\nswipe down\npress Previous Level Button\nprint\nswipe right\nprint\n"
+      "frames 3\nprint\nwait 2\nprint\n",
+      {"--data-dir", data.path(), "--ads", "never"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto states = r.States();
+  ASSERT_EQ(states.size(), 4u);
+  const auto& pressed = states[0];
+  EXPECT_EQ(pressed["constants"]["PLAYER_MOVES"], 0);
+  for (size_t i = 1; i < 3; ++i) {
+    SCOPED_TRACE("state " + std::to_string(i));
+    EXPECT_EQ(states[i]["constants"]["PLAYER_MOVES"], 0);
+    EXPECT_EQ(states[i]["player"]["position"], pressed["player"]["position"]);
+    EXPECT_EQ(states[i]["player"]["isAlive"], true);
+    EXPECT_EQ(states[i]["enemy"]["position"], pressed["enemy"]["position"]);
+    EXPECT_EQ(states[i]["enemy"]["enemyAttack"], false);
+  }
+  // Level 11 then starts with its own budget, untouched.
+  EXPECT_EQ(states[3]["constants"]["CURRENT_LEVEL"], 11);
+  EXPECT_EQ(states[3]["constants"]["PLAYER_MOVES"], states[3]["constants"]["LEVEL_MOVES"]);
 }
 
 }  // namespace

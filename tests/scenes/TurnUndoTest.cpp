@@ -100,6 +100,35 @@ TEST_F(TurnUndoTest, AFrozenChaserKeepsItsOneEntryWhileTheHeroGoesBackOnePlace) 
   EXPECT_EQ(Chaser().enemyType, EnemyBehavior::EnemyType::STATIC);
 }
 
+TEST_F(TurnUndoTest, TheChaseAimsAtTheCellTheUndoPutsTheHeroOn) {
+  // Level 24, the great hall: after seven swipes of its way out and an undo the hero stands in (4, 7)
+  // again, while the board still held (7, 7), where he stood before the undo (a hero at rest crosses no
+  // cell volume, so nothing else would have told it); the next chase walked a cell the wrong way.
+  Level(24);
+  for (const char* s : {"right", "up", "right", "up", "right", "left", "right"}) {
+    Swipe(s);
+    Wait(0.6);
+  }
+  ASSERT_EQ(HeroCell(), (engine::GridIndex{7, 7}));
+  ASSERT_EQ(Board().currentPlayerIndex, HeroCell());
+  PressUndo();
+  EXPECT_EQ(HeroCell(), (engine::GridIndex{4, 7}));
+  EXPECT_EQ(Board().currentPlayerIndex, HeroCell());
+  // The next turn's first request aims at that cell.
+  Frames(1);
+  Run("swipe down");
+  EXPECT_EQ(Board().currentPlayerIndex, (engine::GridIndex{4, 7}));
+}
+
+TEST_F(TurnUndoTest, TheReviveSetsTheCellItPutsTheHeroOn) {
+  Level(23);
+  Swipe("up");  // from the start (0, 0) into the trap at (0, 3)
+  ASSERT_NE(Board().currentPlayerIndex, (engine::GridIndex{0, 0}));
+  History().MoveCharactersToLastPosition();
+  EXPECT_EQ(HeroCell(), (engine::GridIndex{0, 0}));
+  EXPECT_EQ(Board().currentPlayerIndex, (engine::GridIndex{0, 0}));
+}
+
 TEST_F(TurnUndoTest, TheUndoButtonIsGoneOnceAnAttemptHasEnded) {
   Level(23);
   Swipe("up");  // into the trap

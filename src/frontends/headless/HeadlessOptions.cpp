@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/FromChars.h"
+
 namespace game {
 namespace {
 
@@ -15,7 +17,7 @@ bool ParseSeed(const std::string& text, uint32_t& out) {
 }
 
 bool ParseSeconds(const std::string& text, double& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 

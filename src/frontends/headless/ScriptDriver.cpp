@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/FromChars.h"
 #include "platform/Scene.h"
 
 namespace game {
@@ -82,7 +83,7 @@ long ScriptDriver::ParseCount(const std::string& text, const char* what, long ma
 
 double ScriptDriver::ParseNumber(const std::string& text, const char* what) {
   double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
     throw ScriptError(std::string(what) + " must be a number, not \"" + text + "\"");
   return value;

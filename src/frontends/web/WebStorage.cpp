@@ -1,0 +1,152 @@
+// [SECTION] localStorage access   [SECTION] preferences   [SECTION] file mirror
+#include "frontends/web/WebStorage.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "frontends/web/PreferenceMerge.h"
+#include "platform/Log.h"
+
+// [SECTION] localStorage access
+
+// Answers a malloc'ed copy of the item, or null when it is absent or storage cannot be read.
+EM_JS(char*, morvath_storage_get, (const char* key), {
+  try {
+    var value = window.localStorage.getItem(UTF8ToString(key));
+    return value === null ? 0 : allocateUTF8(value);
+  } catch (e) {
+    return 0;
+  }
+});
+
+// Answers 1 when stored; otherwise logs the browser's reason and answers 0.
+EM_JS(int, morvath_storage_set, (const char* key, const char* value), {
+  try {
+    window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+    return 1;
+  } catch (e) {
+    console.error("localStorage refused " + UTF8ToString(key) + ": " + e);
+    return 0;
+  }
+});
+
+EM_JS(void, morvath_storage_listen, (const char* key), {
+  var watched = UTF8ToString(key);
+  window.addEventListener("storage", function(event) {
+    if (event.key === watched || event.key === null) Module["_morvath_storage_changed"]();
+  });
+});
+
+namespace game {
+namespace {
+
+bool& OtherTabWrote() {
+  static bool value = false;
+  return value;
+}
+
+std::optional<std::string> GetItem(const std::string& key) {
+  char* raw = morvath_storage_get(key.c_str());
+  if (!raw) return std::nullopt;
+  std::string value(raw);
+  std::free(raw);
+  return value;
+}
+
+bool SetItem(const std::string& key, const std::string& value) { return morvath_storage_set(key.c_str(), value.c_str()) == 1; }
+
+// The stored preferences; a damaged item is copied aside (once) and reads as empty.
+engine::PreferenceMap ReadStored() {
+  const std::optional<std::string> text = GetItem(WebPreferenceBackend::kItem);
+  if (!text) return {};
+  std::string error;
+  if (std::optional<engine::PreferenceMap> values = engine::ParsePreferenceText(*text, &error)) return *values;
+  const std::string aside = std::string(WebPreferenceBackend::kItem) + ".corrupt-" +
+                            std::to_string(static_cast<long long>(emscripten_get_now() + EM_ASM_DOUBLE({ return performance.timeOrigin; })));
+  if (SetItem(aside, *text)) {
+    engine::Log::Error(std::string("The stored preferences (") + WebPreferenceBackend::kItem + ") cannot be read (" + error +
+                       "); they are kept as " + aside + " and the defaults apply");
+  } else {
+    engine::Log::Error(std::string("The stored preferences (") + WebPreferenceBackend::kItem + ") cannot be read (" + error +
+                       ") and could not be copied aside; the defaults apply");
+  }
+  return {};
+}
+
+}  // namespace
+
+}  // namespace game
+
+// Called from the `storage` listener when another tab changed the preferences.
+extern "C" EMSCRIPTEN_KEEPALIVE void morvath_storage_changed() { game::OtherTabWrote() = true; }
+
+namespace game {
+
+// [SECTION] preferences
+
+engine::PreferenceMap WebPreferenceBackend::Load() { return ReadStored(); }
+
+bool WebPreferenceBackend::Save(const engine::PreferenceMap& values) {
+  const engine::PreferenceMap merged = MergePreferences(values, ReadStored());
+  if (!SetItem(kItem, engine::FormatPreferenceText(merged))) {
+    engine::Log::Error(std::string("Could not store the preferences in the browser (") + kItem + "); they are kept for this visit only");
+    return false;
+  }
+  // Another tab had got further: the next Sync brings its values into this tab's store.
+  if (merged != values) OtherTabWrote() = true;
+  return true;
+}
+
+void WebPreferenceBackend::ListenToOtherTabs() { morvath_storage_listen(kItem); }
+
+void WebPreferenceBackend::Sync() {
+  if (!OtherTabWrote()) return;
+  OtherTabWrote() = false;
+  engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+  // The other tab wrote last, so its switches are the newer ones.
+  const engine::PreferenceMap merged = MergePreferences(ReadStored(), store.Values());
+  for (const auto& [key, value] : merged)
+    if (!store.HasKey(key) || store.GetInt(key, 0) != value) store.SetInt(key, value);
+}
+
+// [SECTION] file mirror
+
+namespace {
+
+std::string ItemFor(const std::filesystem::path& file) { return "morvaths-maze/" + file.filename().string(); }
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+void FileMirror::Restore() {
+  for (const std::filesystem::path& file : files_) {
+    const std::optional<std::string> text = GetItem(ItemFor(file));
+    if (!text) continue;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << *text;
+    last_[file] = *text;
+  }
+}
+
+void FileMirror::Store() {
+  for (const std::filesystem::path& file : files_) {
+    const std::optional<std::string> text = ReadFile(file);
+    if (!text) continue;
+    auto it = last_.find(file);
+    if (it != last_.end() && it->second == *text) continue;
+    if (SetItem(ItemFor(file), *text)) last_[file] = *text;
+  }
+}
+
+}  // namespace game
