@@ -323,12 +323,9 @@ struct TurnSimulation {
   // --- path requests (EnemyBehavior::FindPath, TileManager::FindPath, PathRequestCallback)
   void FindPath() {
     if (!chaserOn || m.level_.data.enemyMoveStep < 1) return;
-    if (m.settings_.pathAnswers == PathAnswers::immediate) {
-      Answer(currentIndex, playerIndex);
-    } else {
-      pending.push_back(currentIndex);
-      goals.push_back(playerIndex);
-    }
+    // The goal is read now; the answer waits for the start of the next fixed step.
+    pending.push_back(currentIndex);
+    goals.push_back(playerIndex);
   }
   void Answer(GridIndex from, GridIndex goal) {
     std::optional<GridIndex> next = m.NextStep(from, goal);
@@ -614,7 +611,7 @@ struct TurnSimulation {
   }
 
   void Step() {
-    if (m.settings_.pathAnswers == PathAnswers::nextStep) DeliverAnswers();
+    DeliverAnswers();
     HeroFixedStep();
     ChaserFixedStep();
     Physics(true);

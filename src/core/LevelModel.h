@@ -5,7 +5,8 @@
 // A turn is simulated with the game's arithmetic and in the game's order. The hero turns (his box turns
 // with him, which may already meet the chaser's detection volume), then the swipe is committed: a move
 // is spent, the chaser earns `enemyMoveStep` cells and asks for a path. Then, fixed step after fixed
-// step (0.02 s of simulation time): the path answers asked for before the step are delivered; the hero
+// step (0.02 s of simulation time): the answers to the path requests made before the step are delivered
+(the board hands them out at the start of a fixed step, in request order, in every path-finding mode); the hero
 // slides `playerSpeed` × 0.02 along his facing, swept against the blocks and walls exactly as the
 // physics moves a kinematic body (engine::SweepDistance, stopping a skin short); the chaser walks
 // `moveSpeed` × 0.02 towards the centre of his next cell (Vec3::MoveTowards); then the volumes that
@@ -38,16 +39,9 @@
 
 namespace game {
 
-// When a path answer reaches the chaser.
-enum class PathAnswers {
-  nextStep,   // at the start of the fixed step after the request (the board's default)
-  immediate,  // inside the request (a grid without worker threads)
-};
-
 struct ModelSettings {
   bool ignoreChaser = false;  // play as if the chaser were not there (for "does the chaser matter")
   bool allowWaits = false;    // let the search swipe into an adjacent wall (costs a move, does not move)
-  PathAnswers pathAnswers = PathAnswers::nextStep;
 };
 
 // Everything the next turn depends on.

@@ -96,6 +96,7 @@ struct Predicted {
   engine::GridIndex hero{}, chaser{};
   bool heroMatters = false;
   int moves = 0;
+  engine::Vec3 heroPos{}, chaserPos{};
 };
 
 // What the game printed after one turn.
@@ -162,9 +163,17 @@ bool Agrees(const Predicted& p, const Seen& s) {
   return true;
 }
 
+std::string PositionText(engine::Vec3 v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "[%.4f,%.4f,%.4f]", static_cast<double>(v.x), static_cast<double>(v.y),
+                static_cast<double>(v.z));
+  return buffer;
+}
+
 std::string PredictedText(const Predicted& p) {
   return p.outcome + ", hero " + (p.heroMatters ? CellText(p.hero) : std::string("-")) + ", chaser " +
-         CellText(p.chaser) + ", " + std::to_string(p.moves) + " moves";
+         CellText(p.chaser) + ", " + std::to_string(p.moves) + " moves  [hero at " + PositionText(p.heroPos) +
+         ", chaser at " + PositionText(p.chaserPos) + "]";
 }
 
 std::string SeenText(const Seen& s, bool heroMatters) {
@@ -281,6 +290,8 @@ int RunDifferential(const std::vector<DifferentialLevel>& levels, const Differen
         p.chaser = t.chaserCell;
         p.heroMatters = t.end == TurnEnd::rest || t.end == TurnEnd::outOfMoves || t.end == TurnEnd::caught;
         p.moves = t.after.movesLeft;
+        p.heroPos = t.after.heroPos;
+        p.chaserPos = t.after.chaserPos;
         seq.predicted.push_back(p);
         s = t.after;
       }

@@ -12,7 +12,6 @@ namespace game::levelcheck {
 
 using game::LevelModel;
 using game::ModelSettings;
-using game::PathAnswers;
 using game::Play;
 using game::PlayOutcome;
 using game::PlayState;

@@ -39,7 +39,6 @@ constexpr const char* kUsage =
     "  --no-replay         skip the replay in the game\n"
     "  --require-replay    fail a level whose replay is unavailable\n"
     "  --markdown          print the figures as the table of docs/levels.md\n"
-    "  --path-answers next-step|immediate  when path answers reach the chaser in the model (default next-step)\n"
     "  --allow-waits       let the search swipe into an adjacent wall (a move spent standing still)\n"
     "  --trace             print the model's play of each level's solution, turn by turn\n"
     "  --differential N    play N seeded random swipe sequences per level in the model and in the game and\n"
@@ -453,10 +452,6 @@ int main(int argc, char** argv) {
         o.diff.seed = static_cast<uint32_t>(seed);
       } else if (a == "--allow-waits") {
         o.model.allowWaits = true;
-      } else if (a == "--path-answers") {
-        std::string t = value();
-        if (t != "next-step" && t != "immediate") throw std::runtime_error("--path-answers: next-step or immediate");
-        o.model.pathAnswers = t == "immediate" ? PathAnswers::immediate : PathAnswers::nextStep;
       } else if (rest.empty() && a == "generate") {
         return GenerateMain(std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), o.model);
       } else if (!a.empty() && a[0] == '-') {
