@@ -1,53 +1,80 @@
 #!/usr/bin/env bash
-# Regenerates levels 6 to 35 with `levelcheck generate`: one line per level with the figures asked for
-# (board, floor, wall, exit, chaser step, par range, slack, traps, power-up points, winning first swipes,
-# light, countdown, seed). The seeds are the ones that gave the shipped boards, so running this again
-# rewrites the same files. Usage: tools/levelcheck/generate-levels.sh [LEVELCHECK] [FIRST] [LAST]
+# Levels 6 to 35 with `levelcheck generate`: the plan of the set (one line per level: board, skins, exit,
+# the chaser's step, the par window, the slack of the budget, traps, power-up points, light, title) and
+# the seed of the climb that found each shipped board.
+#
+#   tools/levelcheck/generate-levels.sh [LEVELCHECK]              write the shipped levels again from their seeds
+#   tools/levelcheck/generate-levels.sh --search SECONDS [LEVELCHECK] [SEED]
+#                                                                search anew on all cores and write what it picks;
+#                                                                it prints the new seeds for the table below
+#
+# Both replay every level in the game before writing it; a level that misses its targets is reported and
+# not written. Levels 1-5 are drawn by hand.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
+search=""
+if [ "${1:-}" = "--search" ]; then
+  search="$2"
+  shift 2
+fi
 levelcheck="${1:-$here/build/levelcheck}"
-first="${2:-6}"
-last="${3:-35}"
+searchSeed="${2:-1}"
+iterations=8000
 
-#  n  grid     floor  wall   exit   step par   slack traps pups wins light          time seed title
+#  n  grid     floor  wall   exit   step par   slack traps pups light          seed       title
 levels=$(cat <<'EOF'
-6  grid6_6  wooden yellow door   1    4-5   3     1     0    2    0.9,0.95,1     60   6  Cornered. Morvath waits beside the quick way out
-7  grid6_6  blue   orange stairs 2    4-5   3     1     0    2    1,0.9,0.8      60   7  Two steps. Morvath walks two cells a swipe now
-8  grid7_6  chess  brown  door   1    5-6   3     2     0    2    0.85,1,0.85    70   8  The long hall
-9  grid7_6  wooden orange stairs 2    5-6   2     2     0    2    1,0.85,0.9     70   9  Side door
-10 grid7_6  blue   yellow door   2    5-6   2     2     0    2    0.8,0.85,1     75   10  Spikes in the corners
-11 grid7_7  chess  orange stairs 1    6-7   2     2     0    2    1,1,0.85       80   11  The square room
-12 grid7_7  wooden brown  door   2    6-7   2     3     0    2    0.95,0.8,0.8   80   12  Cut him off
-13 grid7_7  blue   yellow stairs 2    6-7   2     3     0    2    0.85,0.95,0.95 85   13  Around the pillars
-14 grid7_7  chess  brown  door   3    6-7   2     2     0    2    1,0.8,0.7      85   14  Three steps. Morvath quickens
-15 grid8_7  wooden orange stairs 2    7-8   2     3     1    2    0.9,0.9,1      90   15  The gallery
-16 grid8_7  blue   brown  door   2    7-8   2     3     0    2    1,0.9,0.95     90   16  The long way
-17 grid8_7  chess  yellow stairs 3    7-8   2     3     2    2    0.8,1,0.9      95   17  Crossroads
-18 grid8_7  wooden brown  door   1    8-9   1     4     0    1    1,0.95,0.8     95   18  Patience
-19 grid8_7  blue   orange stairs 2    8-9   1     4     1    1    0.85,0.85,1    100  19  The trap line
-20 grid8_8  chess  yellow door   2    8-9   1     4     2    1    1,0.85,0.85    100  20  The great hall
-21 grid8_8  wooden orange stairs 3    8-9   1     3     0    1    0.9,1,1        100  21  Hot on your heels
-22 grid8_8  blue   brown  door   2    8-9   1     4     1    1    1,1,0.8        105  22  Zigzag
-23 grid8_8  chess  orange stairs 3    9-10  1     4     2    1    0.8,0.9,1      110  23  Nowhere to hide
-24 grid8_8  wooden yellow door   2    9-10  1     5     0    1    1,0.8,0.9      110  24  The maze
-25 grid8_8  blue   orange stairs 3    9-10  1     5     2    1    0.9,0.85,0.8   115  25  Morvath's cellar
-26 grid9_9  chess  brown  door   1    9-10  1     5     0    1    0.85,1,0.8     120  26  The vault
-27 grid9_9  wooden orange stairs 2    9-10  1     5     2    1    1,0.9,0.7      120  27  Double back
-28 grid9_9  blue   yellow door   2    10-11 1     5     0    1    0.8,0.8,1      125  28  The labyrinth
-29 grid9_9  chess  orange stairs 3    10-11 1     5     3    1    1,0.75,0.8     125  29  Quick feet
-30 grid9_9  wooden brown  door   2    10-11 0     6     0    1    0.9,1,0.9      130  30  Not a move to spare
-31 grid9_9  blue   orange stairs 3    10-11 1     6     2    1    1,0.9,1        130  31  The catacombs
-32 grid9_9  chess  yellow door   2    11-12 0     6     0    1    0.85,0.9,0.85  135  32  Every swipe counts
-33 grid9_9  wooden orange stairs 3    11-12 0     6     3    1    1,0.8,0.75     140  33  The deep halls
-34 grid9_9  blue   brown  door   2    11-12 0     6     0    1    0.8,0.95,1     145  34  Almost out
-35 grid9_9  chess  yellow stairs 3    12-13 0     7     3    1    1,0.7,0.7      150  35  Morvath's lair
+6  grid6_6  wooden yellow door   1    5-6   3     1     0    0.9,0.95,1     0          Cornered. Morvath waits beside the quick way out
+7  grid6_6  blue   orange stairs 2    5-7   3     1     0    1,0.9,0.8      0          Two steps. Morvath walks two cells a swipe now
+8  grid7_6  chess  brown  door   1    6-7   3     2     0    0.85,1,0.85    0          The long hall
+9  grid7_6  wooden orange stairs 2    6-8   2     2     0    1,0.85,0.9     0          The side way
+10 grid7_6  blue   yellow door   2    7-8   2     2     0    0.8,0.85,1     0          Mind the spikes
+11 grid7_7  chess  orange stairs 1    7-9   2     2     0    1,1,0.85       0          The square room
+12 grid7_7  wooden brown  door   2    8-9   2     3     0    0.95,0.8,0.8   0          Cut him off
+13 grid7_7  blue   yellow stairs 2    8-10  2     3     0    0.85,0.95,0.95 0          Around the pillars
+14 grid7_7  chess  brown  door   3    9-10  2     2     0    1,0.8,0.7      0          Three steps. Morvath quickens
+15 grid8_7  wooden orange stairs 2    9-11  2     3     1    0.9,0.9,1      0          The gallery
+16 grid8_7  blue   brown  door   2    10-11 2     3     0    1,0.9,0.95     0          The long way
+17 grid8_7  chess  yellow stairs 3    10-12 2     3     2    0.8,1,0.9      0          Crossroads
+18 grid8_7  wooden brown  door   1    11-12 2     4     0    1,0.95,0.8     0          Patience
+19 grid8_7  blue   orange stairs 2    11-13 2     4     1    0.85,0.85,1    0          The trap line
+20 grid8_8  chess  yellow door   2    12-13 2     4     2    1,0.85,0.85    0          The great hall
+21 grid8_8  wooden orange stairs 3    12-14 1     3     0    0.9,1,1        0          Hot on your heels
+22 grid8_8  blue   brown  door   2    13-14 1     4     1    1,1,0.8        0          Zigzag
+23 grid8_8  chess  orange stairs 3    13-15 1     4     2    0.8,0.9,1      0          Nowhere to hide
+24 grid8_8  wooden yellow door   2    14-15 1     5     0    1,0.8,0.9      0          The maze
+25 grid8_8  blue   orange stairs 3    14-16 1     5     2    0.9,0.85,0.8   0          Morvath's cellar
+26 grid9_9  chess  brown  door   1    15-16 1     5     0    0.85,1,0.8     0          The vault
+27 grid9_9  wooden orange stairs 2    15-17 1     5     2    1,0.9,0.7      0          Double back
+28 grid9_9  blue   yellow door   2    16-17 1     5     0    0.8,0.8,1      0          The labyrinth
+29 grid9_9  chess  orange stairs 3    16-18 1     5     3    1,0.75,0.8     0          Quick feet
+30 grid9_9  wooden brown  door   2    17-18 0     6     0    0.9,1,0.9      0          Not a move to spare
+31 grid9_9  blue   orange stairs 3    17-19 1     6     2    1,0.9,1        0          The catacombs
+32 grid9_9  chess  yellow door   2    18-19 0     6     0    0.85,0.9,0.85  0          Every swipe counts
+33 grid9_9  wooden orange stairs 3    18-20 0     6     3    1,0.8,0.75     0          The deep halls
+34 grid9_9  blue   brown  door   2    19-20 0     6     0    0.8,0.95,1     0          Almost out
+35 grid9_9  chess  yellow stairs 3    19-22 0     7     3    1,0.7,0.7      0          Morvath's lair
 EOF
 )
 
-while read -r n grid floor wall exit step par slack traps pups wins light time seed title; do
+plan="$(mktemp)"
+trap 'rm -f "$plan"' EXIT
+# The plan levelcheck reads is the table without its seed column.
+awk '{ $12 = ""; print }' <<< "$levels" > "$plan"
+
+if [ -n "$search" ]; then
+  exec "$levelcheck" generate --plan "$plan" --time "$search" --iterations "$iterations" --seed "$searchSeed" \
+    --out-dir "$here/assets/levels"
+fi
+
+status=0
+while read -r n _ _ _ _ _ _ _ _ _ _ seed _; do
   [ -z "$n" ] && continue
-  [ "$n" -lt "$first" ] || [ "$n" -gt "$last" ] && continue
-  "$levelcheck" generate --grid "$grid" --floor "$floor" --wall "$wall" --exit "$exit" --step "$step" \
-    --par "$par" --slack "$slack" --traps "$traps" --power-ups "$pups" --first-wins "$wins" --light "$light" \
-    --time "$time" --seed "$seed" --title "Level $n - $title." --out "$here/assets/levels/$n.txt"
+  if [ "$seed" = "0" ]; then
+    echo "level $n: no seed recorded yet (run with --search)" >&2
+    status=1
+    continue
+  fi
+  "$levelcheck" generate --plan "$plan" --levels "$n" --level-seed "$seed" --iterations "$iterations" \
+    --out-dir "$here/assets/levels" || status=1
 done <<< "$levels"
+exit $status

@@ -1,16 +1,23 @@
 // levelcheck: proves levels winnable, reports their figures, writes their solutions, replays them in
 // the game, and helps author new boards. Usage in docs/levels.md ("Checking a level").
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/levelcheck/Differential.h"
+#include "tools/levelcheck/Figures.h"
+#include "tools/levelcheck/Generate.h"
 #include "tools/levelcheck/LevelFiles.h"
 #include "tools/levelcheck/LevelModel.h"
 #include "tools/levelcheck/Replay.h"
@@ -46,21 +53,25 @@ constexpr const char* kUsage =
     "                      'differential: S sequences, T turns, M mismatches'\n"
     "  --frame-dts A,B     frame durations of the differential run, seconds (default 1/60,1/144)\n"
     "  --path-modes A,B    path-finding modes of the differential run (default workers,deterministic,immediate)\n"
-    "  --jobs N            game processes at once in the differential run (default half the cores)\n"
+    "  --jobs N            levels checked (and replayed) at a time (default: the cores, at most 8), or game\n"
+    "                      processes at once in the differential run (default half the cores)\n"
     "  --batch N           sequences per game process in the differential run (default 25)\n"
     "  --seed N            base seed of the differential run's sequences (default 1)\n"
     "\n"
-    "usage: levelcheck generate [--grid grid8_8] [--step 2] [--par MIN-MAX] [--slack N] [--traps N]\n"
-    "       [--power-ups N] [--floor chess|wooden|blue] [--wall orange|yellow|brown] [--exit stairs|door]\n"
-    "       [--first-wins N] [--any-chaser] [--density D] [--iterations N] [--time S] [--light R,G,B]\n"
-    "       [--title TEXT] [--seed N] [--out FILE]\n"
-    "  prints (or writes) a level file whose board meets the figures asked for\n";
+    "\n"
+    "usage: levelcheck generate --plan FILE [--levels FIRST-LAST] [--time S] [--threads N] [--iterations N]\n"
+    "       [--seed N] [--keep N] [--out-dir DIR] [--no-replay] [--quiet]\n"
+    "  searches boards for every planned level on all cores for S seconds, picks the set and writes the\n"
+    "  levels that meet their targets (replayed in the game first); prints each level's figures and seed\n"
+    "usage: levelcheck generate --plan FILE --levels N --level-seed SEED [--iterations N] [--out FILE | --out-dir DIR]\n"
+    "  runs again the one climb that found level N (the seed printed by the search)\n";
 
 struct Options {
   fs::path levelsDir = fs::path(MORVATH_ASSETS_DIR) / "levels";
   bool write = false, rewrite = false, replay = true, requireReplay = false, markdown = false, trace = false;
   fs::path game = MORVATH_GAME_BINARY;
   ModelSettings model;
+  unsigned jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   std::vector<std::string> levels;
   int differential = -1;  // sequences per level; −1: no differential run
   DifferentialOptions diff;
@@ -85,25 +96,38 @@ bool ParseInt(const std::string& text, int& out) {
 struct Row {
   std::string name;
   LevelFigures f;
+  StateFigures states;
+  bool walledIn = false;
   bool pass = false;
   std::string result;
   std::vector<std::string> notes;
+  std::string trace;  // the model's play of the solution, with --trace
 };
 
 std::string Board(const LevelFigures& f) { return std::to_string(f.columns) + "x" + std::to_string(f.rows); }
 
 std::string Cell(engine::GridIndex c) { return "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")"; }
 
-void Trace(const std::string& name, const ParsedLevel& level, const ModelSettings& settings) {
+// Like printf, into a string (the checks run on several threads and print when all are done).
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+  const int n = std::snprintf(nullptr, 0, format, args...);
+  std::string out(static_cast<size_t>(std::max(n, 0)) + 1, '\0');
+  std::snprintf(out.data(), out.size(), format, args...);
+  out.resize(static_cast<size_t>(std::max(n, 0)));
+  return out;
+}
+
+std::string Trace(const std::string& name, const ParsedLevel& level, const ModelSettings& settings) {
   const LevelModel model(level, settings);
   PlayState s = model.Start();
-  std::printf("trace of level %s: hero %s, chaser %s facing %s\n", name.c_str(), Cell(s.hero).c_str(),
-              Cell(s.chaser).c_str(), std::string(SwipeDirectionName(s.chaserFacing)).c_str());
+  std::string out = Format("trace of level %s: hero %s, chaser %s facing %s\n", name.c_str(), Cell(s.hero).c_str(),
+                           Cell(s.chaser).c_str(), std::string(SwipeDirectionName(s.chaserFacing)).c_str());
   for (size_t i = 0; i < level.solution.size(); ++i) {
     TurnResult t = model.Swipe(s, level.solution[i]);
     std::string chaser;
     for (engine::GridIndex c : t.chaserPath) chaser += " " + Cell(c);
-    std::printf("  %zu %-8s -> %-6s hero %s, chaser walks%s (faces %s, %d cells kept)%s\n", i + 1,
+    out += Format("  %zu %-8s -> %-6s hero %s, chaser walks%s (faces %s, %d cells kept)%s\n", i + 1,
                 std::string(SwipeDirectionName(level.solution[i])).c_str(), std::string(TurnEndName(t.end)).c_str(),
                 Cell(t.after.hero).c_str(), chaser.empty() ? " nothing" : chaser.c_str(),
                 std::string(SwipeDirectionName(t.after.chaserFacing)).c_str(), t.after.chaserBudget,
@@ -111,9 +135,10 @@ void Trace(const std::string& name, const ParsedLevel& level, const ModelSetting
     if (t.end != TurnEnd::rest) break;
     s = t.after;
   }
+  return out;
 }
 
-Row CheckOne(const std::string& spec, Options& o, Replayer& replayer) {
+Row CheckOne(const std::string& spec, const Options& o, Replayer& replayer) {
   Row row;
   fs::path file;
   int number = 0;
@@ -138,7 +163,12 @@ Row CheckOne(const std::string& spec, Options& o, Replayer& replayer) {
     return row;
   }
   row.f = Analyse(*loaded.level, o.model);
-  if (o.trace) Trace(row.name, *loaded.level, o.model);
+  {
+    const LevelModel model(*loaded.level, o.model);
+    row.states = ExploreStates(model, loaded.level->data.levelMoves);
+  }
+  row.walledIn = ChaserWalledIn(*loaded.level);
+  if (o.trace) row.trace = Trace(row.name, *loaded.level, o.model);
   const LevelFigures& f = row.f;
   if (!f.winnable) {
     if (LevelModel(*loaded.level, o.model).CaughtAtStart())
@@ -167,6 +197,18 @@ Row CheckOne(const std::string& spec, Options& o, Replayer& replayer) {
     row.result = "FAIL: the authored solution loses: " + f.authoredFault + "; a win is " + SwipesText(f.solution) +
                  " (--write puts it in)";
     return row;
+  }
+  // The state count's search and the checker's search are two searches of one model: they must agree.
+  if (!row.states.won || row.states.par != f.par) {
+    row.result = "FAIL: the state count finds par " + std::to_string(row.states.par) + ", the search " +
+                 std::to_string(f.par);
+    return row;
+  }
+  // A counted swipe into a wall the hero stands against is a move a solution cannot hold: when such a wait
+  // wins sooner, par is not the fewest swipes a player can win in.
+  if (row.states.wonWithWaits && row.states.parWithWaits < f.par) {
+    row.notes.push_back("a wait wins sooner: " + std::to_string(row.states.parWithWaits) +
+                        " counted swipes with a swipe into an adjacent wall, par is " + std::to_string(f.par));
   }
   // The file's par is what the game shows and rates against, so it must be what the search finds.
   const std::optional<int> filePar = loaded.level->data.par;
@@ -228,43 +270,64 @@ Row CheckOne(const std::string& spec, Options& o, Replayer& replayer) {
 int CheckMain(Options& o) {
   if (o.levels.empty())
     for (int i = 1; i <= 35; ++i) o.levels.push_back(std::to_string(i));
-  Replayer replayer(o.game);
-  std::vector<Row> rows;
-  for (const std::string& l : o.levels) rows.push_back(CheckOne(l, o, replayer));
+  // Levels are checked on several threads, each with its own replayer (and so its own game process and
+  // scratch folder); rows keep the order the levels were given in.
+  std::vector<Row> rows(o.levels.size());
+  const unsigned jobs = std::max(1u, std::min<unsigned>(o.jobs, static_cast<unsigned>(o.levels.size())));
+  std::atomic<size_t> nextLevel{0};
+  std::vector<std::unique_ptr<Replayer>> replayers;
+  for (unsigned j = 0; j < jobs; ++j) replayers.push_back(std::make_unique<Replayer>(o.game));
+  {
+    std::vector<std::jthread> workers;
+    for (unsigned j = 0; j < jobs; ++j) {
+      workers.emplace_back([&, j] {
+        for (size_t i = nextLevel++; i < o.levels.size(); i = nextLevel++) rows[i] = CheckOne(o.levels[i], o, *replayers[j]);
+      });
+    }
+  }
+  std::string unavailable;
+  for (const auto& r : replayers)
+    if (unavailable.empty()) unavailable = r->unavailableReason();
 
   int failed = 0;
   if (o.markdown) {
-    std::cout << "| Level | Board | Moves | Chaser step | Par | Slack | Winning first swipes | Chaser matters | "
-                 "Par ignoring the chaser | Result |\n";
-    std::cout << "|---|---|---|---|---|---|---|---|---|---|\n";
+    std::cout << "| Level | Board | Moves | Chaser step | Par | Par ignoring the chaser | Slack | Resting states | "
+                 "Dead ends | Chaser walks | Chaser walled in | Winning first swipes | Result |\n";
+    std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   } else {
-    std::printf("%-14s %-6s %5s %4s %4s %5s %10s %7s %8s  %s\n", "level", "board", "moves", "step", "par", "slack",
-                "first-wins", "chaser", "free-par", "result");
+    std::printf("%-14s %-5s %5s %4s %4s %8s %5s %7s %9s %6s %6s %10s  %s\n", "level", "board", "moves", "step", "par",
+                "free-par", "slack", "states", "dead-ends", "walks", "walled", "first-wins", "result");
   }
   for (const Row& r : rows) {
     if (!r.pass) ++failed;
     const LevelFigures& f = r.f;
+    const StateFigures& st = r.states;
+    const bool loaded = f.columns != 0;
     std::string wins = std::to_string(f.firstSwipeWins) + "/" + std::to_string(f.firstSwipes);
     std::string par = f.winnable ? std::to_string(f.par) : "-";
     std::string slack = f.winnable ? std::to_string(f.slack) : "-";
     std::string freePar = f.freeWinnable ? std::to_string(f.freePar) : "-";
-    std::string matters = f.columns == 0 ? "-" : (f.chaserMatters ? "yes" : "no");
+    std::string states = loaded ? std::to_string(st.restingStates) : "-";
+    std::string dead = loaded && st.restingStates ? std::to_string(static_cast<int>(st.DeadEndShare() * 100 + 0.5)) + "%" : "-";
+    std::string walks = loaded && st.won ? std::to_string(st.chaserWalk) : "-";
+    std::string walled = loaded ? (r.walledIn ? "yes" : "no") : "-";
     if (o.markdown) {
-      std::cout << "| " << r.name << " | " << (f.columns ? Board(f) : "-") << " | " << f.budget << " | " << f.step
-                << " | " << par << " | " << slack << " | " << wins << " | " << matters << " | " << freePar << " | "
-                << (r.pass ? "pass" : "FAIL") << " |\n";
+      std::cout << "| " << r.name << " | " << (loaded ? Board(f) : "-") << " | " << f.budget << " | " << f.step << " | "
+                << par << " | " << freePar << " | " << slack << " | " << states << " | " << dead << " | " << walks
+                << " | " << walled << " | " << wins << " | " << (r.pass ? "pass" : "FAIL") << " |\n";
     } else {
-      std::printf("%-14s %-6s %5d %4d %4s %5s %10s %7s %8s  %s\n", r.name.c_str(), f.columns ? Board(f).c_str() : "-",
-                  f.budget, f.step, par.c_str(), slack.c_str(), wins.c_str(), matters.c_str(), freePar.c_str(),
-                  r.result.c_str());
+      std::printf("%-14s %-5s %5d %4d %4s %8s %5s %7s %9s %6s %6s %10s  %s\n", r.name.c_str(),
+                  loaded ? Board(f).c_str() : "-", f.budget, f.step, par.c_str(), freePar.c_str(), slack.c_str(),
+                  states.c_str(), dead.c_str(), walks.c_str(), walled.c_str(), wins.c_str(), r.result.c_str());
       for (const std::string& n : r.notes) std::printf("    %s\n", n.c_str());
       if (f.winnable && r.pass) std::printf("    shortest win: %s\n", SwipesText(f.solution).c_str());
     }
   }
+  if (o.trace)
+    for (const Row& r : rows) std::fputs(r.trace.c_str(), stdout);
   if (!o.markdown) {
     std::printf("%zu level(s), %d failed\n", rows.size(), failed);
-    if (o.replay && !replayer.unavailableReason().empty())
-      std::printf("replay unavailable: %s\n", replayer.unavailableReason().c_str());
+    if (o.replay && !unavailable.empty()) std::printf("replay unavailable: %s\n", unavailable.c_str());
   }
   return failed ? 1 : 0;
 }
@@ -299,91 +362,149 @@ int DifferentialMain(Options& o) {
   return RunDifferential(levels, o.diff, std::cout, std::cerr);
 }
 
-int GenerateMain(const std::vector<std::string>& args, const ModelSettings& model) {
-  GenerateSpec spec;
-  std::string out;
+// Replays `text` (a level file) in the game: true when the game reaches the exit with the level's own
+// solution. Without a game to drive nothing is proven, so that is a refusal too.
+bool ReplayWins(Replayer& replayer, const std::string& text, int number, const ModelSettings& settings,
+                std::string& why) {
+  LevelLoadResult loaded = LevelAsset::Parse(text, "generated");
+  if (!loaded) {
+    why = loaded.error.Message();
+    return false;
+  }
+  const LevelModel model(*loaded.level, settings);
+  std::vector<engine::GridIndex> rests;
+  PlayState s = model.Start();
+  for (SwipeDirection d : loaded.level->solution) {
+    TurnResult t = model.Swipe(s, d);
+    rests.push_back(t.end == TurnEnd::won ? loaded.level->exitCell : t.after.hero);
+    s = t.after;
+  }
+  ReplayResult r = replayer.Replay(text, number, loaded.level->solution, rests);
+  why = r.reason;
+  return r.verdict == ReplayVerdict::won;
+}
+
+std::string FiguresLine(const LevelPlan& plan, const Candidate& c) {
+  const StateFigures& st = c.figures.states;
+  return Format("level %2d %-7s seed %10u  par %2d  free-par %2d  slack %d  states %6ld  dead-ends %3d%%  walks %3d  "
+                "reversals %d  score %.1f",
+                plan.number, std::string(GridTypeName(plan.grid)).c_str(), c.seed, st.par, c.figures.freePar,
+                plan.slack, st.restingStates, static_cast<int>(st.DeadEndShare() * 100 + 0.5), st.chaserWalk,
+                st.reversals, c.score);
+}
+
+int GenerateMain(const std::vector<std::string>& args, const Options& o) {
+  SearchOptions search;
+  search.threads = std::max(1u, std::thread::hardware_concurrency());
+  std::string planFile, out, outDir, only;
+  std::optional<uint32_t> levelSeed;
+  bool replay = true;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&]() -> std::string {
       if (i + 1 >= args.size()) throw std::runtime_error(a + " needs a value");
       return args[++i];
     };
-    auto number = [&]() {
+    auto number = [&](int low, int high) {
       int v = 0;
       std::string t = value();
-      if (!ParseInt(t, v)) throw std::runtime_error(a + ": expected a whole number, got '" + t + "'");
+      if (!ParseInt(t, v) || v < low || v > high)
+        throw std::runtime_error(a + ": expected a whole number from " + std::to_string(low) + " to " +
+                                 std::to_string(high) + ", got '" + t + "'");
       return v;
     };
-    if (a == "--grid") {
-      auto t = ParseGridType(value());
-      if (!t) throw std::runtime_error("--grid: unknown board size");
-      spec.grid = *t;
-    } else if (a == "--floor") {
-      auto t = ParseGridTexture(value());
-      if (!t) throw std::runtime_error("--floor: unknown floor skin");
-      spec.floor = *t;
-    } else if (a == "--wall") {
-      auto t = ParseGridWallTexture(value());
-      if (!t) throw std::runtime_error("--wall: unknown wall skin");
-      spec.wall = *t;
-    } else if (a == "--exit") {
-      std::string t = value();
-      if (t != "stairs" && t != "door") throw std::runtime_error("--exit: stairs or door");
-      spec.exitKind = t == "door" ? EscapeKind::door : EscapeKind::stairs;
-    } else if (a == "--step") {
-      spec.step = number();
-    } else if (a == "--par") {
-      std::string t = value();
-      size_t dash = t.find('-');
-      int lo = 0, hi = 0;
-      if (dash == std::string::npos ? !ParseInt(t, lo) : (!ParseInt(t.substr(0, dash), lo) || !ParseInt(t.substr(dash + 1), hi)))
-        throw std::runtime_error("--par: expected N or MIN-MAX");
-      spec.parMin = lo;
-      spec.parMax = dash == std::string::npos ? lo : hi;
-    } else if (a == "--slack") {
-      spec.slack = number();
-    } else if (a == "--traps") {
-      spec.traps = number();
-    } else if (a == "--power-ups") {
-      spec.powerUps = number();
-    } else if (a == "--first-wins") {
-      spec.maxFirstWins = number();
-    } else if (a == "--any-chaser") {
-      spec.chaserMatters = false;
-    } else if (a == "--density") {
-      spec.blockDensity = std::atof(value().c_str());
-    } else if (a == "--iterations") {
-      spec.iterations = number();
-    } else if (a == "--time") {
-      spec.timeToComplete = number();
-    } else if (a == "--light") {
-      float r = 1, g = 1, b = 1;
-      if (std::sscanf(value().c_str(), "%f,%f,%f", &r, &g, &b) != 3) throw std::runtime_error("--light: R,G,B");
-      spec.light = {r, g, b, 1};
-    } else if (a == "--title") {
-      spec.title = value();
-    } else if (a == "--seed") {
-      spec.seed = static_cast<uint32_t>(number());
-    } else if (a == "--out") {
-      out = value();
-    } else {
-      throw std::runtime_error("unknown generate option '" + a + "'");
+    if (a == "--plan") planFile = value();
+    else if (a == "--levels") only = value();
+    else if (a == "--time") search.seconds = number(1, 86400);
+    else if (a == "--threads") search.threads = static_cast<unsigned>(number(1, 256));
+    else if (a == "--iterations") search.iterations = number(1, 1000000);
+    else if (a == "--keep") search.keep = number(1, 10000);
+    else if (a == "--seed") search.seed = static_cast<uint32_t>(number(0, 1000000000));
+    else if (a == "--level-seed") levelSeed = static_cast<uint32_t>(std::stoul(value()));
+    else if (a == "--out") out = value();
+    else if (a == "--out-dir") outDir = value();
+    else if (a == "--no-replay") replay = false;
+    else if (a == "--quiet") search.progress = false;
+    else throw std::runtime_error("unknown generate option '" + a + "'");
+  }
+  if (planFile.empty()) throw std::runtime_error("generate needs --plan FILE (tools/levelcheck/generate-levels.sh has one)");
+  bool readable = false;
+  std::vector<LevelPlan> plans = ParsePlans(ReadFile(planFile, readable));
+  if (!readable) throw std::runtime_error("cannot read the plan " + planFile);
+  if (!only.empty()) {
+    int lo = 0, hi = 0;
+    const size_t dash = only.find('-');
+    if (dash == std::string::npos ? !ParseInt(only, lo) : (!ParseInt(only.substr(0, dash), lo) || !ParseInt(only.substr(dash + 1), hi)))
+      throw std::runtime_error("--levels: expected N or FIRST-LAST");
+    if (dash == std::string::npos) hi = lo;
+    std::erase_if(plans, [&](const LevelPlan& p) { return p.number < lo || p.number > hi; });
+  }
+  if (plans.empty()) throw std::runtime_error("the plan has no level in the range asked for");
+  Replayer replayer(o.game);
+
+  // One level from one seed: the climb that found it, run again.
+  if (levelSeed) {
+    if (plans.size() != 1) throw std::runtime_error("--level-seed needs --levels N naming one level");
+    Candidate c = Climb(plans[0], *levelSeed, search.iterations, o.model);
+    TargetCheck t = LevelTargets(plans[0], c.figures);
+    std::cerr << FiguresLine(plans[0], c) << "\n";
+    if (!t.met) {
+      std::string why;
+      for (const std::string& m : t.misses) why += (why.empty() ? "" : "; ") + m;
+      std::cerr << "levelcheck generate: level " << plans[0].number << " misses its targets: " << why << "\n";
+      return 1;
     }
+    const std::string text = CandidateText(plans[0], c);
+    std::string why;
+    if (replay && !ReplayWins(replayer, text, plans[0].number, o.model, why)) {
+      std::cerr << "levelcheck generate: level " << plans[0].number << ": the replay in the game failed: " << why << "\n";
+      return 1;
+    }
+    if (!outDir.empty()) out = (fs::path(outDir) / LevelAsset::FileName(plans[0].number)).string();
+    if (out.empty()) std::cout << text;
+    else std::ofstream(out, std::ios::binary) << text;
+    return 0;
   }
-  std::optional<Generated> g = GenerateLevel(spec, model);
-  if (!g) {
-    std::cerr << "levelcheck generate: no board met the figures (try another --seed or looser figures)\n";
-    return 1;
+
+  // The whole search: climbs on all threads, then the pick.
+  std::vector<FixedLevel> fixed;
+  for (int n = 1; n <= 35; ++n) {
+    if (std::any_of(plans.begin(), plans.end(), [&](const LevelPlan& p) { return p.number == n; })) continue;
+    LevelLoadResult r = LevelAsset::Load(o.levelsDir, n);
+    if (!r) continue;
+    const LevelModel model(*r.level, o.model);
+    SearchResult best = ShortestWin(model, model.Start());
+    if (best.won) fixed.push_back({n, best.solution});
   }
-  if (out.empty()) {
-    std::cout << g->text;
-  } else {
-    std::ofstream(out, std::ios::binary) << g->text;
+  std::mutex replayMutex;
+  auto accept = [&](const LevelPlan& plan, const std::string& text) {
+    if (!replay) return true;
+    std::lock_guard lock(replayMutex);
+    std::string why;
+    const bool won = ReplayWins(replayer, text, plan.number, o.model, why);
+    if (!won) std::cerr << "level " << plan.number << ": a board's replay failed: " << why << "\n";
+    return won;
+  };
+  std::vector<LevelPick> picks = SearchLevels(plans, fixed, search, o.model, accept);
+  int missing = 0, chaserMargin = 0;
+  std::string seeds;
+  for (const LevelPick& p : picks) {
+    if (!p.chosen) {
+      ++missing;
+      std::string why;
+      for (const std::string& m : p.misses) why += (why.empty() ? "" : "; ") + m;
+      std::printf("level %2d: not written: %s\n", p.plan.number, why.c_str());
+      continue;
+    }
+    std::printf("%s\n", FiguresLine(p.plan, *p.chosen).c_str());
+    if (p.chosen->figures.states.par >= p.chosen->figures.freePar + 3) ++chaserMargin;
+    seeds += Format("%d:%u ", p.plan.number, p.chosen->seed);
+    if (!outDir.empty()) std::ofstream(fs::path(outDir) / LevelAsset::FileName(p.plan.number), std::ios::binary) << p.text;
   }
-  std::cerr << "par " << g->figures.par << ", slack " << g->figures.slack << ", first wins " << g->figures.firstSwipeWins
-            << "/" << g->figures.firstSwipes << ", chaser matters " << (g->figures.chaserMatters ? "yes" : "no")
-            << ", free par " << g->figures.freePar << "\n";
-  return 0;
+  std::printf("seeds: %s\n", seeds.c_str());
+  std::printf("%zu level(s) planned, %d not written; %d with par at least the par ignoring the chaser + 3\n",
+              picks.size(), missing, chaserMargin);
+  return missing ? 1 : 0;
 }
 
 }  // namespace
@@ -416,6 +537,11 @@ int main(int argc, char** argv) {
         o.requireReplay = true;
       } else if (a == "--markdown") {
         o.markdown = true;
+      } else if (a == "--jobs") {
+        int n = 0;
+        if (!ParseInt(value(), n) || n < 1 || n > 256) throw std::runtime_error("--jobs: expected a whole number from 1 to 256");
+        o.jobs = static_cast<unsigned>(n);
+        o.diff.jobs = n;
       } else if (a == "--trace") {
         o.trace = true;
       } else if (a == "--differential") {
@@ -442,8 +568,6 @@ int main(int argc, char** argv) {
         std::stringstream list(value());
         for (std::string item; std::getline(list, item, ',');)
           if (!item.empty()) o.diff.pathModes.push_back(item);
-      } else if (a == "--jobs") {
-        if (!ParseInt(value(), o.diff.jobs) || o.diff.jobs < 1) throw std::runtime_error("--jobs: expected a number above 0");
       } else if (a == "--batch") {
         if (!ParseInt(value(), o.diff.batch) || o.diff.batch < 1) throw std::runtime_error("--batch: expected a number above 0");
       } else if (a == "--seed") {
@@ -453,7 +577,7 @@ int main(int argc, char** argv) {
       } else if (a == "--allow-waits") {
         o.model.allowWaits = true;
       } else if (rest.empty() && a == "generate") {
-        return GenerateMain(std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), o.model);
+        return GenerateMain(std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), o);
       } else if (!a.empty() && a[0] == '-') {
         throw std::runtime_error("unknown option '" + a + "'");
       } else {

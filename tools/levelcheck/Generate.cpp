@@ -1,0 +1,528 @@
+#include "tools/levelcheck/Generate.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <random>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "tools/levelcheck/LevelFiles.h"
+
+namespace game::levelcheck {
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+int Number(const std::string& text, const std::string& what, int line) {
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || v < 0 || v > 10000)
+    throw std::runtime_error("plan line " + std::to_string(line) + ": " + what + ": expected a whole number, got '" +
+                             text + "'");
+  return static_cast<int>(v);
+}
+
+// A board being shaped by a climb.
+class Draft {
+ public:
+  Draft(const LevelPlan& plan, std::mt19937& rng) : plan_(&plan), rng_(&rng) {
+    const BoardLayout layout = *BoardLayoutOf(plan.grid);
+    level_.sourceName = "generated";
+    level_.columns = layout.columns;
+    level_.rows = layout.rows;
+    level_.cells.assign(static_cast<size_t>(layout.columns * layout.rows), CellKind::floor);
+    LevelData& d = level_.data;
+    d.selectGridType = plan.grid;
+    d.floorTexture = plan.floor;
+    d.wallTexture = plan.wall;
+    d.gridColor = plan.light;
+    d.enemyMoveStep = plan.step;
+    d.levelMoves = plan.parMax + plan.slack;
+    level_.exitKind = plan.exitKind;
+    for (auto& c : level_.cells) c = Chance(plan.blockDensity) ? CellKind::block : CellKind::floor;
+    PlaceExit();
+    level_.playerCell = Place(CellKind::playerStart);
+    level_.chaserCell = Place(CellKind::chaserStart);
+    for (int i = 0; i < plan.traps; ++i) Place(CellKind::trap);
+    Face();
+  }
+
+  ParsedLevel& level() { return level_; }
+  const ParsedLevel& level() const { return level_; }
+
+  void Mutate() {
+    const int o = std::uniform_int_distribution<int>(0, 11)(*rng_);
+    if (o <= 6) {
+      const engine::GridIndex c = RandomCell();
+      CellKind& k = Cell(c);
+      if (k == CellKind::floor) k = CellKind::block;
+      else if (k == CellKind::block) k = CellKind::floor;
+    } else if (o == 7 && plan_->traps > 0) {
+      std::vector<engine::GridIndex> traps = Cells(CellKind::trap);
+      if (!traps.empty()) {
+        Cell(traps[std::uniform_int_distribution<size_t>(0, traps.size() - 1)(*rng_)]) = CellKind::floor;
+        Place(CellKind::trap);
+      }
+    } else if (o == 8) {
+      Cell(level_.playerCell) = CellKind::floor;
+      level_.playerCell = Place(CellKind::playerStart);
+    } else if (o == 9) {
+      Cell(level_.chaserCell) = CellKind::floor;
+      level_.chaserCell = Place(CellKind::chaserStart);
+    } else if (o == 10) {
+      Cell(level_.exitCell) = CellKind::floor;
+      PlaceExit();
+    } else {
+      // Move one block to a neighbouring cell: a small change that keeps the density.
+      std::vector<engine::GridIndex> blocks = Cells(CellKind::block);
+      if (!blocks.empty()) {
+        const engine::GridIndex b = blocks[std::uniform_int_distribution<size_t>(0, blocks.size() - 1)(*rng_)];
+        const engine::GridIndex step = SwipeStep(static_cast<SwipeDirection>(std::uniform_int_distribution<int>(0, 3)(*rng_)));
+        const engine::GridIndex to(b.x + step.x, b.y + step.y);
+        if (level_.OnBoard(to) && Cell(to) == CellKind::floor) {
+          Cell(b) = CellKind::floor;
+          Cell(to) = CellKind::block;
+        }
+      }
+    }
+    Face();
+  }
+
+  void AddPowerUps(int count) {
+    for (int i = 0; i < count; ++i) Place(CellKind::powerUpPoint, false);
+  }
+
+ private:
+  bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(*rng_) < p; }
+  engine::GridIndex RandomCell() {
+    return {std::uniform_int_distribution<int>(0, level_.columns - 1)(*rng_),
+            std::uniform_int_distribution<int>(0, level_.rows - 1)(*rng_)};
+  }
+  CellKind& Cell(engine::GridIndex c) { return level_.cells[static_cast<size_t>(c.y * level_.columns + c.x)]; }
+  std::vector<engine::GridIndex> Cells(CellKind kind) {
+    std::vector<engine::GridIndex> out;
+    for (int y = 0; y < level_.rows; ++y)
+      for (int x = 0; x < level_.columns; ++x)
+        if (Cell({x, y}) == kind) out.push_back({x, y});
+    return out;
+  }
+  engine::GridIndex Place(CellKind kind, bool overBlocks = true) {
+    for (int tries = 0; tries < 1000; ++tries) {
+      const engine::GridIndex c = RandomCell();
+      if (Cell(c) == CellKind::floor || (overBlocks && tries > 500 && Cell(c) == CellKind::block)) {
+        Cell(c) = kind;
+        return c;
+      }
+    }
+    return {0, 0};
+  }
+  void PlaceExit() {
+    for (;;) {
+      const engine::GridIndex c = RandomCell();
+      std::vector<SwipeDirection> out;
+      if (c.x == 0) out.push_back(SwipeDirection::left);
+      if (c.x == level_.columns - 1) out.push_back(SwipeDirection::right);
+      if (c.y == 0) out.push_back(SwipeDirection::backward);
+      if (c.y == level_.rows - 1) out.push_back(SwipeDirection::forward);
+      if (out.empty()) continue;
+      const CellKind k = Cell(c);
+      if (k != CellKind::floor && k != CellKind::block) continue;
+      Cell(c) = CellKind::exit;
+      level_.exitCell = c;
+      level_.exitFacing = out[std::uniform_int_distribution<size_t>(0, out.size() - 1)(*rng_)];
+      return;
+    }
+  }
+  // The hero faces its first open side; the chaser faces the hero along the longer axis.
+  void Face() {
+    level_.playerFacing = SwipeDirection::forward;
+    for (int d : {0, 3, 2, 1}) {
+      if (!level_.Slide(level_.playerCell, static_cast<SwipeDirection>(d)).passed.empty()) {
+        level_.playerFacing = static_cast<SwipeDirection>(d);
+        break;
+      }
+    }
+    const int dx = level_.playerCell.x - level_.chaserCell.x, dy = level_.playerCell.y - level_.chaserCell.y;
+    if (std::abs(dx) > std::abs(dy)) level_.chaserFacing = dx > 0 ? SwipeDirection::right : SwipeDirection::left;
+    else level_.chaserFacing = dy > 0 ? SwipeDirection::forward : SwipeDirection::backward;
+  }
+
+  const LevelPlan* plan_;
+  std::mt19937* rng_;
+  ParsedLevel level_;
+};
+
+// Levels from this number on must keep the chaser in play and most states dead ends.
+constexpr int kChaserFreeFrom = 4;
+constexpr int kDeadEndsFrom = 15;
+constexpr int kTightSlackFrom = 20;
+
+uint32_t Mix(uint32_t a, uint32_t b, uint32_t c) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ a;
+  for (uint32_t v : {b, c}) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  }
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+std::string Drawing(const ParsedLevel& level) {
+  std::string s;
+  for (CellKind k : level.cells) s += static_cast<char>('a' + static_cast<int>(k));
+  return s;
+}
+
+}  // namespace
+
+std::vector<LevelPlan> ParsePlans(const std::string& text) {
+  std::vector<LevelPlan> plans;
+  std::istringstream in(text);
+  int lineNumber = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNumber;
+    std::vector<std::string> w = Words(line);
+    if (w.empty() || w[0][0] == '#') continue;
+    if (w.size() < 12)
+      throw std::runtime_error("plan line " + std::to_string(lineNumber) +
+                               ": expected n grid floor wall exit step parMin-parMax slack traps power-ups light title");
+    LevelPlan p;
+    p.number = Number(w[0], "level number", lineNumber);
+    auto grid = ParseGridType(w[1]);
+    auto floor = ParseGridTexture(w[2]);
+    auto wall = ParseGridWallTexture(w[3]);
+    if (!grid || !floor || !wall || (w[4] != "stairs" && w[4] != "door"))
+      throw std::runtime_error("plan line " + std::to_string(lineNumber) + ": unknown board size, skin or exit");
+    p.grid = *grid;
+    p.floor = *floor;
+    p.wall = *wall;
+    p.exitKind = w[4] == "door" ? EscapeKind::door : EscapeKind::stairs;
+    p.step = Number(w[5], "step", lineNumber);
+    const size_t dash = w[6].find('-');
+    if (dash == std::string::npos) {
+      p.parMin = p.parMax = Number(w[6], "par", lineNumber);
+    } else {
+      p.parMin = Number(w[6].substr(0, dash), "par", lineNumber);
+      p.parMax = Number(w[6].substr(dash + 1), "par", lineNumber);
+    }
+    p.slack = Number(w[7], "slack", lineNumber);
+    p.traps = Number(w[8], "traps", lineNumber);
+    p.powerUps = Number(w[9], "power-ups", lineNumber);
+    float r = 1, g = 1, b = 1;
+    if (std::sscanf(w[10].c_str(), "%f,%f,%f", &r, &g, &b) != 3)
+      throw std::runtime_error("plan line " + std::to_string(lineNumber) + ": light: expected R,G,B");
+    p.light = {r, g, b, 1};
+    std::string title;
+    for (size_t i = 11; i < w.size(); ++i) title += (title.empty() ? "" : " ") + w[i];
+    p.title = "Level " + std::to_string(p.number) + " - " + title + (title.back() == '.' ? "" : ".");
+    if (p.parMin < 1 || p.parMax < p.parMin || p.parMax > 40)
+      throw std::runtime_error("plan line " + std::to_string(lineNumber) + ": par: expected MIN-MAX within 1-40");
+    plans.push_back(p);
+  }
+  return plans;
+}
+
+BoardFigures MeasureBoard(const ParsedLevel& level, int slack, int parCap, const ModelSettings& settings) {
+  BoardFigures b;
+  const LevelModel model(level, settings);
+  b.caughtAtStart = model.CaughtAtStart();
+  b.walledIn = ChaserWalledIn(level);
+  if (b.caughtAtStart) return b;
+  b.states = ExploreStates(model, parCap, slack);
+  ModelSettings alone = settings;
+  alone.ignoreChaser = true;
+  alone.allowWaits = false;
+  const LevelModel free(level, alone);
+  PlayState start = free.Start();
+  start.movesLeft = parCap;
+  SearchResult r = ShortestWin(free, start);
+  b.freePar = r.won ? static_cast<int>(r.solution.size()) : 0;
+  return b;
+}
+
+TargetCheck LevelTargets(const LevelPlan& plan, const BoardFigures& f) {
+  TargetCheck t;
+  auto miss = [&](std::string why) {
+    t.met = false;
+    t.misses.push_back(std::move(why));
+  };
+  const StateFigures& s = f.states;
+  if (f.caughtAtStart) {
+    miss("the hero starts in the chaser's reach");
+    return t;
+  }
+  if (!s.won) {
+    miss("no win within " + std::to_string(s.budget) + " swipes");
+    return t;
+  }
+  if (s.par < plan.parMin || s.par > plan.parMax)
+    miss("par " + std::to_string(s.par) + " outside " + std::to_string(plan.parMin) + "-" + std::to_string(plan.parMax));
+  if (s.wonWithWaits && s.parWithWaits < s.par) miss("a wait wins in " + std::to_string(s.parWithWaits));
+  if (plan.number >= kChaserFreeFrom && f.walledIn) miss("the chaser is walled in");
+  if (plan.number >= kChaserFreeFrom && s.chaserWalk * 2 < s.par)
+    miss("the chaser walks " + std::to_string(s.chaserWalk) + " cells in " + std::to_string(s.par) + " swipes");
+  if (plan.number >= kTightSlackFrom && (plan.slack < 0 || plan.slack > 2)) miss("slack over 2");
+  if (plan.number >= kDeadEndsFrom && s.DeadEndShare() < 0.5)
+    miss("dead ends " + std::to_string(static_cast<int>(s.DeadEndShare() * 100)) + "% under half");
+  return t;
+}
+
+double BoardScore(const LevelPlan& plan, const BoardFigures& f) {
+  const StateFigures& s = f.states;
+  if (f.caughtAtStart) return -2000;
+  if (!s.won) return -1000 + (f.freePar > 0 ? 10.0 * std::min(f.freePar, plan.parMax) : 0.0);
+  double score = 0;
+  // Par: as high as the window allows, steeply worse outside it.
+  if (s.par < plan.parMin) score -= 40.0 * (plan.parMin - s.par);
+  else if (s.par > plan.parMax) score -= 40.0 * (s.par - plan.parMax);
+  score += 12.0 * std::min(s.par, plan.parMax);
+  if (s.wonWithWaits && s.parWithWaits < s.par) score -= 150;
+  if (f.walledIn) score -= 300;
+  // The chaser must walk: at least one cell for every two swipes of the winning line.
+  const double walk = s.par ? static_cast<double>(s.chaserWalk) / s.par : 0;
+  if (walk < 0.5) score -= 80.0 * (0.5 - walk) + 10;
+  score += 8.0 * std::min(walk, 1.5);
+  // He must matter: par well above the par without him.
+  const int margin = f.freePar > 0 ? s.par - f.freePar : s.par;
+  if (margin < 3) score -= 12.0 * (3 - margin);
+  score += 2.0 * std::min(margin, 8);
+  // Most states a player can reach should be dead ends: every swipe is a decision.
+  score += 40.0 * s.DeadEndShare();
+  if (plan.number >= kDeadEndsFrom && s.DeadEndShare() < 0.5) score -= 80.0 * (0.5 - s.DeadEndShare());
+  score -= 5.0 * s.reversals;
+  return score;
+}
+
+Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const ModelSettings& settings) {
+  std::mt19937 rng(seed);
+  const int cap = plan.parMax + 3;
+  Draft draft(plan, rng);
+  auto measure = [&](const Draft& d) { return MeasureBoard(d.level(), plan.slack, cap, settings); };
+  BoardFigures current = measure(draft);
+  double currentScore = BoardScore(plan, current);
+  Draft best = draft;
+  BoardFigures bestFigures = current;
+  double bestScore = currentScore;
+  for (int i = 0; i < iterations; ++i) {
+    Draft next = draft;
+    const int changes = 1 + (std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? 1 : 0);
+    for (int c = 0; c < changes; ++c) next.Mutate();
+    BoardFigures f = measure(next);
+    const double score = BoardScore(plan, f);
+    // A little worse is accepted early on, so a climb can step off a ledge; never at the end.
+    const double tolerance = 6.0 * (1.0 - static_cast<double>(i) / iterations);
+    if (score >= currentScore - tolerance * std::uniform_real_distribution<double>(0, 1)(rng)) {
+      draft = std::move(next);
+      current = f;
+      currentScore = score;
+      if (score > bestScore) {
+        best = draft;
+        bestFigures = f;
+        bestScore = score;
+      }
+    }
+  }
+  Candidate c;
+  c.seed = seed;
+  c.score = bestScore;
+  best.AddPowerUps(plan.powerUps);
+  c.level = best.level();
+  c.figures = bestFigures;
+  if (bestFigures.states.won) {
+    c.level.data.levelMoves = bestFigures.states.par + plan.slack;
+    c.level.data.par = bestFigures.states.par;
+    c.level.solution = bestFigures.states.solution;
+  }
+  return c;
+}
+
+int SymmetricEditDistance(const std::vector<SwipeDirection>& a, const std::vector<SwipeDirection>& b) {
+  // Directions as steps; the eight symmetries of the square act on them.
+  auto transform = [](SwipeDirection d, int t) {
+    engine::GridIndex v = SwipeStep(d);
+    int x = v.x, y = v.y;
+    for (int r = 0; r < (t & 3); ++r) {
+      const int nx = -y, ny = x;
+      x = nx;
+      y = ny;
+    }
+    if (t & 4) x = -x;
+    for (int k = 0; k < 4; ++k) {
+      const engine::GridIndex s = SwipeStep(static_cast<SwipeDirection>(k));
+      if (s.x == x && s.y == y) return k;
+    }
+    return 0;
+  };
+  int best = std::numeric_limits<int>::max();
+  for (int t = 0; t < 8; ++t) {
+    std::vector<int> tb;
+    for (SwipeDirection d : b) tb.push_back(transform(d, t));
+    std::vector<int> prev(tb.size() + 1), cur(tb.size() + 1);
+    for (size_t j = 0; j <= tb.size(); ++j) prev[j] = static_cast<int>(j);
+    for (size_t i = 1; i <= a.size(); ++i) {
+      cur[0] = static_cast<int>(i);
+      for (size_t j = 1; j <= tb.size(); ++j) {
+        const int change = prev[j - 1] + (static_cast<int>(a[i - 1]) == tb[j - 1] ? 0 : 1);
+        cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, change});
+      }
+      std::swap(prev, cur);
+    }
+    best = std::min(best, prev[tb.size()]);
+  }
+  return best;
+}
+
+std::string CandidateText(const LevelPlan& plan, const Candidate& candidate) {
+  ParsedLevel level = candidate.level;
+  const int budget = level.data.levelMoves;
+  level.data.timeToComplete = (12 * budget + 9) / 10 * 10;
+  return LevelText(level, plan.title);
+}
+
+std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const std::vector<FixedLevel>& fixed,
+                                    const SearchOptions& options, const ModelSettings& settings,
+                                    const std::function<bool(const LevelPlan&, const std::string&)>& accept) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
+  struct Pool {
+    std::mutex mutex;
+    std::vector<Candidate> boards;  // best first, distinct drawings
+    std::set<std::string> drawings;  // boards and winning lines already kept: one board per line
+    int climbs = 0;
+  };
+  std::vector<Pool> pools(plans.size());
+  std::atomic<size_t> nextTask{0};
+  std::atomic<bool> done{false};  // every round asked for has been handed out
+
+  auto keep = [&](size_t level, Candidate c) {
+    Pool& pool = pools[level];
+    std::lock_guard lock(pool.mutex);
+    ++pool.climbs;
+    if (!c.figures.states.won) return;
+    // Climbs often end on near copies of one board; one board per winning line keeps the pool varied,
+    // which the pick needs to keep levels apart.
+    const std::string line = SwipesText(c.figures.states.solution);
+    if (!pool.drawings.insert(Drawing(c.level)).second) return;
+    for (auto it = pool.boards.begin(); it != pool.boards.end(); ++it) {
+      if (SwipesText(it->figures.states.solution) != line) continue;
+      if (it->score >= c.score) return;
+      pool.boards.erase(it);
+      break;
+    }
+    auto at = std::lower_bound(pool.boards.begin(), pool.boards.end(), c.score,
+                               [](const Candidate& x, double s) { return x.score > s; });
+    pool.boards.insert(at, std::move(c));
+    if (static_cast<int>(pool.boards.size()) > options.keep) pool.boards.pop_back();
+  };
+
+  {
+    std::vector<std::jthread> workers;
+    const unsigned threads = std::max(1u, options.threads);
+    for (unsigned w = 0; w < threads; ++w) {
+      workers.emplace_back([&] {
+        while (Clock::now() < deadline) {
+          const size_t task = nextTask++;
+          const size_t level = task % plans.size();
+          const uint32_t round = static_cast<uint32_t>(task / plans.size());
+          if (options.rounds > 0 && round >= static_cast<uint32_t>(options.rounds)) {
+            done = true;
+            break;
+          }
+          const uint32_t seed = Mix(options.seed, static_cast<uint32_t>(plans[level].number), round);
+          keep(level, Climb(plans[level], seed, options.iterations, settings));
+        }
+      });
+    }
+    if (options.progress) {
+      auto lastReport = Clock::now();
+      while (Clock::now() < deadline && !done) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (Clock::now() - lastReport < std::chrono::seconds(10)) continue;
+        lastReport = Clock::now();
+        int climbs = 0, met = 0;
+        std::string line;
+        for (size_t i = 0; i < plans.size(); ++i) {
+          std::lock_guard lock(pools[i].mutex);
+          climbs += pools[i].climbs;
+          bool ok = false;
+          int bestPar = 0;
+          for (const Candidate& c : pools[i].boards) {
+            if (!bestPar) bestPar = c.figures.states.par;
+            if (LevelTargets(plans[i], c.figures).met) {
+              ok = true;
+              break;
+            }
+          }
+          met += ok ? 1 : 0;
+          line += " " + std::to_string(plans[i].number) + ":" + (ok ? "ok" : (bestPar ? std::to_string(bestPar) : "-"));
+        }
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        std::fprintf(stderr, "generate %4.0fs: %d climbs, %d/%zu levels have a board meeting their targets;%s\n",
+                     elapsed, climbs, met, plans.size(), line.c_str());
+      }
+    }
+  }  // the workers finish the climbs under way and are joined here
+
+  // The pick, in level order.
+  std::vector<LevelPick> picks;
+  std::vector<std::vector<SwipeDirection>> lines;
+  for (const FixedLevel& f : fixed) lines.push_back(f.solution);
+  int previousPar = 0;
+  for (size_t i = 0; i < plans.size(); ++i) {
+    LevelPick pick;
+    pick.plan = plans[i];
+    for (const Candidate& c : pools[i].boards) {
+      TargetCheck t = LevelTargets(plans[i], c.figures);
+      if (t.met && previousPar && c.figures.states.par < previousPar - 1) {
+        t.met = false;
+        t.misses.push_back("par " + std::to_string(c.figures.states.par) + " more than one below level " +
+                           std::to_string(plans[i].number - 1) + "'s " + std::to_string(previousPar));
+      }
+      if (t.met) {
+        for (const auto& l : lines) {
+          if (SymmetricEditDistance(c.figures.states.solution, l) < 3) {
+            t.met = false;
+            t.misses.push_back("its winning line is within 2 edits of another level's");
+            break;
+          }
+        }
+      }
+      if (!t.met) {
+        if (pick.misses.empty()) pick.misses = t.misses;
+        continue;
+      }
+      const std::string text = CandidateText(plans[i], c);
+      if (accept && !accept(plans[i], text)) {
+        pick.misses = {"the replay in the game failed"};
+        continue;
+      }
+      pick.chosen = c;
+      pick.text = text;
+      pick.misses.clear();
+      break;
+    }
+    if (pools[i].boards.empty()) pick.misses = {"no winnable board found"};
+    if (pick.chosen) {
+      previousPar = pick.chosen->figures.states.par;
+      lines.push_back(pick.chosen->figures.states.solution);
+    }
+    picks.push_back(std::move(pick));
+  }
+  return picks;
+}
+
+}  // namespace game::levelcheck
