@@ -6,7 +6,7 @@
 // with him, which may already meet the chaser's detection volume), then the swipe is committed: a move
 // is spent, the chaser earns `enemyMoveStep` cells and asks for a path. Then, fixed step after fixed
 // step (0.02 s of simulation time): the answers to the path requests made before the step are delivered
-(the board hands them out at the start of a fixed step, in request order, in every path-finding mode); the hero
+// (the board hands them out at the start of a fixed step, in request order, in every path-finding mode); the hero
 // slides `playerSpeed` × 0.02 along his facing, swept against the blocks and walls exactly as the
 // physics moves a kinematic body (engine::SweepDistance, stopping a skin short); the chaser walks
 // `moveSpeed` × 0.02 towards the centre of his next cell (Vec3::MoveTowards); then the volumes that

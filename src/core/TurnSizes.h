@@ -28,7 +28,7 @@ struct CharacterBoxes {
   engine::Vec3 playerSize, playerCenter, detectionSize, detectionCenter;
 };
 
-// Empty for a size outside the table.
+// False (and `out` untouched) for a size outside the table.
 inline bool CharacterBoxesOf(GridType type, CharacterBoxes& out) {
   switch (type) {
     case GridType::grid6_6: out = {{0.2f, 1.15f, 0.4f}, {0, 0.6f, 0.07f}, {1, 1, 2.4f}, {0, 0, 0.34f}}; return true;

@@ -187,11 +187,15 @@ std::string ScriptFor(int number, const std::vector<const Sequence*>& sequences)
     script += "level " + std::to_string(number) + "\n";
     if (number == 1) script += "press Level Description OK\n";
     script += "print\n";
-    // The arrow keys swipe without the finger-down latch, so no wait is needed between turns; the short
-    // wait after a turn lets a trap's death pose (0.2 s after the entry) show in the print.
-    for (SwipeDirection d : seq->swipes) {
-      const std::string word(Replayer::DriverWord(d));
-      script += "key down " + word + "\nkey up " + word + "\nsettle\nwait 0.25\nprint\n";
+    // The arrow keys swipe without the finger-down latch, so no wait is needed between turns.
+    for (size_t k = 0; k < seq->swipes.size(); ++k) {
+      const std::string word(Replayer::DriverWord(seq->swipes[k]));
+      script += "key down " + word + "\nkey up " + word + "\nsettle\n";
+      // A hero leaving by the stairs, or through a door that opens for 3 s, still carries his sensor
+      // past the chaser's reach: after a win the game is given the time to finish what it set going.
+      // (Every other end shows at once, a trap's pose 0.2 s after the entry.)
+      const bool win = seq->predicted[k].outcome == TurnEndName(TurnEnd::won);
+      script += win ? "wait 5\nprint\n" : "wait 0.25\nprint\n";
     }
   }
   return script;
@@ -240,12 +244,20 @@ int RunDifferential(const std::vector<DifferentialLevel>& levels, const Differen
   const fs::path scratch = buffer.data();
 
   // Which path-finding modes the game offers (older builds have no --path-mode option).
-  std::vector<std::string> modes = o.pathModes;
-  {
-    GameRun probe = RunGame(o.game, {"--path-mode", modes.empty() ? "immediate" : modes.front()}, "", scratch / "probe");
-    if (probe.status != 0) {
+  std::vector<std::string> modes;
+  for (const std::string& mode : o.pathModes) {
+    GameRun probe = RunGame(o.game, {"--path-mode", mode}, "", scratch / "probe");
+    if (probe.status == 0) {
+      modes.push_back(mode);
+    } else if (probe.err.find("unknown option \"--path-mode\"") != std::string::npos) {
       out << "note: the game has no --path-mode option; every sequence runs in the game's default path mode\n";
       modes = {""};
+      break;
+    } else {
+      out << "differential: the game refuses --path-mode " << mode << ": " << probe.err.substr(0, probe.err.find('\n'))
+          << "\n";
+      fs::remove_all(scratch, ec);
+      return 1;
     }
   }
   if (modes.empty()) modes = {""};
