@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <unordered_set>
+
+#include "platform/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace game {
 
@@ -19,12 +22,12 @@ using engine::OrientedBox;
 using engine::Quat;
 using engine::Vec3;
 
-constexpr float kFixedStep = 0.02f;            // the engine's fixed step, seconds of simulation time
-constexpr float kContactOffset = 0.001f;       // PhysicsWorld::kContactOffset
-constexpr float kSkin = 0.0005f;               // Rigidbody::kSkin
-constexpr int kTrapStopSteps = 10;             // StopPlayer 0.2 s after a trap
-constexpr int kDoorWaitSteps = 150;            // AllowPlayerToMove 3 s after a door exit
-constexpr int kStepLimit = 20000;              // a turn that has not settled by then is stuck
+constexpr float kFixedStep = engine::Time::kFixedDeltaTime;            // seconds of simulation time
+constexpr float kContactOffset = engine::PhysicsWorld::kContactOffset;  // solids touch within this gap
+constexpr float kSkin = engine::Rigidbody::kSkin;                        // a mover stops this short of a face
+constexpr int kTrapStopSteps = 10;   // StopPlayer 0.2 s after a trap
+constexpr int kDoorWaitSteps = 150;  // AllowPlayerToMove 3 s after a door exit
+constexpr int kStepLimit = 20000;    // a turn that has not settled by then is stuck
 
 // The world box of a collider on an upright object (BoxCollider::WorldBox, scale 1).
 OrientedBox UprightBox(Vec3 position, Quat rotation, Vec3 size, Vec3 center) {
@@ -278,6 +281,7 @@ struct TurnSimulation {
   Quat chaserRot;
   GridIndex currentIndex, playerIndex;
   bool allowToMove = false, chaserEnabled = true, bodyOn = true;
+  bool hasTarget = false;  // an answer of this turn found a path (before that he has nowhere to walk)
   int enemyMove = 0;
   int moves = 0;
   std::vector<GridIndex> pending;  // path requests not answered yet (their start cells)
@@ -331,6 +335,7 @@ struct TurnSimulation {
     std::optional<GridIndex> next = m.NextStep(from, goal);
     if (!next) return;  // no path, or a path of the chaser's own cell: nothing changes
     targetPos = m.Centre(*next);
+    hasTarget = true;
     if (enemyMove >= 1) {
       const Vec3 toward = targetPos - chaserPos;
       if (toward.Length() > 0) chaserRot = Quat::LookRotation(toward);
@@ -505,7 +510,11 @@ struct TurnSimulation {
   void ChaserFixedStep() {
     if (!chaserEnabled) return;
     if (enemyMove == 0) allowToMove = false;
-    if (allowToMove) chaserPos = Vec3::MoveTowards(chaserPos, targetPos, turn::kChaserSpeed * kFixedStep);
+    if (allowToMove && hasTarget) chaserPos = Vec3::MoveTowards(chaserPos, targetPos, turn::kChaserSpeed * kFixedStep);
+    // Arrived where the last path pointed with no answer on its way (no path came): he waits there and
+    // keeps his cells.
+    const bool arrived = !hasTarget || chaserPos == targetPos;
+    if (allowToMove && arrived && pending.empty()) allowToMove = false;
   }
 
   // --- the physics step: pairs that began raise their events, lower creation numbers first

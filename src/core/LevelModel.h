@@ -5,19 +5,19 @@
 // A turn is simulated with the game's arithmetic and in the game's order. The hero turns (his box turns
 // with him, which may already meet the chaser's detection volume), then the swipe is committed: a move
 // is spent, the chaser earns `enemyMoveStep` cells and asks for a path. Then, fixed step after fixed
-// step (0.02 s of simulation time): the answers to the path requests made before the step are delivered
-// (the board hands them out at the start of a fixed step, in request order, in every path-finding mode); the hero
-// slides `playerSpeed` × 0.02 along his facing, swept against the blocks and walls exactly as the
-// physics moves a kinematic body (engine::SweepDistance, stopping a skin short); the chaser walks
+// step (0.02 s of simulation time): the answers to the path requests made before the step are handed
+// out (the board does so at the start of a fixed step, in request order, in every path-finding mode);
+// the hero slides `playerSpeed` × 0.02 along his facing, swept against the blocks and walls exactly as
+// the physics moves a kinematic body (engine::SweepDistance, stopping a skin short); the chaser walks
 // `moveSpeed` × 0.02 towards the centre of his next cell (Vec3::MoveTowards); then the volumes that
 // began to overlap or touch in this step raise their events in the physics world's order (lower
-// creation number first): the hero's box against walls and blocks (the stop), traps and the exit, the
-// cells' small volumes (the player's cell), the detection box (the catch, unless a block lies strictly
-// between the two characters' cells in their row or column); the hero's sensor band against cells and
-// the detection box; the chaser's body against cells (a cell counted, a new path asked from it, or the
-// walk ended on re-entering the cell counted last). Paths come from engine::PathGrid with the same
-// search and tie-breaking as the board's. Overlap tests are the engine's own (engine::Separation on
-// engine::OrientedBox), with the volumes the scenes author (core/TurnSizes.h).
+// creation number first): the hero's box against the detection box (the catch, unless a block lies
+// strictly between the two characters' cells in their row or column), walls and blocks (the stop),
+// traps and the exit, the cells' small volumes (the player's cell); the hero's sensor band against the
+// detection box and the cells; the chaser's body against cells (a cell counted and a new path asked
+// from it, or the walk ended on re-entering the cell counted last). Paths come from engine::PathGrid
+// with the same search and tie-breaking as the board's. Overlap tests are the engine's own
+// (engine::Separation on engine::OrientedBox), with the volumes the scenes author (core/TurnSizes.h).
 //
 // The state between turns (PlayState) holds what the next turn depends on, exactly: both characters'
 // positions and headings (the chaser may come to rest off a cell's centre line, or facing askew after

@@ -131,7 +131,10 @@ bool Flag(const nlohmann::json& j, const char* who, const char* field) {
          j[who][field].get<bool>();
 }
 
-Seen Read(const nlohmann::json& j) {
+// The outcome as the game's flags tell it, read right after the turn settles: the chaser's grip, the
+// hero's defeat pose (out of moves), or the chase given up (isPlayerEscape) because the hero reached the
+// exit (he stands on it, or has run on past the board) or a trap (anywhere else).
+Seen Read(const nlohmann::json& j, engine::GridIndex exit) {
   Seen s;
   s.hero = CellIn(j, "player");
   s.chaser = CellIn(j, "enemy");
@@ -142,12 +145,10 @@ Seen Read(const nlohmann::json& j) {
   const std::string animation = Text(j, "player", "animation");
   if (Flag(j, "enemy", "enemyAttack")) {
     s.outcome = "caught";
-  } else if (animation == "trapDeath") {
-    s.outcome = "trap";
   } else if (animation == "defeated") {
     s.outcome = "out of moves";
   } else if (Flag(j, "enemy", "isPlayerEscape")) {
-    s.outcome = "won";
+    s.outcome = animation != "trapDeath" && (!s.hero || *s.hero == exit) ? "won" : "trap";
   } else if (Flag(j, "player", "isMove") || Flag(j, "enemy", "allowToMove")) {
     s.outcome = "still moving";
   } else {
@@ -193,9 +194,9 @@ std::string ScriptFor(int number, const std::vector<const Sequence*>& sequences)
       script += "key down " + word + "\nkey up " + word + "\nsettle\n";
       // A hero leaving by the stairs, or through a door that opens for 3 s, still carries his sensor
       // past the chaser's reach: after a win the game is given the time to finish what it set going.
-      // (Every other end shows at once, a trap's pose 0.2 s after the entry.)
+      // Every other end shows as soon as the turn has settled.
       const bool win = seq->predicted[k].outcome == TurnEndName(TurnEnd::won);
-      script += win ? "wait 5\nprint\n" : "wait 0.25\nprint\n";
+      script += win ? "wait 5\nprint\n" : "print\n";
     }
   }
   return script;
@@ -204,7 +205,7 @@ std::string ScriptFor(int number, const std::vector<const Sequence*>& sequences)
 struct Task {
   size_t level = 0;
   size_t config = 0;
-  size_t first = 0, count = 0;  // sequences of the level
+  std::vector<size_t> sequences;  // of the level
 };
 
 struct Mismatch {
@@ -318,9 +319,15 @@ int RunDifferential(const std::vector<DifferentialLevel>& levels, const Differen
   const size_t batch = static_cast<size_t>(std::max(1, o.batch));
   for (size_t li = 0; li < runs.size(); ++li) {
     if (!runs[li].parsed) continue;
-    for (size_t c = 0; c < configs.size(); ++c)
-      for (size_t first = 0; first < runs[li].sequences.size(); first += batch)
-        tasks.push_back({li, c, first, std::min(batch, runs[li].sequences.size() - first)});
+    for (size_t c = 0; c < configs.size(); ++c) {
+      // Every sequence in every set-up, or (spread) sequence i in set-up i mod the number of set-ups.
+      std::vector<size_t> mine;
+      for (size_t i = 0; i < runs[li].sequences.size(); ++i)
+        if (!o.spread || i % configs.size() == c) mine.push_back(i);
+      for (size_t first = 0; first < mine.size(); first += batch)
+        tasks.push_back({li, c, std::vector<size_t>(mine.begin() + static_cast<long>(first),
+                                                    mine.begin() + static_cast<long>(std::min(mine.size(), first + batch)))});
+    }
   }
 
   std::vector<TaskResult> results(tasks.size());
@@ -333,7 +340,7 @@ int RunDifferential(const std::vector<DifferentialLevel>& levels, const Differen
       const LevelRun& run = runs[task.level];
       const Config& config = configs[task.config];
       std::vector<const Sequence*> seqs;
-      for (size_t i = task.first; i < task.first + task.count; ++i) seqs.push_back(&run.sequences[i]);
+      for (size_t i : task.sequences) seqs.push_back(&run.sequences[i]);
       char dt[32];
       std::snprintf(dt, sizeof dt, "%.10g", config.dt);
       std::vector<std::string> args{"--frame-dt", dt, "--levels-dir", run.levelsDir.string()};
@@ -364,7 +371,7 @@ int RunDifferential(const std::vector<DifferentialLevel>& levels, const Differen
         const ParsedLevel& level = *run.parsed;
         for (const Sequence* s : seqs) {
           std::vector<Seen> seen;
-          for (size_t k = 0; k <= s->swipes.size(); ++k) seen.push_back(Read(states[at + k]));
+          for (size_t k = 0; k <= s->swipes.size(); ++k) seen.push_back(Read(states[at + k], level.exitCell));
           at += 1 + s->swipes.size();
           std::optional<size_t> bad;
           if (!seen[0].hero || *seen[0].hero != level.playerCell || !seen[0].chaser || *seen[0].chaser != level.chaserCell ||
@@ -402,8 +409,8 @@ int RunDifferential(const std::vector<DifferentialLevel>& levels, const Differen
     const TaskResult& r = results[ti];
     levelTurns[tasks[ti].level] += r.turns;
     levelMismatches[tasks[ti].level] += r.mismatches;
-    levelPlays[tasks[ti].level] += static_cast<long>(tasks[ti].count);
-    sequences += static_cast<long>(tasks[ti].count);
+    levelPlays[tasks[ti].level] += static_cast<long>(tasks[ti].sequences.size());
+    sequences += static_cast<long>(tasks[ti].sequences.size());
     turns += r.turns;
     mismatches += r.mismatches;
     if (!first && r.first) first = &*r.first;

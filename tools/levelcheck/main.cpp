@@ -56,6 +56,7 @@ constexpr const char* kUsage =
     "  --jobs N            levels checked (and replayed) at a time (default: the cores, at most 8), or game\n"
     "                      processes at once in the differential run (default half the cores)\n"
     "  --batch N           sequences per game process in the differential run (default 25)\n"
+    "  --spread            play each sequence in one set-up (round robin) instead of in every one\n"
     "  --seed N            base seed of the differential run's sequences (default 1)\n"
     "\n"
     "\n"
@@ -568,6 +569,8 @@ int main(int argc, char** argv) {
         std::stringstream list(value());
         for (std::string item; std::getline(list, item, ',');)
           if (!item.empty()) o.diff.pathModes.push_back(item);
+      } else if (a == "--spread") {
+        o.diff.spread = true;
       } else if (a == "--batch") {
         if (!ParseInt(value(), o.diff.batch) || o.diff.batch < 1) throw std::runtime_error("--batch: expected a number above 0");
       } else if (a == "--seed") {
