@@ -138,13 +138,17 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings)
   for (const PlacedElement& e : level.elements) {
     switch (e.kind) {
       case CellKind::block:
-        solids_.push_back({VolumeKind::block, volume(e.position, e.rotation, {s, 1, s})});
+        solids_.push_back({VolumeKind::block, volume(e.position, e.rotation, {s, 1, s}), e.cell});
         blocked_[static_cast<size_t>(e.cell.y * level.columns + e.cell.x)] = 1;
         break;
-      case CellKind::trap: triggers_.push_back({VolumeKind::trap, volume(e.position, e.rotation, {0.6f * s, 0.2f, 0.6f * s})}); break;
-      case CellKind::exit: triggers_.push_back({VolumeKind::exit, volume(e.position, e.rotation, {0.8f * s, 1, 0.8f * s})}); break;
+      case CellKind::trap:
+        triggers_.push_back({VolumeKind::trap, volume(e.position, e.rotation, {0.6f * s, 0.2f, 0.6f * s}), e.cell});
+        break;
+      case CellKind::exit:
+        triggers_.push_back({VolumeKind::exit, volume(e.position, e.rotation, {0.8f * s, 1, 0.8f * s}), e.cell});
+        break;
       case CellKind::tutorialMarker:
-        triggers_.push_back({VolumeKind::marker, volume(e.position, e.rotation, {0.8f * s, 1, 0.8f * s})});
+        triggers_.push_back({VolumeKind::marker, volume(e.position, e.rotation, {0.8f * s, 1, 0.8f * s}), e.cell});
         break;
       default: break;
     }
@@ -156,7 +160,7 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings)
                             {{(lo.x + hi.x) / 2, 0, lo.z - t / 2}, {w + 2 * t, 1, t}},
                             {{hi.x + t / 2, 0, (lo.z + hi.z) / 2}, {t, 1, d}},
                             {{lo.x - t / 2, 0, (lo.z + hi.z) / 2}, {t, 1, d}}};
-  for (const auto& wall : walls) solids_.push_back({VolumeKind::wall, volume(wall[0], Quat::Identity(), wall[1])});
+  for (const auto& wall : walls) solids_.push_back({VolumeKind::wall, volume(wall[0], Quat::Identity(), wall[1]), {}});
 
   // The cells, column by column as the board generates them; their creation numbers come last.
   cells_.resize(static_cast<size_t>(level.columns * level.rows));
@@ -289,6 +293,7 @@ struct TurnSimulation {
   // Outcomes.
   bool caught = false, trapped = false, escaped = false, defeated = false;
   GridIndex caughtHero{}, caughtChaser{};
+  std::optional<GridIndex> heroStop;  // where the slide ended, once it has
   std::vector<GridIndex> heroPath, chaserPath;
 
   // Pairs alive after the last physics step, per moving volume.
@@ -303,14 +308,33 @@ struct TurnSimulation {
     if (!chaserOn) chaserEnabled = false;
   }
 
-  OrientedBox HeroBox() const { return UprightBox(heroPos, heroRot, m.boxes_.playerSize, m.boxes_.playerCenter); }
-  OrientedBox SensorBox() const { return UprightBox(heroPos, heroRot, turn::kCellSensorSize, turn::kCellSensorCenter); }
-  OrientedBox BodyBox() const {
-    return UprightBox(chaserPos, chaserRot, {turn::kChaserBodySide, turn::kChaserBodyHeight, turn::kChaserBodySide},
-                      {0, turn::kChaserBodyHeight / 2, 0});
+  // A volume's box turned by its object's heading, built once per heading (the headings change only on
+  // an aim, an answer or the exit) and moved to the object's position each time.
+  struct Placed {
+    Quat rotation{};
+    OrientedBox box{};
+    bool built = false;
+    OrientedBox At(Vec3 position, Quat r, Vec3 size, Vec3 center) {
+      if (!built || !(r == rotation)) {
+        box = OrientedBox::FromYaw({}, size, r.Yaw());
+        rotation = r;
+        built = true;
+      }
+      OrientedBox b = box;
+      b.center = position + b.axisX * center.x + Vec3{0, center.y, 0} + b.axisZ * center.z;
+      return b;
+    }
+  };
+  Placed heroBox_, sensorBox_, bodyBox_, detectionBox_;
+
+  OrientedBox HeroBox() { return heroBox_.At(heroPos, heroRot, m.boxes_.playerSize, m.boxes_.playerCenter); }
+  OrientedBox SensorBox() { return sensorBox_.At(heroPos, heroRot, turn::kCellSensorSize, turn::kCellSensorCenter); }
+  OrientedBox BodyBox() {
+    return bodyBox_.At(chaserPos, chaserRot, {turn::kChaserBodySide, turn::kChaserBodyHeight, turn::kChaserBodySide},
+                       {0, turn::kChaserBodyHeight / 2, 0});
   }
-  OrientedBox DetectionBox() const {
-    return UprightBox(chaserPos, chaserRot, m.boxes_.detectionSize, m.boxes_.detectionCenter);
+  OrientedBox DetectionBox() {
+    return detectionBox_.At(chaserPos, chaserRot, m.boxes_.detectionSize, m.boxes_.detectionCenter);
   }
 
   // Cells within one of the cell holding `p` (the moving volumes never reach further).
@@ -357,6 +381,7 @@ struct TurnSimulation {
     if (!isMove) return;  // a turn on the spot that brings the box against a wall is not a stop
     isMove = false;
     lastStop = currentDirection;
+    if (!heroStop) heroStop = m.NearestCell(heroPos);
     if (moves <= 0) {
       isAlive = false;
       defeated = true;
@@ -365,7 +390,8 @@ struct TurnSimulation {
       allowToMove = false;
     }
   }
-  void EnterTrap() {
+  void EnterTrap(GridIndex cell) {
+    if (!heroStop) heroStop = cell;
     heroBoxOn = false;
     ForgetHeroBoxPairs();
     stopTimer = kTrapStopSteps;
@@ -374,6 +400,7 @@ struct TurnSimulation {
     trapped = true;
   }
   void Escape() {
+    if (!heroStop) heroStop = m.level_.exitCell;
     heroBoxOn = false;
     ForgetHeroBoxPairs();
     PlayerEscape();
@@ -397,6 +424,7 @@ struct TurnSimulation {
     const std::optional<GridIndex> heroCell = m.CellUnder(heroObjectPos);
     if (chaserCell && heroCell && m.BlockBetween(*chaserCell, *heroCell)) return;
     if (!caught) {
+      if (!heroStop) heroStop = m.NearestCell(heroPos);
       caughtHero = m.NearestCell(heroPos).value_or(GridIndex{});
       caughtChaser = m.NearestCell(chaserPos).value_or(GridIndex{});
     }
@@ -525,8 +553,16 @@ struct TurnSimulation {
     int payload;
   };
 
+  std::vector<Event> events;
+  std::vector<int> solids, triggers, hCells, sCells, bCells;  // this step's pairs (scratch)
+
   void Physics(bool dispatch) {
-    std::vector<Event> events;
+    events.clear();
+    solids.clear();
+    triggers.clear();
+    hCells.clear();
+    sCells.clear();
+    bCells.clear();
     const auto began = [](const std::vector<int>& before, int id) {
       return std::find(before.begin(), before.end(), id) == before.end();
     };
@@ -536,7 +572,6 @@ struct TurnSimulation {
     const OrientedBox detection = DetectionBox();
     const Bounds detectionBounds = detection.WorldBounds();
 
-    std::vector<int> solids, triggers, hCells, sCells, bCells;
     bool hDetect = false, sDetect = false;
     if (heroBoxOn) {
       const OrientedBox hero = HeroBox();
@@ -582,11 +617,11 @@ struct TurnSimulation {
       for (int c : bCells)
         if (began(bodyCells, c)) events.push_back({kBody, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::bodyCell, c});
     }
-    heroSolids = std::move(solids);
-    heroTriggers = std::move(triggers);
-    heroCells = std::move(hCells);
-    sensorCells = std::move(sCells);
-    bodyCells = std::move(bCells);
+    heroSolids.swap(solids);
+    heroTriggers.swap(triggers);
+    heroCells.swap(hCells);
+    sensorCells.swap(sCells);
+    bodyCells.swap(bCells);
     heroDetect = hDetect;
     sensorDetect = sDetect;
     std::sort(events.begin(), events.end(),
@@ -604,7 +639,7 @@ struct TurnSimulation {
           if (!heroBoxOn) break;
           for (const auto& t : m.triggers_) {
             if (t.v.sequence != e.payload) continue;
-            if (t.kind == LevelModel::VolumeKind::trap) EnterTrap();
+            if (t.kind == LevelModel::VolumeKind::trap) EnterTrap(t.cell);
             if (t.kind == LevelModel::VolumeKind::exit) Escape();
           }
           break;
@@ -695,6 +730,7 @@ TurnResult LevelModel::Swipe(const PlayState& state, SwipeDirection direction) c
   r.chaserCell = next.chaser;
   r.caughtHero = sim.caughtHero;
   r.caughtChaser = sim.caughtChaser;
+  r.heroStop = sim.heroStop.value_or(next.hero);
   // The same order of precedence as the game's flags read after the turn.
   if (sim.caught) {
     r.end = TurnEnd::caught;

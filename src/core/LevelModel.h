@@ -89,6 +89,9 @@ struct TurnResult {
   // him on); the chaser's always.
   engine::GridIndex heroCell{};
   engine::GridIndex chaserCell{};
+  // Where the hero's slide ended: the cell he came to rest in, the trap or the exit he ran into, or where
+  // the chaser caught him (what the aiming preview shows).
+  engine::GridIndex heroStop{};
   int steps = 0;  // fixed steps simulated
 };
 
@@ -118,6 +121,7 @@ class LevelModel {
   struct LevelVolume {
     VolumeKind kind;
     Volume v;
+    engine::GridIndex cell;  // the drawn element's cell (walls: none)
   };
 
   engine::Vec3 Centre(engine::GridIndex c) const;
