@@ -135,22 +135,31 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings)
     return v;
   };
   blocked_.assign(static_cast<size_t>(level.columns * level.rows), 0);
-  for (const PlacedElement& e : level.elements) {
-    switch (e.kind) {
-      case CellKind::block:
-        solids_.push_back({VolumeKind::block, volume(e.position, e.rotation, {s, 1, s}), e.cell});
-        blocked_[static_cast<size_t>(e.cell.y * level.columns + e.cell.x)] = 1;
-        break;
-      case CellKind::trap:
-        triggers_.push_back({VolumeKind::trap, volume(e.position, e.rotation, {0.6f * s, 0.2f, 0.6f * s}), e.cell});
-        break;
-      case CellKind::exit:
-        triggers_.push_back({VolumeKind::exit, volume(e.position, e.rotation, {0.8f * s, 1, 0.8f * s}), e.cell});
-        break;
-      case CellKind::tutorialMarker:
-        triggers_.push_back({VolumeKind::marker, volume(e.position, e.rotation, {0.8f * s, 1, 0.8f * s}), e.cell});
-        break;
-      default: break;
+  // The drawn elements in drawing order (the top row first, each row from the west), placed as the
+  // loader places them; read from the cells so that a board drawn in memory (the generator's) is built
+  // exactly as its file will be.
+  for (int y = level.rows - 1; y >= 0; --y) {
+    for (int x = 0; x < level.columns; ++x) {
+      const GridIndex cell(x, y);
+      const Vec3 at = CellCentre(type, x, y);
+      switch (level.At(cell)) {
+        case CellKind::block:
+          solids_.push_back({VolumeKind::block, volume(at, SwipeRotation(SwipeDirection::forward), {s, 1, s}), cell});
+          blocked_[static_cast<size_t>(y * level.columns + x)] = 1;
+          break;
+        case CellKind::trap:
+          triggers_.push_back(
+              {VolumeKind::trap, volume(at, SwipeRotation(SwipeDirection::forward), {0.6f * s, 0.2f, 0.6f * s}), cell});
+          break;
+        case CellKind::exit:
+          triggers_.push_back({VolumeKind::exit, volume(at, SwipeRotation(level.exitFacing), {0.8f * s, 1, 0.8f * s}), cell});
+          break;
+        case CellKind::tutorialMarker:
+          triggers_.push_back(
+              {VolumeKind::marker, volume(at, SwipeRotation(SwipeDirection::forward), {0.8f * s, 1, 0.8f * s}), cell});
+          break;
+        default: break;
+      }
     }
   }
   const Vec3 lo = CellCentre(type, 0, 0) - Vec3{s / 2, 0, s / 2};
@@ -253,10 +262,12 @@ std::optional<GridIndex> LevelModel::NextStep(GridIndex from, GridIndex goal) co
 
 PlayState LevelModel::Start() const {
   PlayState s;
-  s.heroPos = level_.data.playerPosition.position;
-  s.heroRot = level_.data.playerPosition.rotation;
-  s.chaserPos = level_.data.enemyPosition.position;
-  s.chaserRot = level_.data.enemyPosition.rotation;
+  // Where level start puts the characters: their start cells' centres, facing as drawn.
+  const GridType type = level_.data.selectGridType;
+  s.heroPos = CellCentre(type, level_.playerCell.x, level_.playerCell.y);
+  s.heroRot = SwipeRotation(level_.playerFacing);
+  s.chaserPos = CellCentre(type, level_.chaserCell.x, level_.chaserCell.y);
+  s.chaserRot = SwipeRotation(level_.chaserFacing);
   s.hero = NearestCell(s.heroPos).value_or(level_.playerCell);
   s.chaser = NearestCell(s.chaserPos).value_or(level_.chaserCell);
   s.chaserFacing = QuarterOf(s.chaserRot);
@@ -407,11 +418,8 @@ struct TurnSimulation {
     enemyMove = 0;
     escaped = true;
     // The hero is put on the exit, facing the way out.
-    for (const PlacedElement& e : m.level_.elements) {
-      if (e.kind != CellKind::exit) continue;
-      heroPos = e.position;
-      heroRot = e.rotation;
-    }
+    heroPos = CellCentre(m.level_.data.selectGridType, m.level_.exitCell.x, m.level_.exitCell.y);
+    heroRot = SwipeRotation(m.level_.exitFacing);
     if (m.level_.exitKind == EscapeKind::door) {
       isMove = false;
       isAlive = false;

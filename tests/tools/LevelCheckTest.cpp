@@ -150,7 +150,7 @@ TEST(LevelCheckSearch, FindsTheShortestWinAroundTheChaser) {
   EXPECT_EQ(f.firstSwipeWins, 1);
   EXPECT_EQ(f.firstSwipes, 2);
   EXPECT_FALSE(f.authoredWins);
-  EXPECT_NE(f.authoredFault.find("caught at (0, 3)"), std::string::npos) << f.authoredFault;
+  EXPECT_NE(f.authoredFault.find("caught at (0, 2)"), std::string::npos) << f.authoredFault;
 }
 
 TEST(LevelCheckSearch, ProvesTheUnwinnableFixtureHasNoWin) {
