@@ -135,6 +135,7 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings)
     return v;
   };
   blocked_.assign(static_cast<size_t>(level.columns * level.rows), 0);
+  solidAt_.assign(static_cast<size_t>(level.columns * level.rows), -1);
   // The drawn elements in drawing order (the top row first, each row from the west), placed as the
   // loader places them; read from the cells so that a board drawn in memory (the generator's) is built
   // exactly as its file will be.
@@ -144,6 +145,7 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings)
       const Vec3 at = CellCentre(type, x, y);
       switch (level.At(cell)) {
         case CellKind::block:
+          solidAt_[static_cast<size_t>(y * level.columns + x)] = static_cast<int>(solids_.size());
           solids_.push_back({VolumeKind::block, volume(at, SwipeRotation(SwipeDirection::forward), {s, 1, s}), cell});
           blocked_[static_cast<size_t>(y * level.columns + x)] = 1;
           break;
@@ -169,6 +171,7 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings)
                             {{(lo.x + hi.x) / 2, 0, lo.z - t / 2}, {w + 2 * t, 1, t}},
                             {{hi.x + t / 2, 0, (lo.z + hi.z) / 2}, {t, 1, d}},
                             {{lo.x - t / 2, 0, (lo.z + hi.z) / 2}, {t, 1, d}}};
+  wallsFrom_ = solids_.size();
   for (const auto& wall : walls) solids_.push_back({VolumeKind::wall, volume(wall[0], Quat::Identity(), wall[1]), {}});
 
   // The cells, column by column as the board generates them; their creation numbers come last.
@@ -359,6 +362,17 @@ struct TurnSimulation {
         fn(j * m.level_.columns + i);
   }
 
+  // The solids the hero's box can reach within a step: the blocks of the cells around him and the walls
+  // (a block further off lies more than half a spacing beyond his box).
+  template <class Fn>
+  void NearSolids(Vec3 p, Fn&& fn) const {
+    NearCells(p, [&](int c) {
+      const int i = m.solidAt_[static_cast<size_t>(c)];
+      if (i >= 0) fn(m.solids_[static_cast<size_t>(i)]);
+    });
+    for (size_t i = m.wallsFrom_; i < m.solids_.size(); ++i) fn(m.solids_[i]);
+  }
+
   // --- path requests (EnemyBehavior::FindPath, TileManager::FindPath, PathRequestCallback)
   void FindPath() {
     if (!chaserOn || m.level_.data.enemyMoveStep < 1) return;
@@ -498,11 +512,11 @@ struct TurnSimulation {
       Bounds swept{{std::min(from.min.x, to.min.x), std::min(from.min.y, to.min.y), std::min(from.min.z, to.min.z)},
                    {std::max(from.max.x, to.max.x), std::max(from.max.y, to.max.y), std::max(from.max.z, to.max.z)}};
       swept = swept.Grown(kSkin);
-      for (const auto& o : m.solids_) {
-        if (!swept.Intersects(o.v.bounds)) continue;
+      NearSolids(heroPos, [&](const LevelModel::LevelVolume& o) {
+        if (!swept.Intersects(o.v.bounds)) return;
         if (auto hit = engine::SweepDistance(here, dir, distance + kSkin, o.v.box, kSkin))
           allowed = std::min(allowed, std::max(0.0f, *hit - kSkin));
-      }
+      });
       moved += dir * allowed;
     }
     heroPos = heroPos + moved;
@@ -585,8 +599,9 @@ struct TurnSimulation {
       const OrientedBox hero = HeroBox();
       const Bounds hb = hero.WorldBounds();
       if (chaserOn && Overlap(hero, hb, detection, detectionBounds)) hDetect = true;
-      for (const auto& o : m.solids_)
+      NearSolids(heroPos, [&](const LevelModel::LevelVolume& o) {
         if (Touch(hero, hb, o.v.box, o.v.bounds)) solids.push_back(o.v.sequence);
+      });
       for (const auto& o : m.triggers_)
         if (Overlap(hero, hb, o.v.box, o.v.bounds)) triggers.push_back(o.v.sequence);
       NearCells(heroPos, [&](int c) {

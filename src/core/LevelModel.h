@@ -139,6 +139,8 @@ class LevelModel {
   std::vector<LevelVolume> triggers_;  // traps, the exit, the tutorial marker
   std::vector<Volume> cells_;          // per cell, index y * columns + x
   std::vector<uint8_t> blocked_;       // per cell: a block stands there
+  std::vector<int> solidAt_;           // per cell: its block's place in solids_, or −1
+  size_t wallsFrom_ = 0;               // the walls' place in solids_
   engine::PathGrid grid_;
   mutable std::vector<int32_t> stepCache_;  // (from, goal) → packed next cell; −1 unknown, −2 none
 };
