@@ -6,6 +6,7 @@
 #include "ads/TapdaqHandler.h"
 #include "platform/Random.h"
 #include "ui/HudScript.h"
+#include "ui/TutorialManager.h"
 
 namespace game {
 namespace {
@@ -42,6 +43,32 @@ TEST_F(FlowEndScreensTest, TheRateUsPopupOpensOverTheCompleteScreenOnEveryThirdL
   }
 }
 
+TEST_F(FlowEndScreensTest, HintsStillUpCloseWhenTheLevelEndsSoTheEndScreenIsTheOnePanel) {
+  for (const bool won : {true, false}) {
+    SCOPED_TRACE(won ? "complete" : "failed");
+    Level(6);
+    auto* tutorials = engine::FindObjectOfType<TutorialManager>();
+    tutorials->ShowUndoTutorial(true);
+    Ui().movesParent->SetActive(true);
+    if (won) {
+      Ui().ShowLevelComplete();
+    } else {
+      Ui().InvokeLevelFailed();
+    }
+    EXPECT_TRUE(Shown(won ? "Level Complete" : "Level Failed"));
+    EXPECT_FALSE(Shown("Undo Tutorial"));
+    EXPECT_FALSE(Shown("Moves Hint"));
+  }
+}
+
+TEST_F(FlowEndScreensTest, TheRateUsPopupCoversTheCompleteScreenWhole) {
+  Complete(6);
+  ASSERT_TRUE(Shown("Rate Us Popup"));
+  EXPECT_EQ(Ui().RateUsPopup->GetComponent<engine::Image>()->color.a, 1.0f) << "nothing of the screen below shows";
+  Run("press Rate Us Decline");
+  EXPECT_TRUE(Shown("Level Complete"));
+}
+
 TEST_F(FlowEndScreensTest, NextOnLevelFiveWithSixUnlockedGoesToSix) {
   PreferenceManager::SetUnlockedLevels(5);
   Complete(5);
@@ -75,7 +102,7 @@ TEST_F(FlowEndScreensTest, NextOnTheLastLevelWithSomeLevelLockedStaysOnIt) {
   EXPECT_EQ(Constants::CURRENT_LEVEL, 35);
 }
 
-TEST_F(FlowEndScreensTest, RestartFromTheCompleteScreenReplaysTheLevelWithoutTouchingTheTimeScale) {
+TEST_F(FlowEndScreensTest, RestartFromTheCompleteScreenReplaysTheLevelWithoutTouchingTheTimeScaleUntilTheLevelStarts) {
   Complete(6);
   engine::Time::SetTimeScale(1.5f);
   const double t0 = Now();
@@ -87,7 +114,8 @@ TEST_F(FlowEndScreensTest, RestartFromTheCompleteScreenReplaysTheLevelWithoutTou
   EXPECT_TRUE(Shown("Loading Screen"));
   ASSERT_TRUE(WaitForReload(1.0));
   EXPECT_EQ(Constants::CURRENT_LEVEL, 6);
-  EXPECT_EQ(engine::Time::timeScale(), 1.5f);
+  // The level itself starts at play speed, however it was reached.
+  EXPECT_EQ(engine::Time::timeScale(), static_cast<float>(Constants::GAME_SPEED));
 }
 
 TEST_F(FlowEndScreensTest, HomeFromEitherScreenHidesTheSwipeTutorialAndLoadsTheMainMenu) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/FromChars.h"
 
@@ -25,7 +27,8 @@ bool ParseSeconds(const std::string& text, double& out) {
 
 std::string UsageText() {
   return "usage: morvath [--headless] [--data-dir DIR] [--levels-dir DIR] [--ads always|never|random]\n"
-         "               [--seed N] [--frame-dt SECONDS] [--script FILE|-]\n";
+         "               [--seed N] [--frame-dt SECONDS] [--path-mode workers|deterministic|immediate]\n"
+         "               [--script FILE|-]\n";
 }
 
 OptionsResult ParseOptions(const std::vector<std::string>& args) {
@@ -69,6 +72,11 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       if (!ParseSeconds(v, dt) || dt <= 0 || dt > 1)
         return r.error = "--frame-dt takes seconds above 0 and at most 1, not \"" + v + "\"", r;
       o.frameDt = dt;
+    } else if (a == "--path-mode") {
+      if (!value(v)) return r;
+      if (v != "workers" && v != "deterministic" && v != "immediate")
+        return r.error = "--path-mode takes workers, deterministic or immediate, not \"" + v + "\"", r;
+      o.pathMode = v;
     } else if (a == "--script") {
       if (!value(o.script)) return r;
       if (o.script.empty()) return r.error = "--script needs a file name or -", r;
@@ -78,6 +86,24 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     }
   }
   return r;
+}
+
+std::string CheckOptionPaths(const HeadlessOptions& o) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!o.levelsDir.empty()) {
+    const fs::file_status st = fs::status(o.levelsDir, ec);
+    if (ec && st.type() != fs::file_type::not_found)
+      return "--levels-dir \"" + o.levelsDir + "\" cannot be read: " + ec.message();
+    if (st.type() == fs::file_type::not_found) return "--levels-dir \"" + o.levelsDir + "\": no such folder";
+    if (st.type() != fs::file_type::directory) return "--levels-dir \"" + o.levelsDir + "\" is not a folder";
+  }
+  if (o.script != "-") {
+    const fs::file_status st = fs::status(o.script, ec);
+    if (st.type() == fs::file_type::directory) return "--script \"" + o.script + "\" is a folder, not a script file";
+    // A missing or unreadable script is reported when it is opened.
+  }
+  return {};
 }
 
 }  // namespace game
