@@ -146,19 +146,19 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings)
       switch (level.At(cell)) {
         case CellKind::block:
           solidAt_[static_cast<size_t>(y * level.columns + x)] = static_cast<int>(solids_.size());
-          solids_.push_back({VolumeKind::block, volume(at, SwipeRotation(SwipeDirection::forward), {s, 1, s}), cell});
+          solids_.push_back({VolumeKind::block, volume(at, SwipeRotation(SwipeDirection::forward).Normalized(), {s, 1, s}), cell});
           blocked_[static_cast<size_t>(y * level.columns + x)] = 1;
           break;
         case CellKind::trap:
           triggers_.push_back(
-              {VolumeKind::trap, volume(at, SwipeRotation(SwipeDirection::forward), {0.6f * s, 0.2f, 0.6f * s}), cell});
+              {VolumeKind::trap, volume(at, SwipeRotation(SwipeDirection::forward).Normalized(), {0.6f * s, 0.2f, 0.6f * s}), cell});
           break;
         case CellKind::exit:
-          triggers_.push_back({VolumeKind::exit, volume(at, SwipeRotation(level.exitFacing), {0.8f * s, 1, 0.8f * s}), cell});
+          triggers_.push_back({VolumeKind::exit, volume(at, SwipeRotation(level.exitFacing).Normalized(), {0.8f * s, 1, 0.8f * s}), cell});
           break;
         case CellKind::tutorialMarker:
           triggers_.push_back(
-              {VolumeKind::marker, volume(at, SwipeRotation(SwipeDirection::forward), {0.8f * s, 1, 0.8f * s}), cell});
+              {VolumeKind::marker, volume(at, SwipeRotation(SwipeDirection::forward).Normalized(), {0.8f * s, 1, 0.8f * s}), cell});
           break;
         default: break;
       }
@@ -265,12 +265,13 @@ std::optional<GridIndex> LevelModel::NextStep(GridIndex from, GridIndex goal) co
 
 PlayState LevelModel::Start() const {
   PlayState s;
-  // Where level start puts the characters: their start cells' centres, facing as drawn.
+  // Where level start puts the characters: their start cells' centres, facing as drawn. (An object keeps
+  // every rotation it is given normalised, so the model does too.)
   const GridType type = level_.data.selectGridType;
   s.heroPos = CellCentre(type, level_.playerCell.x, level_.playerCell.y);
-  s.heroRot = SwipeRotation(level_.playerFacing);
+  s.heroRot = SwipeRotation(level_.playerFacing).Normalized();
   s.chaserPos = CellCentre(type, level_.chaserCell.x, level_.chaserCell.y);
-  s.chaserRot = SwipeRotation(level_.chaserFacing);
+  s.chaserRot = SwipeRotation(level_.chaserFacing).Normalized();
   s.hero = NearestCell(s.heroPos).value_or(level_.playerCell);
   s.chaser = NearestCell(s.chaserPos).value_or(level_.chaserCell);
   s.chaserFacing = QuarterOf(s.chaserRot);
@@ -387,7 +388,7 @@ struct TurnSimulation {
     hasTarget = true;
     if (enemyMove >= 1) {
       const Vec3 toward = targetPos - chaserPos;
-      if (toward.Length() > 0) chaserRot = Quat::LookRotation(toward);
+      if (toward.Length() > 0) chaserRot = Quat::LookRotation(toward).Normalized();
     }
     allowToMove = true;
   }
@@ -433,7 +434,7 @@ struct TurnSimulation {
     escaped = true;
     // The hero is put on the exit, facing the way out.
     heroPos = CellCentre(m.level_.data.selectGridType, m.level_.exitCell.x, m.level_.exitCell.y);
-    heroRot = SwipeRotation(m.level_.exitFacing);
+    heroRot = SwipeRotation(m.level_.exitFacing).Normalized();
     if (m.level_.exitKind == EscapeKind::door) {
       isMove = false;
       isAlive = false;
@@ -714,7 +715,7 @@ TurnResult LevelModel::Swipe(const PlayState& state, SwipeDirection direction) c
   sim.Physics(false);  // the pairs of the resting state
   // Aiming turns the hero on the spot; the next physics step sees his box turned, before the commit.
   const engine::Vec3 euler = sim.heroRot.EulerAngles();
-  sim.heroRot = Quat::Euler(euler.x, HeadingOf(direction), euler.z);
+  sim.heroRot = Quat::Euler(euler.x, HeadingOf(direction), euler.z).Normalized();
   sim.currentDirection = static_cast<int>(direction);
   sim.HeroFixedStep();
   sim.ChaserFixedStep();

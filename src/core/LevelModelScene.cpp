@@ -38,7 +38,7 @@ std::optional<PlayState> CurrentPlayState(const LevelModel& model) {
   if (!hero || !chaser || !board) return std::nullopt;
   if (hero->isMove || !hero->isAlive || !hero->playerCollider || !hero->playerCollider->enabled()) return std::nullopt;
   if (!chaser->enabled() || chaser->allowToMove || chaser->enemyAttack || chaser->isPlayerEscape) return std::nullopt;
-  if (board->grid().pendingCount() > 0) return std::nullopt;
+  if (board->pendingAnswers() > 0) return std::nullopt;
   PlayState s;
   s.heroPos = hero->gameObject()->position();
   s.heroRot = hero->gameObject()->rotation();
