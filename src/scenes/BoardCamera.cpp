@@ -8,6 +8,8 @@
 #include "core/TileManager.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Time.h"
+#include "ui/UIManager.h"
 #include "platform/render/Camera.h"
 #include "platform/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -28,7 +30,17 @@ struct Box {
 
 }  // namespace
 
-void BoardCamera::LateUpdate() { Frame(engine::Input::screenSize()); }
+void BoardCamera::LateUpdate() {
+  if (!Frame(engine::Input::screenSize()) || !ui || ui->lastBumpTime() < 0) return;
+  const double age = engine::Time::realtimeAsDouble() - ui->lastBumpTime();
+  constexpr double kShake = 0.25;  // real seconds
+  if (age >= kShake) return;
+  // A few sideways knocks that die away.
+  const float t = static_cast<float>(age / kShake);
+  const float knock = 0.06f * (board ? board->nodeSpacing : 1.0f) * std::sin(t * 5 * 3.14159265f) * (1 - t);
+  engine::GameObject* cam = camera->gameObject();
+  cam->SetPosition(cam->position() + cam->right() * knock);
+}
 
 bool BoardCamera::Frame(Vec2 screen) {
   if (!camera || !board || board->tiles.empty() || screen.x <= 0 || screen.y <= 0) return false;

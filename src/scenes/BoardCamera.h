@@ -25,11 +25,14 @@ class Camera;
 namespace game {
 
 class TileManager;
+class UIManager;
 
 class BoardCamera : public engine::Component {
  public:
   engine::Ref<engine::Camera> camera;
   engine::Ref<TileManager> board;
+  // Its bumps (a swipe that goes nowhere) give the view a short shake.
+  engine::Ref<UIManager> ui;
   float pitch = 66.0f;        // degrees below the horizon
   float fieldOfView = 40.0f;  // vertical, degrees
   float wallHeight = 0.55f;   // of a spacing: the height the walls are drawn at

@@ -225,6 +225,8 @@ void BuildGamePlayScene(Scene& scene) {
   // the end screens, the rate-us popup, pause and the loading cover, and the level error on top.
   GameObject* uiObj = scene.CreateObject("UI Manager");
   auto* ui = uiObj->AddComponent<UIManager>();
+  ui->bumpSound = Source(soundObj, "Bump", "bump");
+  framing->ui = ui;
   GameObject* tutorialObj = scene.CreateObject("Tutorial Manager");
   auto* tutorials = tutorialObj->AddComponent<TutorialManager>();
   LevelSolution* solution = nullptr;

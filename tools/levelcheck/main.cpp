@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/JoiningThread.h"
 #include "tools/levelcheck/Differential.h"
 #include "tools/levelcheck/Figures.h"
 #include "tools/levelcheck/Generate.h"
@@ -279,7 +280,7 @@ int CheckMain(Options& o) {
   std::vector<std::unique_ptr<Replayer>> replayers;
   for (unsigned j = 0; j < jobs; ++j) replayers.push_back(std::make_unique<Replayer>(o.game));
   {
-    std::vector<std::jthread> workers;
+    std::vector<engine::JoiningThread> workers;
     for (unsigned j = 0; j < jobs; ++j) {
       workers.emplace_back([&, j] {
         for (size_t i = nextLevel++; i < o.levels.size(); i = nextLevel++) rows[i] = CheckOne(o.levels[i], o, *replayers[j]);

@@ -355,6 +355,30 @@ void PathGrid::Upkeep() {
   }
 }
 
+void PathGrid::AnswerAll() {
+  const PathRequestId last = nextId_ - 1;
+  while (!pending_.empty() && pending_.front().id <= last) {
+    Pending next = std::move(pending_.front());
+    pending_.pop_front();
+    Job& job = *next.job;
+    bool done = false;
+    {
+      std::lock_guard lock(mutex_);
+      done = job.done;
+      if (!done) {
+        // A worker that has the job in hand sees `cancelled` and drops its result.
+        job.cancelled = true;
+        std::erase(work_, next.job);
+      }
+    }
+    if (!done) {
+      job.status = mainSearch_.Search(*job.snapshot, job.start, job.goal, job.mode, job.route);
+      job.done = true;
+    }
+    Deliver(next.callback, job.status, job.route);
+  }
+}
+
 // [SECTION] worker threads
 
 void PathGrid::StartWorkers() {
