@@ -159,3 +159,31 @@ test("a bad driver line through the hook is reported and the game runs on", asyn
   assert.equal((await state(page)).scene.length > 0, true, "print still answers");
   await context.close();
 });
+
+test("links open in a new tab; the privacy page ships beside the game and the share offers the web address", async () => {
+  const { context, page } = await freshPage();
+  await page.evaluate(() => {
+    window.openedForTest = [];
+    window.open = (url, target, features) => {
+      window.openedForTest.push({ url, target, features });
+      return null;
+    };
+  });
+  await waitFor(async () => (await state(page)).scene === "MainMenu", "the main menu");
+  for (const line of ["press Settings Button", "press Privacy Button"]) assert.equal(await command(page, line), "", line);
+  const opened = await page.evaluate(() => window.openedForTest);
+  assert.equal(opened.length, 1);
+  assert.equal(opened[0].url, new URL("privacy.html", url).href, "linked relatively to the page");
+  assert.equal(opened[0].target, "_blank");
+  assert.match(opened[0].features, /noopener/);
+  const privacy = await page.request.get(opened[0].url);
+  assert.equal(privacy.status(), 200);
+  assert.match(await privacy.text(), /Privacy policy/);
+  assert.equal((await state(page)).constants.PRIVACY_POLICY_LINK, opened[0].url);
+  // No App Store id is set in the shipped page, so a share offers the game's own address.
+  await command(page, "press Settings Close");
+  await command(page, "press Share Button");
+  const texts = (await state(page)).ui.map((w) => w.text || "").join("\n");
+  assert.match(texts, new RegExp("Play the app on IOS/Android\\n\\n" + new URL("./", url).href.replace(/[.]/g, "\\.")));
+  await context.close();
+});
