@@ -187,3 +187,30 @@ test("links open in a new tab; the privacy page ships beside the game and the sh
   assert.match(texts, new RegExp("Play the app on IOS/Android\\n\\n" + new URL("./", url).href.replace(/[.]/g, "\\.")));
   await context.close();
 });
+
+test("due reminders are shown through the Notification API where the player allowed it, else listed", async () => {
+  // Loopback pages are secure contexts; the permission is given or refused per case.
+  for (const permission of ["granted", "denied"]) {
+    const { context, page } = await freshPage();
+    await page.evaluate((p) => {
+      window.shownForTest = [];
+      const Recording = function (title, options) {
+        window.shownForTest.push({ title, body: options.body });
+      };
+      Recording.permission = p;
+      Recording.requestPermission = () => Promise.resolve(p);
+      window.Notification = Recording;
+    }, permission);
+    const logged = [];
+    page.on("console", (m) => logged.push(m.text()));
+    for (const line of ["app pause", "app clock 90000", "frames 3"]) assert.doesNotMatch(await command(page, line), /^line /, line);
+    const shown = await page.evaluate(() => window.shownForTest);
+    if (permission === "granted") {
+      assert.deepEqual(shown, [{ title: "Morvath's Maze", body: "Its time to escape!" }]);
+    } else {
+      assert.deepEqual(shown, []);
+      assert.ok(logged.some((l) => l.includes("Its time to escape!")), "listed in the log instead");
+    }
+    await context.close();
+  }
+});
