@@ -214,3 +214,30 @@ test("due reminders are shown through the Notification API where the player allo
     await context.close();
   }
 });
+
+test("sound starts with the first key or touch, not before", async () => {
+  for (const gesture of ["key", "touch"]) {
+    const context = await browser.newContext(phone);
+    await context.addInitScript(() => {
+      window.audioContextsForTest = 0;
+      for (const name of ["AudioContext", "webkitAudioContext"]) {
+        const Original = window[name];
+        if (!Original) continue;
+        window[name] = class extends Original {
+          constructor(...args) {
+            super(...args);
+            window.audioContextsForTest++;
+          }
+        };
+      }
+    });
+    const page = await context.newPage();
+    await openGame(page, url);
+    await page.waitForTimeout(200);
+    assert.equal(await page.evaluate(() => window.audioContextsForTest), 0, "no sound device before the player does anything");
+    if (gesture === "key") await page.keyboard.press("ArrowUp");
+    else await page.touchscreen.tap(195, 700);
+    await waitFor(async () => (await page.evaluate(() => window.audioContextsForTest)) === 1, `the sound device after the first ${gesture}`);
+    await context.close();
+  }
+});
