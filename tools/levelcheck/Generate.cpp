@@ -58,6 +58,7 @@ class Draft {
     level_.chaserCell = Place(CellKind::chaserStart);
     for (int i = 0; i < plan.traps; ++i) Place(CellKind::trap);
     Face();
+    Complete();
   }
 
   ParsedLevel& level() { return level_; }
@@ -99,10 +100,12 @@ class Draft {
       }
     }
     Face();
+    Complete();
   }
 
   void AddPowerUps(int count) {
     for (int i = 0; i < count; ++i) Place(CellKind::powerUpPoint, false);
+    Complete();
   }
 
  private:
@@ -158,6 +161,34 @@ class Draft {
     const int dx = level_.playerCell.x - level_.chaserCell.x, dy = level_.playerCell.y - level_.chaserCell.y;
     if (std::abs(dx) > std::abs(dy)) level_.chaserFacing = dx > 0 ? SwipeDirection::right : SwipeDirection::left;
     else level_.chaserFacing = dy > 0 ? SwipeDirection::forward : SwipeDirection::backward;
+  }
+
+  // What the loader derives from a drawing (the placed elements with their world positions and facings,
+  // the start marks, the power-up points), so the model sees the board as it will see the written file.
+  void Complete() {
+    level_.elements.clear();
+    level_.data.powerUpPoints.clear();
+    const GridType type = level_.data.selectGridType;
+    for (int y = level_.rows - 1; y >= 0; --y) {
+      for (int x = 0; x < level_.columns; ++x) {
+        const CellKind kind = Cell({x, y});
+        if (kind == CellKind::floor) continue;
+        PlacedElement e;
+        e.kind = kind;
+        e.cell = engine::GridIndex(x, y);
+        e.position = CellCentre(type, x, y);
+        if (kind == CellKind::playerStart) e.facing = level_.playerFacing;
+        if (kind == CellKind::chaserStart) e.facing = level_.chaserFacing;
+        if (kind == CellKind::exit) e.facing = level_.exitFacing;
+        e.rotation = SwipeRotation(e.facing);
+        level_.elements.push_back(e);
+        if (kind == CellKind::powerUpPoint) level_.data.powerUpPoints.push_back(e.position);
+      }
+    }
+    level_.data.playerPosition = {CellCentre(type, level_.playerCell.x, level_.playerCell.y),
+                                  SwipeRotation(level_.playerFacing)};
+    level_.data.enemyPosition = {CellCentre(type, level_.chaserCell.x, level_.chaserCell.y),
+                                 SwipeRotation(level_.chaserFacing)};
   }
 
   const LevelPlan* plan_;
@@ -345,6 +376,16 @@ Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const Mode
     c.level.data.levelMoves = bestFigures.states.par + plan.slack;
     c.level.data.par = bestFigures.states.par;
     c.level.solution = bestFigures.states.solution;
+    // Measure again what the file will say, read back as the game reads it: the figures are the file's.
+    LevelLoadResult parsed = LevelAsset::Parse(CandidateText(plan, c), "generated");
+    if (parsed) {
+      c.level = *parsed.level;
+      c.figures = MeasureBoard(c.level, plan.slack, plan.parMax + 3, settings);
+    }
+    if (!parsed || !c.figures.states.won || c.figures.states.par != bestFigures.states.par) {
+      c.figures.states.won = false;
+      c.score = -3000;
+    }
   }
   return c;
 }
