@@ -211,6 +211,30 @@ uint32_t Mix(uint32_t a, uint32_t b, uint32_t c) {
   return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
+// The fewest board slides from the hero's start to the exit, ignoring the chaser (0: none within
+// `cap`). No win with the chaser can be shorter, so a board whose slides alone take longer than the
+// level's window is passed over without playing a single turn of the model.
+int SlidePar(const ParsedLevel& level, int cap) {
+  std::vector<int> depth(static_cast<size_t>(level.columns * level.rows), -1);
+  auto index = [&](engine::GridIndex c) { return static_cast<size_t>(c.y * level.columns + c.x); };
+  std::vector<engine::GridIndex> queue{level.playerCell};
+  depth[index(level.playerCell)] = 0;
+  for (size_t i = 0; i < queue.size(); ++i) {
+    const engine::GridIndex at = queue[i];
+    const int d = depth[index(at)];
+    if (d >= cap) break;
+    for (int k = 0; k < 4; ++k) {
+      const SlideResult slide = level.Slide(at, static_cast<SwipeDirection>(k));
+      if (slide.passed.empty() || slide.end == SlideEnd::trap) continue;
+      if (slide.end == SlideEnd::exit) return d + 1;
+      if (depth[index(slide.rest)] >= 0) continue;
+      depth[index(slide.rest)] = d + 1;
+      queue.push_back(slide.rest);
+    }
+  }
+  return 0;
+}
+
 std::string Drawing(const ParsedLevel& level) {
   std::string s;
   for (CellKind k : level.cells) s += static_cast<char>('a' + static_cast<int>(k));
@@ -314,7 +338,7 @@ TargetCheck LevelTargets(const LevelPlan& plan, const BoardFigures& f) {
 double BoardScore(const LevelPlan& plan, const BoardFigures& f) {
   const StateFigures& s = f.states;
   if (f.caughtAtStart) return -2000;
-  if (!s.won) return -1000 + (f.freePar > 0 ? 10.0 * std::min(f.freePar, plan.parMax) : 0.0);
+  if (!s.won) return (f.walledIn ? -1500 : -1000) + (f.freePar > 0 ? 10.0 * std::min(f.freePar, plan.parMax) : 0.0);
   double score = 0;
   // Par: as high as the window allows, steeply worse outside it.
   if (s.par < plan.parMin) score -= 40.0 * (plan.parMin - s.par);
@@ -339,9 +363,19 @@ double BoardScore(const LevelPlan& plan, const BoardFigures& f) {
 
 Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const ModelSettings& settings) {
   std::mt19937 rng(seed);
-  const int cap = plan.parMax + 3;
+  const int cap = plan.parMax + 1;
   Draft draft(plan, rng);
-  auto measure = [&](const Draft& d) { return MeasureBoard(d.level(), plan.slack, cap, settings); };
+  // Boards that cannot meet the level's targets whatever the chaser does are told apart cheaply first:
+  // a walled-in chaser, or no way to the exit within the window even without him.
+  auto measure = [&](const Draft& d) {
+    BoardFigures quick;
+    if (plan.number >= kChaserFreeFrom && ChaserWalledIn(d.level())) {
+      quick.walledIn = true;
+      return quick;
+    }
+    if (SlidePar(d.level(), cap) == 0) return quick;
+    return MeasureBoard(d.level(), plan.slack, cap, settings);
+  };
   BoardFigures current = measure(draft);
   double currentScore = BoardScore(plan, current);
   Draft best = draft;
@@ -380,7 +414,7 @@ Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const Mode
     LevelLoadResult parsed = LevelAsset::Parse(CandidateText(plan, c), "generated");
     if (parsed) {
       c.level = *parsed.level;
-      c.figures = MeasureBoard(c.level, plan.slack, plan.parMax + 3, settings);
+      c.figures = MeasureBoard(c.level, plan.slack, cap, settings);
     }
     if (!parsed || !c.figures.states.won || c.figures.states.par != bestFigures.states.par) {
       c.figures.states.won = false;
