@@ -28,6 +28,7 @@ struct ApplicationState {
   UrlOpener urlOpener;  // empty: the default opener
   std::vector<std::string> openedUrls;
   ClipboardSink clipboardSink;
+  ClipboardSource clipboardSource;
   std::string clipboardText;
   bool quitRequested = false;
 };
@@ -263,6 +264,16 @@ void Application::SetClipboardText(std::string text) {
 void Application::SetClipboardSink(ClipboardSink sink) { State().clipboardSink = std::move(sink); }
 
 const std::string& Application::ClipboardText() { return State().clipboardText; }
+
+void Application::SetClipboardSource(ClipboardSource source) { State().clipboardSource = std::move(source); }
+
+std::string Application::PasteText() {
+  auto& state = State();
+  if (!state.clipboardSource) return state.clipboardText;
+  // What the window system holds now: the player may have copied it from anywhere.
+  state.clipboardText = state.clipboardSource();
+  return state.clipboardText;
+}
 
 void Application::ResetForTests() { State() = ApplicationState{}; }
 

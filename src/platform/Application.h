@@ -30,6 +30,7 @@ namespace engine {
 
 using UrlOpener = std::function<bool(const std::string& url)>;
 using ClipboardSink = std::function<void(const std::string& text)>;
+using ClipboardSource = std::function<std::string()>;
 
 class Application {
  public:
@@ -80,6 +81,10 @@ class Application {
   static void SetClipboardSink(ClipboardSink sink);
   // The text most recently copied.
   static const std::string& ClipboardText();
+  // What a paste gives: the window system's clipboard when a source is installed (the desktop front end
+  // installs one), else the text most recently copied or set by the driver.
+  static std::string PasteText();
+  static void SetClipboardSource(ClipboardSource source);
 
   // Back to the start-up state: no override, default opener and sink, nothing recorded, no quit.
   static void ResetForTests();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/input/Gamepad.h"
+
 namespace engine {
 
 namespace {
@@ -35,8 +37,9 @@ TouchEntry* FindTouch(int id) {
       return &e;
   return nullptr;
 }
-constexpr std::array<std::string_view, size_t(Key::Count)> kKeyNames{"up", "down", "left", "right", "escape",
-                                                                     "space", "enter", "f11"};
+constexpr std::array<std::string_view, size_t(Key::Count)> kKeyNames{"up",    "down", "left", "right",     "escape",
+                                                                     "space", "enter", "f11", "r", "z",
+                                                                     "backspace", "h", "tab"};
 }  // namespace
 
 std::string_view KeyName(Key k) { return kKeyNames[size_t(k)]; }
@@ -128,6 +131,7 @@ void Input::Reset() {
   Vec2 screen = st().screen;
   st() = State{};
   st().screen = screen;
+  Gamepad::Reset();
 }
 
 }  // namespace engine

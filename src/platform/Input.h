@@ -22,7 +22,7 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { UpArrow, DownArrow, LeftArrow, RightArrow, Escape, Space, Enter, F11, Count };
+enum class Key { UpArrow, DownArrow, LeftArrow, RightArrow, Escape, Space, Enter, F11, R, Z, Backspace, H, Tab, Count };
 
 std::string_view KeyName(Key k);
 bool KeyFromName(std::string_view name, Key& out);

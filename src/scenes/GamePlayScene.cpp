@@ -31,6 +31,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "scenes/CharacterAuthoring.h"
+#include "scenes/FeatureAuthoring.h"
 #include "scenes/InterfaceAuthoring.h"
 #include "scenes/RescueAuthoring.h"
 #include "scenes/SceneAuthoring.h"
@@ -232,6 +233,9 @@ void BuildGamePlayScene(Scene& scene) {
   errorPanel->SetActive(false);
   spawner->levelErrorPanel = errorPanel;
   spawner->levelErrorText = errorText;
+
+  // Keyboard, gamepad and focus; the chaser's freeze and slow cues.
+  a::AuthorGamePlayAids(scene, {canvas, touchArea, chars.player, chars.enemy, spawnerObj, powerUpsObj, ui});
 }
 
 }  // namespace game

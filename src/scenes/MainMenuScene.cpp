@@ -15,6 +15,7 @@
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
+#include "scenes/FeatureAuthoring.h"
 #include "scenes/SceneAuthoring.h"
 #include "social/facebookShareApp.h"
 
@@ -150,6 +151,9 @@ void BuildMainMenuScene(engine::Scene& scene) {
   a::Label(loading, "Loading Text", "LOADING...", {0.5f, 0.5f}, {900, 160}, 72);
   loading->SetActive(false);
   menu->LoadingScreen = loading;
+
+  // Keyboard and gamepad: walking the buttons, Escape for back.
+  a::AuthorMenuAids(scene, canvas);
 }
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/input/Gamepad.h"
 #include "platform/Log.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "platform/Scene.h"
@@ -104,6 +105,27 @@ void ToggleFullscreen(WindowState& s) {
   s.fullscreen = !s.fullscreen;
 }
 
+// The first joystick that GLFW knows as a gamepad (its standard mapping), read into the engine's pad
+// state; with none present the pad reads as disconnected, which releases whatever it held.
+void PollGamepad() {
+  engine::GamepadState pad;
+  for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST; ++jid) {
+    GLFWgamepadstate g;
+    if (!glfwJoystickIsGamepad(jid) || !glfwGetGamepadState(jid, &g)) continue;
+    pad.connected = true;
+    pad.up = g.buttons[GLFW_GAMEPAD_BUTTON_DPAD_UP] == GLFW_PRESS;
+    pad.down = g.buttons[GLFW_GAMEPAD_BUTTON_DPAD_DOWN] == GLFW_PRESS;
+    pad.left = g.buttons[GLFW_GAMEPAD_BUTTON_DPAD_LEFT] == GLFW_PRESS;
+    pad.right = g.buttons[GLFW_GAMEPAD_BUTTON_DPAD_RIGHT] == GLFW_PRESS;
+    pad.a = g.buttons[GLFW_GAMEPAD_BUTTON_A] == GLFW_PRESS;
+    pad.b = g.buttons[GLFW_GAMEPAD_BUTTON_B] == GLFW_PRESS;
+    pad.stickX = g.axes[GLFW_GAMEPAD_AXIS_LEFT_X];
+    pad.stickY = -g.axes[GLFW_GAMEPAD_AXIS_LEFT_Y];  // GLFW's stick y grows downwards
+    break;
+  }
+  engine::Gamepad::Feed(pad);
+}
+
 bool KeyOf(int glfwKey, engine::Key& out) {
   switch (glfwKey) {
     case GLFW_KEY_UP: out = engine::Key::UpArrow; return true;
@@ -114,6 +136,11 @@ bool KeyOf(int glfwKey, engine::Key& out) {
     case GLFW_KEY_SPACE: out = engine::Key::Space; return true;
     case GLFW_KEY_ENTER: case GLFW_KEY_KP_ENTER: out = engine::Key::Enter; return true;
     case GLFW_KEY_F11: out = engine::Key::F11; return true;
+    case GLFW_KEY_R: out = engine::Key::R; return true;
+    case GLFW_KEY_Z: out = engine::Key::Z; return true;
+    case GLFW_KEY_BACKSPACE: out = engine::Key::Backspace; return true;
+    case GLFW_KEY_H: out = engine::Key::H; return true;
+    case GLFW_KEY_TAB: out = engine::Key::Tab; return true;
     default: return false;
   }
 }
@@ -258,6 +285,12 @@ int RunDesktop(const BootOptions& boot, const HeadlessOptions& options, const De
     // driver's deterministic delivery so that their frames replay exactly.
     engine::PathGrid::SetDefaultThreading(scripted ? engine::PathThreading::Deterministic : engine::PathThreading::Workers);
     engine::Application::SetClipboardSink([w = state.window](const std::string& text) { glfwSetClipboardString(w, text.c_str()); });
+    // Scripted runs paste what the script put on the clipboard, whatever else the desktop holds.
+    if (!scripted)
+      engine::Application::SetClipboardSource([w = state.window]() -> std::string {
+        const char* text = glfwGetClipboardString(w);
+        return text ? std::string(text) : std::string();
+      });
 
     OpenAlDevice audio;
     if (audio.Open()) engine::AudioSystem::SetDevice(&audio);
@@ -332,6 +365,7 @@ int RunDesktop(const BootOptions& boot, const HeadlessOptions& options, const De
         // Minimised, nothing is shown: wait for events a little instead of spinning.
         if (state.iconified) glfwWaitEventsTimeout(0.05);
         else glfwPollEvents();
+        PollGamepad();
         const double now = glfwGetTime();
         frame(now - last);
         last = now;
@@ -343,6 +377,7 @@ int RunDesktop(const BootOptions& boot, const HeadlessOptions& options, const De
     engine::Engine::SetRenderHook({});
     engine::AudioSystem::SetDevice(nullptr);
     engine::Application::SetClipboardSink({});
+    engine::Application::SetClipboardSource({});
     // The scenes go before the renderer and the sound device they point into.
     engine::Engine::Reset();
   }

@@ -15,6 +15,7 @@ struct Registry {
     AddAppCommands(commands, sections);
     AddPowerUpCommands(commands, sections);
     AddFlowCommands(commands, sections);
+    AddFeatureCommands(commands, sections);
   }
 };
 

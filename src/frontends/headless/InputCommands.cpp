@@ -98,8 +98,12 @@ void FingerCommand(ScriptDriver& d, const std::vector<std::string>& a) {
 
 void KeyCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   engine::Key key;
-  if (!engine::KeyFromName(a[1], key))
-    throw ScriptError("unknown key \"" + a[1] + "\" (up, down, left, right, escape, space, enter, f11)");
+  if (!engine::KeyFromName(a[1], key)) {
+    std::string known;
+    for (size_t k = 0; k < size_t(engine::Key::Count); ++k)
+      known += (known.empty() ? "" : ", ") + std::string(engine::KeyName(engine::Key(k)));
+    throw ScriptError("unknown key \"" + a[1] + "\" (" + known + ")");
+  }
   if (a[0] == "down") {
     Input::KeyDown(key);
   } else if (a[0] == "up") {

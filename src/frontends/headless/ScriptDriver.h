@@ -81,5 +81,6 @@ void AddInputCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddAppCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddPowerUpCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddFlowCommands(CommandTable& table, std::vector<PrintSection>& sections);
+void AddFeatureCommands(CommandTable& table, std::vector<PrintSection>& sections);
 
 }  // namespace game

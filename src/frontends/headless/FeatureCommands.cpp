@@ -1,0 +1,94 @@
+// Driver commands and print sections of the play aids: the gamepad (`pad`), the clipboard a player
+// pastes from (`clipboard`), and in the printed state the keyboard focus and the chaser's freeze and
+// slow cues.
+//
+// `pad` holds the driver's own pad state and feeds it through engine::Gamepad, as the desktop's GLFW
+// poll and the web page's Gamepad API do, then runs one frame.
+#include <cmath>
+#include <string>
+
+#include "frontends/headless/ScriptDriver.h"
+#include "platform/Application.h"
+#include "platform/Scene.h"
+#include "platform/input/Gamepad.h"
+#include "ui/ChaserCues.h"
+#include "ui/FocusNavigator.h"
+
+namespace game {
+namespace {
+
+using nlohmann::ordered_json;
+
+engine::GamepadState& DriverPad() {
+  static engine::GamepadState pad;
+  return pad;
+}
+
+bool* PadButton(engine::GamepadState& pad, const std::string& name) {
+  if (name == "up") return &pad.up;
+  if (name == "down") return &pad.down;
+  if (name == "left") return &pad.left;
+  if (name == "right") return &pad.right;
+  if (name == "a") return &pad.a;
+  if (name == "b") return &pad.b;
+  throw ScriptError("unknown pad button \"" + name + "\" (up, down, left, right, a, b)");
+}
+
+void PadCommand(ScriptDriver& d, const std::vector<std::string>& a) {
+  engine::GamepadState& pad = DriverPad();
+  pad.connected = true;
+  if (a[0] == "down" || a[0] == "up") {
+    if (a.size() != 2) throw ScriptError("usage: pad down|up BUTTON");
+    *PadButton(pad, a[1]) = a[0] == "down";
+  } else if (a[0] == "stick") {
+    if (a.size() != 3) throw ScriptError("usage: pad stick X Y");
+    const double x = ScriptDriver::ParseNumber(a[1], "the stick's x"), y = ScriptDriver::ParseNumber(a[2], "the stick's y");
+    if (std::fabs(x) > 1 || std::fabs(y) > 1) throw ScriptError("the stick's x and y must be from -1 to 1");
+    pad.stickX = static_cast<float>(x);
+    pad.stickY = static_cast<float>(y);
+  } else if (a[0] == "unplug") {
+    pad = {};
+  } else {
+    throw ScriptError("pad takes down, up, stick or unplug, not \"" + a[0] + "\"");
+  }
+  engine::Gamepad::Feed(pad);
+  d.Frame();
+}
+
+void ClipboardCommand(ScriptDriver&, const std::vector<std::string>& a) {
+  std::string text;
+  for (const auto& w : a) text += (text.empty() ? "" : " ") + w;
+  engine::Application::SetClipboardText(text);
+}
+
+void PrintAids(ordered_json& j) {
+  if (const auto* nav = engine::FindObjectOfType<FocusNavigator>()) {
+    const engine::Button* b = nav->focused();
+    j["focus"] = {{"button", b ? ordered_json(b->gameObject()->name()) : ordered_json(nullptr)},
+                  {"shown", nav->frameShown()},
+                  {"arrowsSwipe", nav->PlayAreaReachable()}};
+  } else {
+    j["focus"] = nullptr;
+  }
+  if (const auto* cues = engine::FindObjectOfType<ChaserCues>()) {
+    const float left = cues->FreezeLeft();
+    int lit = 0;
+    for (const auto& dot : cues->freezeRingDots)
+      if (dot && dot->activeInHierarchy()) ++lit;
+    j["cues"] = {{"freezeLeft", left < 0 ? ordered_json(nullptr) : ordered_json(std::round(left * 100) / 100)},
+                 {"freezeRingDots", lit},
+                 {"slowed", cues->Slowed()}};
+  } else {
+    j["cues"] = nullptr;
+  }
+}
+
+}  // namespace
+
+void AddFeatureCommands(CommandTable& t, std::vector<PrintSection>& sections) {
+  t["pad"] = {"pad down|up up|down|left|right|a|b | pad stick X Y | pad unplug", 1, 3, PadCommand};
+  t["clipboard"] = {"clipboard TEXT", 1, 64, ClipboardCommand};
+  sections.push_back(PrintAids);
+}
+
+}  // namespace game

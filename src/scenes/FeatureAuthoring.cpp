@@ -1,0 +1,111 @@
+#include "scenes/FeatureAuthoring.h"
+
+#include <cmath>
+#include <string>
+
+#include "chaser/EnemyBehavior.h"
+#include "core/LevelSpawner.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+#include "player/PlayerController.h"
+#include "powerups/FreezeEnemyPowerUp.h"
+#include "scenes/SceneAuthoring.h"
+#include "ui/ChaserCues.h"
+#include "ui/FocusNavigator.h"
+#include "ui/KeyShortcuts.h"
+#include "ui/UIManager.h"
+
+namespace game::authoring {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+
+const Color kIce{0.7f, 0.9f, 1.0f, 1};
+const Color kSlowSign{0.55f, 1.0f, 0.45f, 1};
+// The freeze button's place in the HUD's bottom row (see InterfaceAuthoring.cpp).
+constexpr engine::Vec2 kFreezeButtonAnchor{0.38f, 130.0f / 1920.0f};
+constexpr engine::Vec2 kSlowButtonAnchor{0.62f, 130.0f / 1920.0f};
+
+GameObject* WorldSprite(GameObject* parent, const std::string& name, const char* sprite, Color color, float side) {
+  GameObject* obj = engine::CreateObject(name, parent);
+  auto* r = obj->AddComponent<engine::SpriteRenderer>(sprite, color);
+  r->size = {side, side};
+  r->sortOrder = 5;
+  return obj;
+}
+
+}  // namespace
+
+void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
+  GameObject* aidsObj = scene.CreateObject("Play Aids");
+  auto* nav = aidsObj->AddComponent<FocusNavigator>();
+  nav->canvas = aids.canvas;
+  nav->playArea = aids.playArea;
+  if (aids.hero) nav->hero = aids.hero->GetComponent<PlayerController>();
+  auto* keys = aidsObj->AddComponent<KeyShortcuts>();
+  keys->uiManager = aids.ui;
+  keys->undoButton = engine::FindObjectByName("Undo Button", true);
+  keys->hintButton = engine::FindObjectByName("Hint Button", true);
+
+  // --- the chaser's cues
+  auto* cues = aidsObj->AddComponent<ChaserCues>();
+  if (aids.chaser) cues->chaser = aids.chaser->GetComponent<EnemyBehavior>();
+  if (aids.powerUps) cues->freeze = aids.powerUps->GetComponent<FreezeEnemyPowerUp>();
+  if (aids.spawner) cues->spawner = aids.spawner->GetComponent<LevelSpawner>();
+  // A ring of dots lying on the floor round the chaser (sprites lie in their object's x–y plane; the ring
+  // is turned flat). It is a root object, so it does not turn with him.
+  GameObject* ring = scene.CreateObject("Freeze Ring");
+  ring->SetPosition({0, -0.2f, 0});
+  ring->SetEulerAngles({90, 0, 0});
+  constexpr float kRadius = 0.55f;
+  for (int k = 0; k < ChaserCues::kRingDots; ++k) {
+    const float a = 6.2831853f * static_cast<float>(k) / ChaserCues::kRingDots;
+    GameObject* dot = WorldSprite(ring, "Freeze Ring Dot " + std::to_string(k + 1), "circle", kIce, 0.14f);
+    // Clockwise from the far side (+z, which is the ring's local +y once it lies flat).
+    dot->SetLocalPosition({kRadius * std::sin(a), kRadius * std::cos(a), 0});
+    cues->freezeRingDots.emplace_back(dot);
+  }
+  ring->SetActive(false);
+  cues->freezeRing = ring;
+  // The slow sign: an arrow pointing down, standing over the chaser's head and facing the camera.
+  GameObject* slowSign = scene.CreateObject("Slow Marker");
+  slowSign->SetPosition({0, 1.6f, 0});
+  slowSign->SetEulerAngles({62, 0, -90});
+  WorldSprite(slowSign, "Slow Marker Arrow", "arrow", kSlowSign, 0.5f);
+  slowSign->SetActive(false);
+  cues->slowMarker = slowSign;
+
+  // HUD: the freeze's time left over the freeze button, and the slow badge over the slow button.
+  if (aids.canvas) {
+    GameObject* timer = Panel(aids.canvas, "Freeze Timer", kFreezeButtonAnchor, {130, 130}, {0, 140});
+    auto* backing = Panel(timer, "Freeze Timer Backing", {0.5f, 0.5f}, {130, 130});
+    auto* disc = backing->AddComponent<engine::Image>(Color{0.05f, 0.1f, 0.2f, 0.85f}, "circle");
+    disc->pointerTarget = false;
+    GameObject* ringObj = Panel(timer, "Freeze Timer Ring", {0.5f, 0.5f}, {130, 130});
+    auto* ringImage = ringObj->AddComponent<engine::Image>(kIce, "ring");
+    ringImage->fillMethod = engine::ImageFill::Radial;
+    ringImage->pointerTarget = false;
+    cues->freezeTimerRing = ringImage;
+    cues->freezeTimerText = Label(timer, "Freeze Timer Seconds", "", {0.5f, 0.5f}, {120, 80}, 48);
+    timer->SetActive(false);
+    cues->freezeTimer = timer;
+
+    GameObject* badge = Panel(aids.canvas, "Slow Badge", kSlowButtonAnchor, {200, 80}, {0, 130},
+                              Color{0.05f, 0.2f, 0.05f, 0.85f});
+    badge->GetComponent<engine::Image>()->pointerTarget = false;
+    // The downward arrow is the same sign that floats over the chaser.
+    Label(badge, "Slow Badge Text", "\xE2\x86\x93 SLOW", {0.5f, 0.5f}, {190, 70}, 40)->color = kSlowSign;
+    badge->SetActive(false);
+    cues->slowBadge = badge;
+  }
+}
+
+void AuthorMenuAids(engine::Scene& scene, GameObject* canvas) {
+  auto* nav = scene.CreateObject("Menu Navigation")->AddComponent<FocusNavigator>();
+  nav->canvas = canvas;
+  nav->backButtons = {"Exit No", "Settings Close"};
+}
+
+}  // namespace game::authoring
