@@ -41,6 +41,16 @@ void AddModel(GameObject* obj, const char* mesh, Vec3 size, engine::MaterialPtr 
   model->AddComponent<engine::MeshRenderer>(mesh, std::move(material));
 }
 
+// A flat mark on the floor of a cell: a sprite lying face up a hair above the floor.
+void AddFloorMark(GameObject* obj, const char* name, const char* sprite, float side, engine::Color color) {
+  GameObject* mark = engine::CreateObject(name, obj);
+  mark->SetLocalPosition({0, 0.02f, 0});
+  mark->SetEulerAngles({90, 0, 0});
+  auto* r = mark->AddComponent<engine::SpriteRenderer>(sprite, color);
+  r->size = {side, side};
+  r->sortOrder = 2;
+}
+
 }  // namespace
 
 void LevelSpawner::Start() {
@@ -141,7 +151,8 @@ engine::GameObject* LevelSpawner::BuildInstance(const ParsedLevel& level) {
         // A full cell: it stops the hero at the cell edge and overlaps its cell's volume.
         GameObject* b = place("Block", Constants::TAG::obstacle, e);
         AddVolume(b, {s, 1, s}, false);
-        AddModel(b, "block", {s, 1, s}, blockMaterial);
+        // Drawn lower than its volume, so that it hides little of the cells behind it.
+        AddModel(b, "block", {s, 0.6f * s, s}, blockMaterial);
         break;
       }
       case CellKind::trap: {
@@ -167,11 +178,15 @@ engine::GameObject* LevelSpawner::BuildInstance(const ParsedLevel& level) {
         } else {
           AddModel(x, "stairs", {0.9f * s, 0.3f, 0.9f * s}, exitMaterial);
         }
+        // A glowing ring round the way out, so that the exit stands out from every wall and floor.
+        AddFloorMark(x, "Exit Glow", "ring", 1.05f * s, engine::Color{0.45f, 1.0f, 0.6f, 0.95f});
         break;
       }
       case CellKind::tutorialMarker: {
         GameObject* m = place("Swipe Tutorial Marker", Constants::TAG::SwipeTutorialChange, e);
         AddVolume(m, {0.8f * s, 1, 0.8f * s}, true);
+        // The mark the level-1 hint tells the player to run to.
+        AddFloorMark(m, "Marker Ring", "ring", 0.8f * s, engine::Color{0.3f, 0.85f, 1.0f, 1});
         break;
       }
       case CellKind::playerStart: place("Player Start", "Untagged", e); break;
@@ -200,7 +215,8 @@ engine::GameObject* LevelSpawner::BuildInstance(const ParsedLevel& level) {
     wall->SetTag(Constants::TAG::border);
     wall->SetPosition(spec.centre);
     AddVolume(wall, spec.size, false);
-    AddModel(wall, "wall", spec.size, wallMaterial);
+    // Drawn lower than its volume (as the blocks are), so the cells along it stay in view.
+    AddModel(wall, "wall", {spec.size.x, 0.55f * s, spec.size.z}, wallMaterial);
   }
   return root;
 }

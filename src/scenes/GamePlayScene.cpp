@@ -30,6 +30,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "scenes/BoardCamera.h"
 #include "scenes/CharacterAuthoring.h"
 #include "scenes/FeatureAuthoring.h"
 #include "scenes/InterfaceAuthoring.h"
@@ -83,7 +84,12 @@ void BuildGamePlayScene(Scene& scene) {
   cam->SetTag("MainCamera");
   cam->SetPosition({0, 9.5f, -5.2f});
   cam->SetEulerAngles({62, 0, 0});
-  cam->AddComponent<engine::Camera>()->fieldOfView = 70;
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->fieldOfView = 40;
+  auto* framing = cam->AddComponent<BoardCamera>();
+  framing->camera = camera;
+  framing->topBarHeight = a::kTopBarHeight;
+  framing->bottomBarHeight = a::kBottomBarHeight;
   GameObject* lightObj = scene.CreateObject("Directional Light");
   lightObj->SetTag(Constants::TAG::DIRECTIONAL_LIGHT);
   lightObj->SetEulerAngles({50, -30, 0});
@@ -119,6 +125,7 @@ void BuildGamePlayScene(Scene& scene) {
   auto* grid = gridObj->AddComponent<GridController>();
   GameObject* boardObj = scene.CreateObject("Board");
   auto* board = boardObj->AddComponent<TileManager>();
+  framing->board = board;
   grid->tileManager = board;
   grid->envMaterial = envMaterial;
   grid->wallMaterial = wallMaterial;
@@ -197,7 +204,10 @@ void BuildGamePlayScene(Scene& scene) {
   spawner->wallMaterial = wallMaterial;
   spawner->blockMaterial = engine::Material::Create("block", Color{0.55f, 0.42f, 0.3f, 1}, "crate");
   spawner->trapMaterial = engine::Material::Create("trap", Color{0.75f, 0.1f, 0.1f, 1}, "spikes");
-  spawner->exitMaterial = engine::Material::Create("exit", Color{0.95f, 0.85f, 0.4f, 1});
+  // The exit glows green: no wall skin (orange, yellow, brown bricks) or floor is near that colour.
+  auto exitMaterial = engine::Material::Create("exit", Color{0.25f, 0.9f, 0.45f, 1});
+  exitMaterial->emission = Color{0.12f, 0.45f, 0.2f, 1};
+  spawner->exitMaterial = exitMaterial;
 
   // [SECTION] interface (portrait canvas 1080 × 1920)
   GameObject* canvas = scene.CreateObject("Canvas");

@@ -11,6 +11,8 @@
 #include "platform/Scene.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/Tween.h"
+#include "core/Constants.h"
+#include "scenes/BoardCamera.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneAuthoring.h"
 #include "ui/FootprintsBlinking.h"
@@ -32,17 +34,35 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr float kTopRow = 1810.0f / engine::Widget::kCanvasHeight;    // centre of the top bar
-constexpr float kBottomRow = 130.0f / engine::Widget::kCanvasHeight;  // centre of the bottom row
+constexpr float kTopRow = 1;     // the top bar's buttons: anchored to the top edge, moved down by kTopRowDrop
+constexpr float kTopRowDrop = -110.0f;
+constexpr float kBottomRow = 0;  // the bottom row: anchored to the bottom edge, raised by kBottomRowRise
+constexpr float kBottomRowRise = 130.0f;
+const Color kDeductionColor{1, 0.45f, 0.4f, 1};  // on the dark bar, 6.6 : 1
 const Color kDim{0, 0, 0, 0.75f};
 const Color kGlow{1.0f, 0.86f, 0.3f, 0.55f};
 const Color kPrint{1, 1, 1, 0.35f};
 const Color kPrintLit{1.0f, 0.7f, 0.2f, 1};
 
-// A button bound to one registered operation of `target`.
+// A panel stretched across its parent's width, keeping its height.
+void StretchAcross(GameObject* panel) {
+  auto* w = panel->GetComponent<engine::Widget>();
+  w->anchorMin.x = 0;
+  w->anchorMax.x = 1;
+  w->size.x = 0;
+}
+
+// Where a bottom-row button at `share` of the portrait row sits: anchored at the bottom centre, so that
+// the row keeps together on a landscape window.
+Vec2 RowAnchor(float) { return {0.5f, kBottomRow}; }
+Vec2 RowOffset(float share) { return {(share - 0.5f) * engine::Widget::kCanvasWidth, kBottomRowRise}; }
+
+// A button bound to one registered operation of `target`. Buttons of the top bar (anchored at kTopRow)
+// drop below the top edge by kTopRowDrop.
 engine::Button* OperationButton(GameObject* parent, const std::string& name, const std::string& caption, Vec2 anchor,
-                                Vec2 size, engine::Component* target, const char* operation) {
-  engine::Button* button = ButtonWidget(parent, name, caption, anchor, size, {});
+                                Vec2 size, engine::Component* target, const char* operation, Vec2 offset = {0, 0}) {
+  if (anchor.y == kTopRow && offset.y == 0) offset.y = kTopRowDrop;
+  engine::Button* button = ButtonWidget(parent, name, caption, anchor, size, {}, offset);
   button->ClearBindings();
   button->Bind(target, operation);
   return button;
@@ -51,8 +71,8 @@ engine::Button* OperationButton(GameObject* parent, const std::string& name, con
 // A button of the HUD's bottom row: its caption a little smaller, so that the longest fits.
 engine::Button* RowButton(GameObject* parent, const std::string& name, const std::string& caption, float x,
                           engine::Component* target, const char* operation) {
-  engine::Button* button = OperationButton(parent, name, caption, {x, kBottomRow}, {220, 150},
-                                           target, operation);
+  engine::Button* button = OperationButton(parent, name, caption, RowAnchor(x), {220, 150}, target, operation,
+                                           RowOffset(x));
   if (GameObject* label = button->gameObject()->Child(0))
     if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 40;
   return button;
@@ -85,9 +105,13 @@ GameObject* Mark(GameObject* parent, const std::string& name, Vec3 local, Color 
 // A trail of footprints under `parent` walking from `start` in `step`s, with its blinking highlight.
 // Marks are placed by local position (the widgets' offsets stay 0), so the highlight can take their
 // world positions as they are.
-void FootprintTrail(GameObject* parent, const std::string& name, Vec3 start, Vec3 step, int count) {
+void FootprintTrail(GameObject* parent, const std::string& name, Vec3 start, Vec3 step, int count, const char* toward) {
   GameObject* trail = Panel(parent, name, {0.5f, 0.5f}, {0, 0});
   auto* blinking = trail->AddComponent<FootprintsBlinking>();
+  // The trail lies on the board, from the hero towards what the hint names.
+  auto* onBoard = trail->AddComponent<FootprintsToward>();
+  onBoard->fromTag = Constants::TAG::player;
+  onBoard->toTag = toward;
   // Left and right prints of a pair, across the direction of walking.
   const bool vertical = step.x == 0;
   const Vec3 left = vertical ? Vec3{-16, 0, 0} : Vec3{0, 16, 0};
@@ -98,6 +122,7 @@ void FootprintTrail(GameObject* parent, const std::string& name, Vec3 start, Vec
     Mark(pair, pair->name() + " Left", left, kPrint);
     Mark(pair, pair->name() + " Right", right, kPrint);
     blinking->footprints.emplace_back(pair);
+    onBoard->footprints.emplace_back(pair);
   }
   GameObject* lit = Panel(trail, name + " Highlight", {0.5f, 0.5f}, {0, 0});
   Mark(lit, name + " Highlight Left", left, kPrintLit);
@@ -106,13 +131,16 @@ void FootprintTrail(GameObject* parent, const std::string& name, Vec3 start, Vec
 }
 
 // A swipe hint: a line of text over a footprint trail; catches no pointer, so the swipe goes through.
-GameObject* SwipeHint(GameObject* canvas, const std::string& name, const std::string& text, Vec3 start, Vec3 step) {
-  GameObject* panel = Panel(canvas, name, {0.5f, 0.3f}, {1000, 520});
+GameObject* SwipeHint(GameObject* canvas, const std::string& name, const std::string& text, Vec3 start, Vec3 step,
+                      const char* toward) {
+  // The words just under the top bar, clear of the board; the trail on the board itself.
+  GameObject* panel = Panel(canvas, name, {0.5f, 0.5f}, {0, 0});
+  panel->GetComponent<engine::Widget>()->Stretch();
   panel->SetActive(false);
-  GameObject* backing = Panel(panel, name + " Backing", {0.5f, 0.9f}, {1000, 100});
-  backing->AddComponent<engine::Image>(Color{0, 0, 0, 0.55f})->pointerTarget = false;
-  Label(panel, name + " Text", text, {0.5f, 0.9f}, {1000, 100}, 52);
-  FootprintTrail(panel, name + " Footprints", start, step, 4);
+  GameObject* backing = Panel(panel, name + " Backing", {0.5f, 1}, {1000, 100}, {0, -kTopBarHeight - 80});
+  backing->AddComponent<engine::Image>(Color{0, 0, 0, 0.6f})->pointerTarget = false;
+  Label(panel, name + " Text", text, {0.5f, 1}, {1000, 100}, 52, {0, -kTopBarHeight - 80});
+  FootprintTrail(panel, name + " Footprints", start, step, 4, toward);
   return panel;
 }
 
@@ -131,8 +159,8 @@ TransitionScale1* ButtonPulse(GameObject* button) {
 }
 
 // The glow behind a rescue button: created before the button so that it draws under it.
-GameObject* Glow(GameObject* parent, const std::string& name, Vec2 anchor) {
-  GameObject* glow = Panel(parent, name, anchor, {270, 200});
+GameObject* Glow(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset) {
+  GameObject* glow = Panel(parent, name, anchor, {270, 200}, offset);
   glow->AddComponent<engine::Image>(kGlow)->pointerTarget = false;
   glow->SetActive(false);
   return glow;
@@ -144,19 +172,31 @@ void AuthorHudAndTutorials(GameObject* canvas, UIManager* ui, TutorialManager* t
   ui->levelSolution = solution;
   tutorials->levelSol = solution;
 
-  // --- top bar: moves, the floating deduction and the countdown
-  GameObject* hud = Panel(canvas, "HUD", {0.5f, 1}, {1080, 220}, {0, -110});
-  Label(hud, "Moves Caption", "MOVES", {0.5f, 0.5f}, {300, 60}, 36, {0, 50});
+  // --- the bars: dark bands across the window's width behind the top bar and the bottom row, drawn
+  // over the board so that nothing of the world (the hero running out down the stairs) shows through
+  // the interface
+  GameObject* topBar = Panel(canvas, "Top Bar", {0.5f, 1}, {0, kTopBarHeight}, {0, -kTopBarHeight / 2}, kBarColor);
+  StretchAcross(topBar);
+  topBar->GetComponent<engine::Image>()->pointerTarget = false;
+  GameObject* bottomBar = Panel(canvas, "Bottom Bar", {0.5f, 0}, {0, kBottomBarHeight}, {0, kBottomBarHeight / 2}, kBarColor);
+  StretchAcross(bottomBar);
+  bottomBar->GetComponent<engine::Image>()->pointerTarget = false;
+
+  // --- top bar: moves (dark green on a light plate), the floating deduction and the countdown
+  GameObject* hud = Panel(canvas, "HUD", {0.5f, 1}, {0, kTopBarHeight}, {0, -kTopBarHeight / 2});
+  StretchAcross(hud);
+  Label(hud, "Moves Caption", "MOVES", {0.5f, 0.5f}, {300, 60}, 36, {0, 62});
+  Panel(hud, "Moves Plate", {0.5f, 0.5f}, {230, 104}, {0, -18}, kPlateColor)->GetComponent<engine::Image>()->pointerTarget = false;
   ui->moves = Label(hud, "Moves", "", {0.5f, 0.5f}, {300, 100}, 72, {0, -20});
-  GameObject* bar = Panel(hud, "Moves Bar", {0.5f, 0.5f}, {260, 12}, {0, -80});
+  GameObject* bar = Panel(hud, "Moves Bar", {0.5f, 0.5f}, {230, 10}, {0, -82});
   ui->movesBar = bar->AddComponent<engine::Image>(Color{0.3f, 0.8f, 0.35f, 0.8f});
   ui->movesBar->pointerTarget = false;
   engine::Text* deduction = Label(hud, "Move Deduction", "-1", {0.5f, 0.5f}, {160, 80}, 56);
-  deduction->color = Color{1, 0.3f, 0.25f, 1};
+  deduction->color = kDeductionColor;
   deduction->gameObject()->SetActive(false);
   ui->moveAnimator = deduction->gameObject();
-  Label(hud, "Timer Caption", "TIME", {0.84f, 0.5f}, {280, 60}, 36, {0, 50});
-  ui->timer = Label(hud, "Timer", "", {0.84f, 0.5f}, {280, 100}, 60, {0, -20});
+  Label(hud, "Timer Caption", "TIME", {1, 0.5f}, {280, 60}, 36, {-170, 50});
+  ui->timer = Label(hud, "Timer", "", {1, 0.5f}, {280, 100}, 60, {-170, -20});
   auto* alarm = ui->timer->gameObject()->AddComponent<TransitionScale1>();
   alarm->from = {1, 1, 1};
   alarm->to = {1.3f, 1.3f, 1};
@@ -165,23 +205,28 @@ void AuthorHudAndTutorials(GameObject* canvas, UIManager* ui, TutorialManager* t
   alarm->easing = engine::Ease::OutQuad;
   alarm->runOnStart = false;  // the countdown starts it on each red step
 
-  // --- HUD buttons (a group that covers the screen but catches no pointer itself)
+  // --- HUD buttons (a group that covers the screen but catches no pointer itself): pause and previous
+  // level at the left edge, the bottom row kept together in the middle
   GameObject* buttons = Panel(canvas, "HUD Buttons", {0.5f, 0.5f}, {0, 0});
   buttons->GetComponent<engine::Widget>()->Stretch();
   ui->HudBtns = buttons;
   engine::Button* pauseButton =
-      OperationButton(buttons, "Pause Button", "II", {0.09f, kTopRow}, {160, 140}, ui, "OnPauseBtnPressed");
+      OperationButton(buttons, "Pause Button", "II", {0, kTopRow}, {150, 140}, ui, "OnPauseBtnPressed", {97, 0});
   // Esc does what the pause and resume buttons do.
   auto* shortcut = ui->gameObject()->AddComponent<PauseShortcut>();
   shortcut->uiManager = ui;
   shortcut->pauseButton = pauseButton->gameObject();
-  OperationButton(buttons, "Previous Level Button", "<", {0.25f, kTopRow}, {140, 140}, ui, "PreviousLevel");
+  // Previous level: a back-step arrow with its words, so that it does not read as "back to the menu".
+  engine::Button* previous =
+      OperationButton(buttons, "Previous Level Button", "\u25C0\nLEVEL", {0, kTopRow}, {150, 140}, ui, "PreviousLevel", {270, 0});
+  if (GameObject* label = previous->gameObject()->Child(0))
+    if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 38;
   RowButton(buttons, "Undo Button", "UNDO", 0.14f, ui, "UndoMove");
-  ui->freezeGlare = Glow(buttons, "Freeze Glare", {0.38f, kBottomRow});
+  ui->freezeGlare = Glow(buttons, "Freeze Glare", RowAnchor(0.38f), RowOffset(0.38f));
   engine::Button* freeze = RowButton(buttons, "Freeze Button", "FREEZE", 0.38f, ui, "ShowRadToFreezeEnemy");
   ui->freezeButton = freeze;
   ui->freezeScale = ButtonPulse(freeze->gameObject());
-  ui->slowGlare = Glow(buttons, "Slow Glare", {0.62f, kBottomRow});
+  ui->slowGlare = Glow(buttons, "Slow Glare", RowAnchor(0.62f), RowOffset(0.62f));
   engine::Button* slow = RowButton(buttons, "Slow Button", "SLOW", 0.62f, ui, "SowRadToSlowEnemy");
   ui->slowMoveButton = slow;
   ui->slowScale = ButtonPulse(slow->gameObject());
@@ -200,9 +245,11 @@ void AuthorHudAndTutorials(GameObject* canvas, UIManager* ui, TutorialManager* t
   ButtonWidget(movesHint, "Moves Hint OK", "OK", {0.5f, 0.35f}, {360, 140}, [movesHint] { movesHint->SetActive(false); });
 
   // --- tutorial overlays
-  tutorials->tutorialUI1 = SwipeHint(canvas, "Swipe Tutorial 1", "Swipe up to run to the marker", {0, -200, 0}, {0, 95, 0});
+  tutorials->tutorialUI1 = SwipeHint(canvas, "Swipe Tutorial 1", "Swipe up to run to the blue ring", {0, -200, 0}, {0, 95, 0},
+                                      Constants::TAG::SwipeTutorialChange.c_str());
   tutorials->tutorialUI2 =
-      SwipeHint(canvas, "Swipe Tutorial 2", "Now swipe right towards the stairs", {-240, -60, 0}, {130, 0, 0});
+      SwipeHint(canvas, "Swipe Tutorial 2", "Now swipe right to the green stairs", {-240, -60, 0}, {130, 0, 0},
+                Constants::TAG::escapePoint.c_str());
 
   GameObject* solutionTutorial = HiddenScreen(canvas, "Solution Tutorial", kDim);
   Label(solutionTutorial, "Solution Tutorial Text", "Caught!\nWatch the way through this level, free this time.",

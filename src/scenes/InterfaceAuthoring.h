@@ -3,8 +3,9 @@
 // with their glows, the solution button), the level description, the tutorial overlays with their
 // footprint trails, the end screens, the rate-us popup, the pause screen and the loading cover.
 //
-// Everything sits on the portrait canvas (1080 × 1920); a landscape window shows the whole canvas
-// letter-boxed at its height, so every control stays on screen and keeps its shape. Buttons reach their
+// Everything sits on the canvas of the window's shape (1920 high and wider on a landscape window): the
+// bars span the width, pause and previous level keep to the left edge, the countdown to the right, and
+// the bottom row keeps together in the middle. Buttons reach their
 // component by operation name. Panels are created in drawing order: the HUD first, then the tutorial
 // overlays (AuthorHudAndTutorials), then — after the rescue offers — the end screens, the rate-us popup,
 // the pause screen and the loading cover on top (AuthorScreens).
@@ -19,6 +20,10 @@ class UIManager;
 }  // namespace game
 
 namespace game::authoring {
+
+// The heights of the HUD's top bar and bottom row, in canvas units; the board is framed between them.
+inline constexpr float kTopBarHeight = 220.0f;
+inline constexpr float kBottomBarHeight = 260.0f;
 
 // The HUD, the level description, the moves hint and the tutorial overlays, wired into `ui` and
 // `tutorials`; `solution` is the scene's solution player.

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "core/PreferenceManager.h"
 #include "menu/MainMenu.h"
 #include "menu/RateUs.h"
 #include "platform/Ref.h"
@@ -41,10 +42,40 @@ engine::Button* BoundButton(GameObject* parent, const std::string& name, const s
   return button;
 }
 
+// Shows a settings switch's state in its caption ("SOUND: ON") and its look (the button colour when on, a
+// dark grey when off), read from the preference every frame, so that whatever changes the setting the
+// switch tells the truth.
+class SwitchLook : public engine::Component {
+ public:
+  std::string caption;
+  int (*status)() = nullptr;
+  engine::Ref<engine::Text> label;
+  engine::Ref<engine::Image> image;
+
+  void Update() override {
+    const bool on = status && status() != 0;
+    if (label) label->SetText(caption + (on ? ": ON" : ": OFF"));
+    if (image) image->color = on ? a::kButtonColor : kSwitchOffColor;
+  }
+
+  static constexpr Color kSwitchOffColor{0.24f, 0.25f, 0.30f, 1};  // white on it 12 : 1
+};
+
+void ShowSwitchState(engine::Button* button, const char* caption, int (*status)()) {
+  auto* look = button->gameObject()->AddComponent<SwitchLook>();
+  look->caption = caption;
+  look->status = status;
+  look->image = button->gameObject()->GetComponent<engine::Image>();
+  if (GameObject* label = button->gameObject()->Child(0)) look->label = label->GetComponent<engine::Text>();
+  look->Update();
+}
+
 }  // namespace
 
 GameObject* AuthorRateUsPopup(GameObject* parent) {
-  GameObject* popup = a::FullScreenPanel(parent, "Rate Us Popup", Color{0, 0, 0, 0.75f});
+  // Opaque: it opens over the level-complete screen and takes the whole window until it is answered,
+  // so that the two never show stacked.
+  GameObject* popup = a::FullScreenPanel(parent, "Rate Us Popup", Color{0.07f, 0.09f, 0.16f, 1});
   auto* rateUs = popup->AddComponent<RateUs>();
   a::Label(popup, "Rate Us Text", "Enjoying the game?\nPlease rate us!", {0.5f, 0.6f}, {900, 300}, 60);
   BoundButton(popup, "Rate Us Confirm", "RATE", {0.5f, 0.42f}, {400, 140}, rateUs, "RateUsConfirmed");
@@ -108,9 +139,11 @@ void BuildMainMenuScene(engine::Scene& scene) {
   GameObject* settingScreen = a::FullScreenPanel(canvas, "Settings Screen", Color{0, 0, 0, 0.85f});
   a::Label(settingScreen, "Settings Title", "SETTINGS", {0.5f, 0.82f}, {900, 160}, 80);
   engine::Button* soundSwitch =
-      BoundButton(settingScreen, "Sound Switch", "SOUND", {0.35f, 0.65f}, {260, 200}, menu, "SoundOnOff");
+      BoundButton(settingScreen, "Sound Switch", "SOUND", {0.3f, 0.65f}, {400, 200}, menu, "SoundOnOff");
   engine::Button* musicSwitch =
-      BoundButton(settingScreen, "Music Switch", "MUSIC", {0.65f, 0.65f}, {260, 200}, menu, "MusicOnOff");
+      BoundButton(settingScreen, "Music Switch", "MUSIC", {0.7f, 0.65f}, {400, 200}, menu, "MusicOnOff");
+  ShowSwitchState(soundSwitch, "SOUND", &PreferenceManager::GetSoundStatus);
+  ShowSwitchState(musicSwitch, "MUSIC", &PreferenceManager::GetMusicStatus);
   menu->soundBtn = soundSwitch->gameObject()->GetComponent<engine::Image>();
   menu->musicBtn = musicSwitch->gameObject()->GetComponent<engine::Image>();
   BoundButton(settingScreen, "Rate Button", "RATE US", {0.5f, 0.5f}, {460, 130}, menu, "RateUsButtonPressed");

@@ -39,6 +39,17 @@ void HideSwipeTutorial() {
   }
 }
 
+// When the level ends the hints that were still up (the moves and undo hints, the power-ups overlay)
+// close with the swipe tutorial, so that an end screen is the one panel on screen.
+void CloseHints(const engine::Ref<engine::GameObject>& movesHint) {
+  HideSwipeTutorial();
+  if (movesHint) movesHint->SetActive(false);
+  if (auto* tutorials = engine::FindObjectOfType<TutorialManager>()) {
+    if (tutorials->undoParent) tutorials->undoParent->SetActive(false);
+    if (tutorials->powerupsParent) tutorials->powerupsParent->SetActive(false);
+  }
+}
+
 // The countdown's two formats: "0{min} : {sec}" and, with a single-digit second, "0{min} : 0{sec}".
 std::string TimerText(int min, int sec, bool padSeconds) {
   return "0" + std::to_string(min) + " : " + (padSeconds ? "0" : "") + std::to_string(sec);
@@ -232,14 +243,14 @@ void UIManager::InvokeLevelComplete(int delay) {
 }
 
 void UIManager::ShowLevelComplete() {
-  HideSwipeTutorial();
+  CloseHints(movesParent);
   SetShown(levelCompleteScreen, true);
 }
 
 void UIManager::ShowLevelFail(float delay) { Invoke("InvokeLevelFailed", delay); }
 
 void UIManager::InvokeLevelFailed() {
-  HideSwipeTutorial();
+  CloseHints(movesParent);
   if (failedReason) failedReason->SetText(LossReason());
   Play(SoundEffects::LEVEL_FAILED);
   SetShown(levelFailedScreen, true);
@@ -322,6 +333,7 @@ void UIManager::UndoMoveTutorial() {
 
 engine::Routine UIManager::UpdateReviveScreen(bool status, float delay) {
   co_await engine::WaitForSeconds(delay);
+  if (status) CloseHints(movesParent);
   if (status && reviveReason) reviveReason->SetText(LossReason());
   SetShown(reviveScreen, status);
 }
@@ -331,6 +343,7 @@ engine::Routine UIManager::UpdateStaminaOffer(bool status, float delay) {
   const int amount = ExtraMovesAmount();
   if (movesToAdd) movesToAdd->SetText(std::to_string(amount));
   if (movesToAddCaption) movesToAddCaption->SetText(amount == 1 ? "extra move" : "extra moves");
+  if (status) CloseHints(movesParent);
   if (status && staminaReason) staminaReason->SetText(LossReason());
   SetShown(StaminaOffer, status);
 }

@@ -262,13 +262,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FitCase{"SameAspectCorner", {540, 960}, {540, 960}, {1080, 1920}},
         FitCase{"SameAspectCentre", {540, 960}, {270, 480}, {540, 960}},
-        // 1080 × 1080: fitted by height (scale 0.5625), 1080 - 607.5 = 472.5 px of side bands.
-        FitCase{"WideWindowFitsByHeight", {1080, 1080}, {236.25f, 0}, {0, 0}},
-        FitCase{"WideWindowCentre", {1080, 1080}, {540, 540}, {540, 960}},
-        // 540 × 1200: fitted by width (scale 0.5), 1200 - 960 = 240 px of bands above and below.
-        FitCase{"TallWindowFitsByWidth", {540, 1200}, {0, 120}, {0, 0}},
-        FitCase{"TallWindowBandIsOutside", {540, 1200}, {270, 60}, {540, -120}}),
+        // 1080 × 1080: fitted by height (scale 0.5625); the canvas widens to 1920 × 1920.
+        FitCase{"WideWindowFitsByHeight", {1080, 1080}, {236.25f, 0}, {420, 0}},
+        FitCase{"WideWindowCentre", {1080, 1080}, {540, 540}, {960, 960}},
+        // 540 × 1200: fitted by width (scale 0.5); the canvas heightens to 1080 × 2400.
+        FitCase{"TallWindowFitsByWidth", {540, 1200}, {0, 120}, {0, 240}},
+        FitCase{"TallWindowTopCorner", {540, 1200}, {540, 1200}, {1080, 2400}}),
     [](const testing::TestParamInfo<FitCase>& p) { return std::string(p.param.name); });
+
+TEST(CanvasTest, TheCanvasTakesTheWindowsShape) {
+  EXPECT_EQ(CanvasExtent({540, 960}), (Vec2{1080, 1920}));
+  EXPECT_EQ(CanvasExtent({1280, 720}), (Vec2{1920.0f * 1280 / 720, 1920}));
+  EXPECT_EQ(CanvasExtent({540, 1200}), (Vec2{1080, 2400}));
+}
 
 TEST(CanvasTest, ANonPositiveScreenSizeIsReported) {
   LogCapture log;

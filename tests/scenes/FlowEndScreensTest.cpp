@@ -6,6 +6,7 @@
 #include "ads/TapdaqHandler.h"
 #include "platform/Random.h"
 #include "ui/HudScript.h"
+#include "ui/TutorialManager.h"
 
 namespace game {
 namespace {
@@ -40,6 +41,32 @@ TEST_F(FlowEndScreensTest, TheRateUsPopupOpensOverTheCompleteScreenOnEveryThirdL
     Ui().levelCompleteScreen->SetActive(false);
     Ui().RateUsPopup->SetActive(false);
   }
+}
+
+TEST_F(FlowEndScreensTest, HintsStillUpCloseWhenTheLevelEndsSoTheEndScreenIsTheOnePanel) {
+  for (const bool won : {true, false}) {
+    SCOPED_TRACE(won ? "complete" : "failed");
+    Level(6);
+    auto* tutorials = engine::FindObjectOfType<TutorialManager>();
+    tutorials->ShowUndoTutorial(true);
+    Ui().movesParent->SetActive(true);
+    if (won) {
+      Ui().ShowLevelComplete();
+    } else {
+      Ui().InvokeLevelFailed();
+    }
+    EXPECT_TRUE(Shown(won ? "Level Complete" : "Level Failed"));
+    EXPECT_FALSE(Shown("Undo Tutorial"));
+    EXPECT_FALSE(Shown("Moves Hint"));
+  }
+}
+
+TEST_F(FlowEndScreensTest, TheRateUsPopupCoversTheCompleteScreenWhole) {
+  Complete(6);
+  ASSERT_TRUE(Shown("Rate Us Popup"));
+  EXPECT_EQ(Ui().RateUsPopup->GetComponent<engine::Image>()->color.a, 1.0f) << "nothing of the screen below shows";
+  Run("press Rate Us Decline");
+  EXPECT_TRUE(Shown("Level Complete"));
 }
 
 TEST_F(FlowEndScreensTest, NextOnLevelFiveWithSixUnlockedGoesToSix) {

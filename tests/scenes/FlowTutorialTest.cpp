@@ -3,6 +3,8 @@
 // power-ups overlay's buttons; each one once per installation.
 #include "chaser/EnemyBehavior.h"
 #include "core/PreferenceManager.h"
+#include "platform/render/Renderer.h"
+#include "scenes/BoardCamera.h"
 #include "scenes/FlowFixture.h"
 #include "ui/FootprintsBlinking.h"
 #include "ui/TutorialManager.h"
@@ -46,6 +48,48 @@ TEST_F(FlowTutorialTest, TheSwipeTutorialLeadsThroughLevelOneOnceAndItsTrailBlin
   Level(1);
   Press("Level Description OK");
   EXPECT_FALSE(Shown("Swipe Tutorial 1")) << "done once, never again";
+}
+
+// Where a trail's pair of prints lies on the canvas.
+engine::Vec2 CanvasPointOfPair(const engine::GameObject& trail, const engine::GameObject& pair) {
+  const engine::Rect r = trail.GetComponent<engine::Widget>()->ScreenRect();
+  return {r.x + r.width / 2 + pair.localPosition().x, r.y + r.height / 2 + pair.localPosition().y};
+}
+
+TEST_F(FlowTutorialTest, TheMarkerIsDrawnAndEachTrailWalksFromTheHeroToWhatItsHintNames) {
+  Level(1);
+  Press("Level Description OK");
+  engine::GameObject* ring = engine::FindObjectByName("Marker Ring");
+  ASSERT_NE(ring, nullptr) << "the marker the hint names is drawn";
+  EXPECT_NE(ring->GetComponent<engine::SpriteRenderer>(), nullptr);
+  struct Step {
+    const char* trail;
+    std::string target;
+  };
+  for (const Step& step : {Step{"Swipe Tutorial 1 Footprints", Constants::TAG::SwipeTutorialChange},
+                           Step{"Swipe Tutorial 2 Footprints", Constants::TAG::escapePoint}}) {
+    SCOPED_TRACE(step.trail);
+    Frames(1);
+    engine::GameObject* trail = engine::FindObjectByName(step.trail);
+    ASSERT_NE(trail, nullptr);
+    const auto hero = BoardCamera::CanvasPointOf(HeroObject().position());
+    const auto target = BoardCamera::CanvasPointOf(engine::FindWithTag(step.target)->position());
+    ASSERT_TRUE(hero && target);
+    const engine::Vec2 way = *target - *hero;
+    const float length = std::hypot(way.x, way.y);
+    ASSERT_GT(length, 100.0f);
+    float last = 0;
+    for (const auto& pair : trail->GetComponent<FootprintsBlinking>()->footprints) {
+      const engine::Vec2 p = CanvasPointOfPair(*trail, *pair) - *hero;
+      const float along = (p.x * way.x + p.y * way.y) / length;
+      const float across = std::fabs(p.x * way.y - p.y * way.x) / length;
+      EXPECT_GT(along, last) << "each pair further on from the hero";
+      EXPECT_LT(along, length) << "and short of the target";
+      EXPECT_LT(across, 40.0f) << "on the way between them";
+      last = along;
+    }
+    Swipe(step.target == Constants::TAG::SwipeTutorialChange ? "up" : "right");
+  }
 }
 
 TEST_F(FlowTutorialTest, LeavingLevelOneThroughTheFailedScreenHidesTheTutorialAndOffersItAgain) {

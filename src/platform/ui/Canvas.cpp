@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
@@ -64,9 +65,16 @@ CanvasFit FitCanvas(Vec2 screenSize) {
     screenSize = {Widget::kCanvasWidth, Widget::kCanvasHeight};
   }
   float scale = std::min(screenSize.x / Widget::kCanvasWidth, screenSize.y / Widget::kCanvasHeight);
-  return {{(screenSize.x - Widget::kCanvasWidth * scale) * 0.5f, (screenSize.y - Widget::kCanvasHeight * scale) * 0.5f},
-          scale};
+  return {{0, 0}, scale};
 }
+
+Vec2 CanvasExtent(Vec2 screenSize) {
+  if (!(screenSize.x > 0) || !(screenSize.y > 0)) return {Widget::kCanvasWidth, Widget::kCanvasHeight};
+  const CanvasFit fit = FitCanvas(screenSize);
+  return {std::max(Widget::kCanvasWidth, screenSize.x / fit.scale), std::max(Widget::kCanvasHeight, screenSize.y / fit.scale)};
+}
+
+Vec2 CurrentCanvasExtent() { return CanvasExtent(Input::screenSize()); }
 
 Vec2 CanvasPointFromScreen(Vec2 screenPx, Vec2 screenSize) {
   CanvasFit fit = FitCanvas(screenSize);

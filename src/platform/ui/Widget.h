@@ -18,6 +18,10 @@ struct Rect {
   bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
 };
 
+// The canvas the interface is laid out on for the current screen (Input::screenSize()): the reference
+// canvas widened or heightened to the window's shape (see Canvas.h).
+Vec2 CurrentCanvasExtent();
+
 class Widget : public Component {
  public:
   static constexpr float kCanvasWidth = 1080.0f;
@@ -34,8 +38,8 @@ class Widget : public Component {
   void SetOpacity(float a) { opacity_ = a < 0 ? 0 : (a > 1 ? 1 : a); }
   // Opacity including every widget ancestor.
   float EffectiveOpacity() const;
-  // The rectangle on a canvas of `canvas` size (defaults to the reference canvas).
-  Rect ScreenRect(Vec2 canvas = {kCanvasWidth, kCanvasHeight}) const;
+  // The rectangle on a canvas of `canvas` size (defaults to the current screen's canvas).
+  Rect ScreenRect(Vec2 canvas = CurrentCanvasExtent()) const;
 
   // Anchors all four edges to the parent's (a full-screen panel, for example).
   void Stretch() {

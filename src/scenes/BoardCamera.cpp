@@ -1,0 +1,139 @@
+#include "scenes/BoardCamera.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/Tile.h"
+#include "core/TileManager.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Widget.h"
+
+namespace game {
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr float kMargin = 0.03f;  // of the play area, kept free round the board
+
+struct Box {
+  Vec3 lo, hi;
+};
+
+}  // namespace
+
+void BoardCamera::LateUpdate() { Frame(engine::Input::screenSize()); }
+
+bool BoardCamera::Frame(Vec2 screen) {
+  if (!camera || !board || board->tiles.empty() || screen.x <= 0 || screen.y <= 0) return false;
+  Box b{{1e9f, 0, 1e9f}, {-1e9f, 0, -1e9f}};
+  for (const auto& column : board->tiles)
+    for (const auto& cell : column) {
+      if (!cell) continue;
+      const Vec3 p = cell->WorldPosition();
+      b.lo = {std::min(b.lo.x, p.x), 0, std::min(b.lo.z, p.z)};
+      b.hi = {std::max(b.hi.x, p.x), 0, std::max(b.hi.z, p.z)};
+    }
+  if (b.lo.x > b.hi.x) return false;
+  const float s = board->nodeSpacing;
+  const float rim = 1.5f * s;  // half a cell and the wall
+  b.lo = b.lo - Vec3{rim, 0, rim};
+  b.hi = b.hi + Vec3{rim, wallHeight * s, rim};
+  std::array<Vec3, 8> corners;
+  for (int i = 0; i < 8; ++i)
+    corners[static_cast<size_t>(i)] = {(i & 1) ? b.hi.x : b.lo.x, (i & 2) ? b.hi.y : b.lo.y, (i & 4) ? b.hi.z : b.lo.z};
+
+  const engine::Quat q = engine::Quat::Euler({pitch, 0, 0});
+  const engine::Quat inv = q.Inverse();
+  const Vec3 forward = q * Vec3{0, 0, 1};
+  const float f = 1.0f / std::tan(fieldOfView * engine::kDegToRad * 0.5f);
+  const float aspect = screen.x / screen.y;
+  // Normalised device coordinates (−1..1) of the play area, with a margin.
+  const float canvasHeight = engine::CanvasExtent(screen).y;
+  const float yLo = -1 + 2 * bottomBarHeight / canvasHeight, yHi = 1 - 2 * topBarHeight / canvasHeight;
+  const float yMargin = (yHi - yLo) * kMargin;
+
+  // The extent (in device coordinates) of the board seen from `eye`.
+  struct Extent {
+    float x0, x1, y0, y1;
+    bool inFront;
+  };
+  auto extentFrom = [&](Vec3 eye) {
+    Extent e{1e9f, -1e9f, 1e9f, -1e9f, true};
+    for (const Vec3& c : corners) {
+      const Vec3 v = inv * (c - eye);
+      if (v.z <= 0.01f) {
+        e.inFront = false;
+        continue;
+      }
+      const float nx = f / aspect * v.x / v.z, ny = f * v.y / v.z;
+      e.x0 = std::min(e.x0, nx), e.x1 = std::max(e.x1, nx), e.y0 = std::min(e.y0, ny), e.y1 = std::max(e.y1, ny);
+    }
+    return e;
+  };
+  auto fits = [&](const Extent& e) {
+    return e.inFront && e.x0 >= -1 + kMargin && e.x1 <= 1 - kMargin && e.y1 - e.y0 <= (yHi - yLo) - 2 * yMargin;
+  };
+
+  Vec3 aim = (b.lo + b.hi) * 0.5f;
+  aim.y = 0;
+  float distance = 10;
+  for (int round = 0; round < 6; ++round) {
+    // The nearest distance at which the board fits (it shrinks on screen as the camera backs away).
+    float nearD = 0.5f, farD = 200.0f;
+    for (int k = 0; k < 40; ++k) {
+      const float mid = 0.5f * (nearD + farD);
+      (fits(extentFrom(aim - forward * mid)) ? farD : nearD) = mid;
+    }
+    distance = farD;
+    // Slide the aim along the board so that the board's middle meets the play area's.
+    const Extent e = extentFrom(aim - forward * distance);
+    const float error = 0.5f * (e.y0 + e.y1) - 0.5f * (yLo + yHi);
+    const float worldPerUnit = distance / f / std::sin(pitch * engine::kDegToRad);
+    aim.z += error * worldPerUnit * 0.8f;
+  }
+  engine::GameObject* cam = camera->gameObject();
+  cam->SetRotation(q);
+  cam->SetPosition(aim - forward * distance);
+  camera->fieldOfView = fieldOfView;
+  return true;
+}
+
+std::optional<Vec2> BoardCamera::CanvasPointOf(Vec3 world) {
+  engine::Camera* camera = engine::Camera::Main();
+  const Vec2 screen = engine::Input::screenSize();
+  if (!camera || screen.x <= 0 || screen.y <= 0) return std::nullopt;
+  const engine::GameObject* cam = camera->gameObject();
+  const Vec3 v = cam->rotation().Inverse() * (world - cam->position());
+  if (v.z <= 0.01f) return std::nullopt;
+  const float f = 1.0f / std::tan(camera->fieldOfView * engine::kDegToRad * 0.5f);
+  const float nx = f * screen.y / screen.x * v.x / v.z, ny = f * v.y / v.z;
+  const Vec2 px{(nx * 0.5f + 0.5f) * screen.x, (ny * 0.5f + 0.5f) * screen.y};
+  return engine::CanvasPointFromScreen(px, screen);
+}
+
+void FootprintsToward::LateUpdate() {
+  engine::GameObject* from = engine::FindWithTag(fromTag);
+  engine::GameObject* to = engine::FindWithTag(toTag);
+  auto* widget = gameObject()->GetComponent<engine::Widget>();
+  if (!from || !to || !widget || footprints.empty()) return;
+  const auto a = BoardCamera::CanvasPointOf(from->position()), b = BoardCamera::CanvasPointOf(to->position());
+  if (!a || !b) return;
+  const engine::Rect r = widget->ScreenRect();
+  const Vec2 origin{r.x + r.width / 2, r.y + r.height / 2};
+  // From just beyond the hero to just short of the target, evenly.
+  const size_t n = footprints.size();
+  for (size_t k = 0; k < n; ++k) {
+    const float t = 0.18f + 0.64f * static_cast<float>(k) / static_cast<float>(std::max<size_t>(1, n - 1));
+    const Vec2 p = *a + (*b - *a) * t - origin;
+    if (footprints[k]) footprints[k]->SetLocalPosition({p.x, p.y, 0});
+  }
+}
+
+}  // namespace game

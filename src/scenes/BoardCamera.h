@@ -1,0 +1,61 @@
+// BoardCamera: frames the level's board in the play area, the part of the window between the HUD's top
+// bar and its bottom row, for every board size and every window shape.
+//
+// The camera looks down on the board from the south at a steep angle through a narrow lens, so that a
+// block hides little of the cells behind it and every trap, exit, pick-up and character can be seen. Each
+// frame (it is cheap) it takes the board's extent — the cells, one spacing of wall round them and the
+// walls' height — and finds the nearest camera distance at which all of it projects inside the play
+// area, then moves the aim along the board until the board sits in the middle of that area. A window
+// that changes shape (a phone turned, a desktop window resized) is framed again on the next frame.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class TileManager;
+
+class BoardCamera : public engine::Component {
+ public:
+  engine::Ref<engine::Camera> camera;
+  engine::Ref<TileManager> board;
+  float pitch = 66.0f;        // degrees below the horizon
+  float fieldOfView = 40.0f;  // vertical, degrees
+  float wallHeight = 0.55f;   // of a spacing: the height the walls are drawn at
+  // The heights of the HUD's bars, in canvas units (the play area lies between them).
+  float topBarHeight = 220.0f;
+  float bottomBarHeight = 260.0f;
+
+  void LateUpdate() override;
+  // Places the camera for a window of `screen` pixels; answers whether there was a board to frame.
+  bool Frame(engine::Vec2 screen);
+
+  // Where `world` appears on the interface canvas under the main camera on the current screen, or empty
+  // when it lies behind the camera (or there is none).
+  static std::optional<engine::Vec2> CanvasPointOf(engine::Vec3 world);
+};
+
+// Lays a footprint trail of the interface out on the board: its pairs of prints go from the object
+// tagged `fromTag` (the hero) towards the one tagged `toTag` (the tutorial marker, the exit), following
+// them and the camera every frame while the trail is shown.
+class FootprintsToward : public engine::Component {
+ public:
+  std::vector<engine::Ref<engine::GameObject>> footprints;
+  std::string fromTag;
+  std::string toTag;
+
+  void LateUpdate() override;
+};
+
+}  // namespace game

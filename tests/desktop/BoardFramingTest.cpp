@@ -1,0 +1,151 @@
+// Every shipped level, framed for a phone (540 × 960 and 1080 × 1920) and a landscape window (1280 × 720):
+// each trap, the exit and both characters must land inside the play area (between the HUD's bars) and
+// must not be hidden behind a block or a wall. Seen through the renderer's own camera projection: a few
+// points of each thing are projected, and the line of sight from the eye to each is tested against the
+// drawn boxes of every block and wall.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Constants.h"
+#include "core/TileManager.h"
+#include "frontends/headless/ScriptDriver.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "render/CameraView.h"
+#include "scenes/Boot.h"
+#include "scenes/InterfaceAuthoring.h"
+#include "support/GameFixture.h"
+#include "support/TemporaryFolder.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+struct Box {
+  Vec3 lo, hi;
+};
+
+// The drawn boxes of the blocks and walls: their models, unit cubes scaled to size.
+std::vector<Box> Occluders() {
+  std::vector<Box> boxes;
+  for (const std::string& tag : {game::Constants::TAG::obstacle, game::Constants::TAG::border})
+    for (GameObject* obj : engine::FindGameObjectsWithTag(tag))
+      for (GameObject* model : obj->children()) {
+        if (!model->GetComponent<engine::MeshRenderer>()) continue;
+        const Vec3 c = model->position(), s = model->lossyScale();
+        // A quarter turn swaps the footprint's sides.
+        const bool turned = std::fabs((model->rotation() * Vec3{1, 0, 0}).z) > 0.7f;
+        const Vec3 half{(turned ? s.z : s.x) / 2, s.y / 2, (turned ? s.x : s.z) / 2};
+        boxes.push_back({c - half, c + half});
+      }
+  return boxes;
+}
+
+// Whether the segment from `a` to `b` passes through `box` (slab test), leaving the last 2 % of the
+// segment out so that a point resting on a box's face is not hidden by it.
+bool Crosses(Vec3 a, Vec3 b, const Box& box) {
+  float t0 = 0, t1 = 0.98f;
+  const float pa[3] = {a.x, a.y, a.z}, pb[3] = {b.x, b.y, b.z};
+  const float lo[3] = {box.lo.x, box.lo.y, box.lo.z}, hi[3] = {box.hi.x, box.hi.y, box.hi.z};
+  for (int k = 0; k < 3; ++k) {
+    const float d = pb[k] - pa[k];
+    if (std::fabs(d) < 1e-7f) {
+      if (pa[k] < lo[k] || pa[k] > hi[k]) return false;
+      continue;
+    }
+    float u0 = (lo[k] - pa[k]) / d, u1 = (hi[k] - pa[k]) / d;
+    if (u0 > u1) std::swap(u0, u1);
+    t0 = std::max(t0, u0);
+    t1 = std::min(t1, u1);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+struct Thing {
+  std::string what;
+  Vec3 centre;
+  float height;  // where its points are taken above the floor
+};
+
+class BoardFramingTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    engine::Input::SetScreenSize({540, 960});
+    engine::Engine::Reset();
+  }
+};
+
+TEST_F(BoardFramingTest, EveryTrapTheExitAndBothCharactersCanBeSeenOnEveryLevelAndWindow) {
+  testing_support::TemporaryFolder data;
+  const Vec2 windows[] = {{540, 960}, {1080, 1920}, {1280, 720}};
+  for (int level = 1; level <= game::Constants::TOTAL_LEVELS; ++level) {
+    testing_support::FreshGame();
+    game::BootOptions boot;
+    boot.dataDirectory = data.path();
+    boot.seed = 1;
+    game::Boot(boot);
+    std::ostringstream out;
+    game::ScriptDriver driver(game::HeadlessOptions{}, out);
+    driver.RunLine("level " + std::to_string(level));
+    for (const Vec2 window : windows) {
+      const std::string where = "level " + std::to_string(level) + " at " + std::to_string(int(window.x)) + "x" +
+                                std::to_string(int(window.y));
+      SCOPED_TRACE(where);
+      engine::Input::SetScreenSize(window);
+      driver.Frame();
+      engine::Camera* camera = engine::Camera::Main();
+      ASSERT_NE(camera, nullptr);
+      const render::CameraView view = render::ViewOf(*camera, window.x, window.y);
+      const float canvasHeight = engine::CanvasExtent(window).y;
+      const float playLo = window.y * game::authoring::kBottomBarHeight / canvasHeight;
+      const float playHi = window.y * (1 - game::authoring::kTopBarHeight / canvasHeight);
+      const float s = engine::FindObjectOfType<game::TileManager>()->nodeSpacing;
+
+      std::vector<Thing> things;
+      for (GameObject* trap : engine::FindGameObjectsWithTag(game::Constants::TAG::trap))
+        things.push_back({"a trap", trap->position(), 0.05f});
+      for (GameObject* exit : engine::FindGameObjectsWithTag(game::Constants::TAG::escapePoint))
+        things.push_back({"the exit", exit->position(), 0.1f});
+      things.push_back({"the hero", engine::FindWithTag(game::Constants::TAG::player)->position(), 0.3f * s});
+      things.push_back({"Morvath", engine::FindWithTag(game::Constants::TAG::enemy)->position(), 0.3f * s});
+      ASSERT_GE(things.size(), 3u);
+      const std::vector<Box> boxes = Occluders();
+
+      for (const Thing& thing : things) {
+        // The middle and four points a quarter of a cell round it.
+        const float r = 0.25f * s;
+        const Vec3 points[] = {{0, 0, 0}, {r, 0, 0}, {-r, 0, 0}, {0, 0, r}, {0, 0, -r}};
+        int seen = 0;
+        bool middleSeen = false;
+        for (size_t k = 0; k < std::size(points); ++k) {
+          const Vec3 p = thing.centre + points[k] + Vec3{0, thing.height, 0};
+          auto screen = render::ProjectToScreen(view, p, window.x, window.y);
+          const bool inPlayArea = screen && screen->x >= 0 && screen->x <= window.x && screen->y >= playLo && screen->y <= playHi;
+          const bool hidden = std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return Crosses(view.eye, p, b); });
+          if (inPlayArea && !hidden) {
+            ++seen;
+            if (k == 0) middleSeen = true;
+          }
+        }
+        EXPECT_TRUE(middleSeen) << thing.what << " at (" << thing.centre.x << ", " << thing.centre.z << ") is hidden";
+        EXPECT_GE(seen, 4) << thing.what << " at (" << thing.centre.x << ", " << thing.centre.z << ") is mostly hidden";
+      }
+    }
+    engine::Engine::Reset();
+  }
+}
+
+}  // namespace
