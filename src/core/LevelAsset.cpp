@@ -233,6 +233,41 @@ std::string Unescape(std::string_view s) {
   return out;
 }
 
+// Where the first byte that is not part of well-formed UTF-8 stands, or npos when the whole text is
+// well formed: no stray continuation byte, no truncated sequence, no overlong form, no surrogate and
+// nothing above U+10FFFF. The level's texts go to the screen and into JSON, which both need UTF-8.
+size_t FirstBadUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xbf;  // the allowed range of the second byte
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xc2 && c <= 0xdf) {
+      length = 2;
+    } else if (c >= 0xe0 && c <= 0xef) {
+      length = 3;
+      if (c == 0xe0) low = 0xa0;   // overlong
+      if (c == 0xed) high = 0x9f;  // surrogates
+    } else if (c >= 0xf0 && c <= 0xf4) {
+      length = 4;
+      if (c == 0xf0) low = 0x90;   // overlong
+      if (c == 0xf4) high = 0x8f;  // above U+10FFFF
+    } else {
+      return i;
+    }
+    if (i + length > s.size()) return i;
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(s[i + k]);
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xbf)) return i;
+    }
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
 // [SECTION] Parser: lines → fields → record → board → solution
 
 struct FieldSpec {
@@ -343,6 +378,11 @@ class Parser {
       }
       if (index == kFields.size()) {
         return Fail(lineNumber, Quote(key), "unknown field (known fields are listed in docs/levels.md)");
+      }
+      if (size_t bad = FirstBadUtf8(value); bad != std::string_view::npos) {
+        return Fail(lineNumber, key,
+                    "not valid UTF-8 text: byte " + Quote(value.substr(bad, 1)) + " at character " +
+                        std::to_string(bad + 1) + " of the value (save the file as UTF-8)");
       }
       FieldValue& slot = values_[index];
       if (slot.line != 0) {
@@ -643,9 +683,26 @@ LevelLoadResult LevelAsset::Load(const std::filesystem::path& levelsDir, int lev
     return result;
   }
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    result.error.reason = "no such level file";
-    return result;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  switch (status.type()) {
+    case std::filesystem::file_type::regular:
+      break;
+    case std::filesystem::file_type::not_found:
+      // A link that leads nowhere is reported as what the author sees: no file there.
+      result.error.reason = "no such level file";
+      return result;
+    case std::filesystem::file_type::directory:
+      result.error.reason = "is a folder, not a level file";
+      return result;
+    case std::filesystem::file_type::none:
+      // status() could not follow the path: a loop of symbolic links, or a folder it may not enter.
+      result.error.reason = ec == std::errc::too_many_symbolic_link_levels
+                                ? "is a loop of symbolic links, not a level file"
+                                : "cannot be read: " + ec.message();
+      return result;
+    default:
+      result.error.reason = "is a device or other special file, not a level file";
+      return result;
   }
   auto size = std::filesystem::file_size(path, ec);
   if (ec) {

@@ -1,5 +1,9 @@
 #include "core/PreferenceManager.h"
 
+#include <algorithm>
+#include <charconv>
+
+#include "core/Constants.h"
 #include "platform/PreferenceStore.h"
 
 namespace game {
@@ -32,6 +36,40 @@ int PreferenceManager::GetMusicStatus() { return Get(MusicStatus, 1); }
 void PreferenceManager::SetMusicStatus(int value) { Set(MusicStatus, value); }
 int PreferenceManager::GetSoundStatus() { return Get(SoundStatus, 1); }
 void PreferenceManager::SetSoundStatus(int value) { Set(SoundStatus, value); }
+
+std::string PreferenceManager::LevelBestKey(int level) { return "LevelBest_" + std::to_string(level); }
+std::string PreferenceManager::LevelStarsKey(int level) { return "LevelStars_" + std::to_string(level); }
+int PreferenceManager::GetLevelBest(int level) { return Get(LevelBestKey(level), 0); }
+int PreferenceManager::GetLevelStars(int level) { return Get(LevelStarsKey(level), 0); }
+
+bool PreferenceManager::RecordLevelResult(int level, int swipes, int stars) {
+  const int best = GetLevelBest(level), had = GetLevelStars(level);
+  bool changed = false;
+  if (best <= 0 || swipes < best) {
+    Set(LevelBestKey(level), swipes);
+    changed = true;
+  }
+  if (std::clamp(stars, 0, 3) > had) {
+    Set(LevelStarsKey(level), std::clamp(stars, 0, 3));
+    changed = true;
+  }
+  return changed;
+}
+
+std::optional<int> PreferenceManager::DefaultFor(std::string_view key) {
+  for (const Item& item : Items())
+    if (*item.key == key) return item.defaultValue;
+  for (std::string_view prefix : {std::string_view("LevelBest_"), std::string_view("LevelStars_")}) {
+    if (!key.starts_with(prefix)) continue;
+    const std::string_view digits = key.substr(prefix.size());
+    int level = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
+    if (ec == std::errc() && end == digits.data() + digits.size() && level >= 1 && level <= Constants::TOTAL_LEVELS &&
+        digits.front() != '0')
+      return 0;
+  }
+  return std::nullopt;
+}
 
 std::span<const PreferenceManager::Item> PreferenceManager::Items() {
   static const Item items[] = {

@@ -4,8 +4,10 @@
 // 0 to 1.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -45,12 +47,26 @@ class PreferenceManager {
   static int GetSoundStatus();
   static void SetSoundStatus(int value);
 
+  // The best result per level N (1 to TOTAL_LEVELS): "LevelBest_<N>", the fewest counted swipes of a win
+  // (0 before the first win), and "LevelStars_<N>", the stars of that result (0 to 3). Files written
+  // before these keys existed simply lack them and read as 0.
+  static std::string LevelBestKey(int level);
+  static std::string LevelStarsKey(int level);
+  static int GetLevelBest(int level);
+  static int GetLevelStars(int level);
+  // Keeps the better of the stored result and this win (fewer swipes; the stars never go down);
+  // answers whether the stored result changed.
+  static bool RecordLevelResult(int level, int swipes, int stars);
+
   // Every key with its default, in the order above (the driver prints them).
   struct Item {
     const std::string* key;
     int defaultValue;
   };
   static std::span<const Item> Items();
+  // The default of any key the game reads — the fixed ones above and the per-level results — or
+  // nothing for a key the game does not know.
+  static std::optional<int> DefaultFor(std::string_view key);
 };
 
 }  // namespace game

@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
     std::cout << game::UsageText();
     return 0;
   }
+  if (std::string error = game::CheckOptionPaths(parsed.options); !error.empty()) {
+    std::cerr << "morvath: " << error << "\n";
+    return 2;
+  }
   if (parsed.options.headless) return RunHeadless(parsed.options);
 #ifdef MORVATH_HAVE_DESKTOP
   return game::RunDesktop(BootOptionsFrom(parsed.options), parsed.options, desktop);

@@ -113,7 +113,12 @@ engine::Routine MainMenu::load() {
   async->allowSceneActivation = false;
   engine::Log::Info("Loading progress: " + std::to_string(static_cast<int>(std::lround(async->progress * 100))) + "%");
   // A later level start supersedes this load; the routine then has nothing left to wait for.
-  co_await engine::WaitUntil([op = async] { return op->isDone || op->cancelled; });
+  // The wait is built as a named local and awaited by reference: g++ 12 releases an owning capture of a
+  // temporary that sits inside a co_await operand twice, so no owning temporary may live in the awaited
+  // expression. The predicate holds its own reference to the load, which outlives a later `async`.
+  std::shared_ptr<engine::AsyncLoad> pending = async;
+  auto finished = engine::WaitUntil([pending] { return pending->isDone || pending->cancelled; });
+  co_await finished;
 }
 
 }  // namespace game

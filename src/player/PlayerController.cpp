@@ -150,6 +150,11 @@ void PlayerController::Commit(bool withFeedback) {
   }
 }
 
+void PlayerController::PlaySwipe(float a) {
+  if (auto sector = SwipeSector(a)) Aim(*sector);
+  Commit(true);
+}
+
 void PlayerController::EditorControl() {
   struct KeyDirection {
     engine::Key key;

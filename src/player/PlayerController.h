@@ -98,6 +98,9 @@ class PlayerController : public engine::Component {
   // [SECTION] input
   void PlayerTouch();
   void EditorControl();
+  // A swipe at angle `a` (as SwipeAngle reads one) made by the game itself — a replay being played back:
+  // aimed and committed exactly as a finger's. The caller waits for the input gate to be open.
+  void PlaySwipe(float a);
   // The input surface's pointer events (scene wiring).
   void PlayerFingureDown();
   void PlayerFingureUp();

@@ -10,10 +10,14 @@
 #include "player/PlayerController.h"
 #include "powerups/FreezeEnemyPowerUp.h"
 #include "scenes/SceneAuthoring.h"
+#include "ui/AttemptRecorder.h"
 #include "ui/ChaserCues.h"
+#include "ui/ReplayPlayer.h"
 #include "ui/FocusNavigator.h"
 #include "ui/KeyShortcuts.h"
 #include "ui/UIManager.h"
+#include "menu/LevelTileStars.h"
+#include "menu/ReplayMenu.h"
 
 namespace game::authoring {
 
@@ -40,6 +44,34 @@ GameObject* WorldSprite(GameObject* parent, const std::string& name, const char*
 
 void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
   GameObject* aidsObj = scene.CreateObject("Play Aids");
+  // The replay player before the recorder: the recorder's seed is the replay's when one is watched.
+  auto* player = aidsObj->AddComponent<ReplayPlayer>();
+  auto* recorder = aidsObj->AddComponent<AttemptRecorder>();
+  if (aids.hero) player->hero = recorder->hero = aids.hero->GetComponent<PlayerController>();
+  player->ui = aids.ui;
+  if (aids.spawner) recorder->spawner = aids.spawner->GetComponent<LevelSpawner>();
+  if (GameObject* hud = engine::FindObjectByName("HUD", true))
+    recorder->parText = Label(hud, "Par", "", {0.5f, 0.5f}, {300, 44}, 32, {0, -100});
+  if (GameObject* complete = engine::FindObjectByName("Level Complete", true)) {
+    recorder->starsText = Label(complete, "Level Complete Stars", "", {0.5f, 0.6f}, {600, 140}, 110);
+    recorder->starsText->color = Color{1.0f, 0.85f, 0.2f, 1};
+    recorder->resultText = Label(complete, "Level Complete Result", "", {0.5f, 0.535f}, {900, 70}, 44);
+    engine::Button* share = ButtonWidget(complete, "Share Replay", "SHARE REPLAY", {0.5f, 0.15f}, {460, 130}, {});
+    share->ClearBindings();
+    share->Bind(recorder, "ShareReplay");
+    recorder->shareButton = share->gameObject();
+    recorder->shareNotice = Label(complete, "Share Replay Notice", "", {0.5f, 0.08f}, {1040, 80}, 34);
+  }
+  if (aids.canvas) {
+    GameObject* banner = Panel(aids.canvas, "Replay Banner", {0.5f, 0.86f}, {1000, 110}, {0, 0}, Color{0, 0, 0, 0.7f});
+    player->bannerText = Label(banner, "Replay Banner Text", "", {0.4f, 0.5f}, {700, 90}, 44);
+    engine::Button* stop = ButtonWidget(banner, "Stop Replay", "STOP", {0.88f, 0.5f}, {200, 90}, {});
+    stop->ClearBindings();
+    stop->Bind(player, "Stop");
+    banner->SetActive(false);
+    player->banner = banner;
+  }
+
   auto* nav = aidsObj->AddComponent<FocusNavigator>();
   nav->canvas = aids.canvas;
   nav->playArea = aids.playArea;
@@ -103,9 +135,35 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
 }
 
 void AuthorMenuAids(engine::Scene& scene, GameObject* canvas) {
+  // Watch replay: the pasted code, or a notice saying what is wrong with it.
+  auto* replays = scene.CreateObject("Replay Menu")->AddComponent<ReplayMenu>();
+  engine::Button* watch = ButtonWidget(canvas, "Watch Replay", "WATCH REPLAY", {0.85f, 0.05f}, {300, 90}, {});
+  watch->ClearBindings();
+  watch->Bind(replays, "WatchReplay");
+  if (GameObject* label = watch->gameObject()->Child(0))
+    if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 34;
+  GameObject* notice = FullScreenPanel(canvas, "Replay Notice", Color{0, 0, 0, 0.85f});
+  replays->noticeText = Label(notice, "Replay Notice Text", "", {0.5f, 0.6f}, {960, 500}, 48);
+  engine::Button* ok = ButtonWidget(notice, "Replay Notice OK", "OK", {0.5f, 0.38f}, {360, 140}, {});
+  ok->ClearBindings();
+  ok->Bind(replays, "CloseNotice");
+  notice->SetActive(false);
+  replays->notice = notice;
+  replays->loadingScreen = engine::FindObjectByName("Loading Screen", true);
+
+  // Each level tile shows the stars of its best result along its bottom edge.
+  auto* stars = scene.CreateObject("Level Tile Stars")->AddComponent<LevelTileStars>();
+  for (int level = 1;; ++level) {
+    GameObject* tile = engine::FindObjectByName("Level " + std::to_string(level), true);
+    if (!tile) break;
+    engine::Text* line = Label(tile, "Level " + std::to_string(level) + " Stars", "", {0.5f, 0.14f}, {160, 40}, 30);
+    line->color = Color{1.0f, 0.85f, 0.2f, 1};
+    stars->tiles.emplace_back(line);
+  }
+
   auto* nav = scene.CreateObject("Menu Navigation")->AddComponent<FocusNavigator>();
   nav->canvas = canvas;
-  nav->backButtons = {"Exit No", "Settings Close"};
+  nav->backButtons = {"Replay Notice OK", "Exit No", "Settings Close"};
 }
 
 }  // namespace game::authoring

@@ -1,3 +1,4 @@
+#include "ui/AttemptRecorder.h"
 #include "ui/TutorialManager.h"
 
 #include "core/PreferenceManager.h"
@@ -60,6 +61,7 @@ void TutorialManager::ShowPowerupsTutorial(bool active) {
 
 void TutorialManager::OnFreezeBtnClicked() {
   Click();
+  if (auto* recorder = AttemptRecorder::Find()) recorder->Note(ReplayEventKind::freeze);
   if (auto* freeze = engine::FindObjectOfType<FreezeEnemyPowerUp>())
     freeze->PerformAction();
   else
@@ -69,6 +71,7 @@ void TutorialManager::OnFreezeBtnClicked() {
 
 void TutorialManager::OnSlowEnemyBtnClicked() {
   Click();
+  if (auto* recorder = AttemptRecorder::Find()) recorder->Note(ReplayEventKind::slow);
   if (auto* slow = engine::FindObjectOfType<SlowSpeedPowerUp>())
     slow->PerformAction();
   else

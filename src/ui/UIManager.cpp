@@ -19,6 +19,7 @@
 #include "platform/ui/Widget.h"
 #include "player/PlayerAnimationController.h"
 #include "player/PlayerController.h"
+#include "ui/AttemptRecorder.h"
 #include "ui/TransitionScale1.h"
 #include "ui/TutorialManager.h"
 
@@ -239,6 +240,8 @@ void UIManager::InvokeLevelComplete(int delay) {
   // The level is won: its countdown must not run out behind the complete screen and fail it.
   if (countdown_) StopRoutine(countdown_);
   countdown_ = 0;
+  // The win is scored now; the complete screen shows the score when it opens.
+  if (auto* recorder = AttemptRecorder::Find()) recorder->LevelWon();
   Invoke("ShowLevelComplete", static_cast<float>(delay));
 }
 
@@ -321,11 +324,13 @@ void UIManager::OnLevelDescriptionOkBtn() {
 
 void UIManager::UndoMove() {
   Click();
+  if (auto* recorder = AttemptRecorder::Find()) recorder->Note(ReplayEventKind::undo);
   MovesController::Instance()->UndoMove();
 }
 
 void UIManager::UndoMoveTutorial() {
   Click();
+  if (auto* recorder = AttemptRecorder::Find()) recorder->Note(ReplayEventKind::undo, 1.5f);
   MovesController::Instance()->Invoke("UndoMove", 1.5f);
 }
 

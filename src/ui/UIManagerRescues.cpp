@@ -30,6 +30,7 @@
 #include "player/PlayerController.h"
 #include "powerups/FreezeEnemyPowerUp.h"
 #include "powerups/SlowSpeedPowerUp.h"
+#include "ui/AttemptRecorder.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -150,6 +151,7 @@ void UIManager::ShowRadToRevive() {
 void UIManager::DoRevive_IOS(const engine::AdReward&) {}
 
 void UIManager::DoRevive(const engine::AdReward&) {
+  if (auto* recorder = AttemptRecorder::Find()) recorder->Note(ReplayEventKind::revive);
   StartRoutine(UpdateReviveScreen(false, 0));
   ResetCharacters();
   Invoke("ShowParticleEffects", kBurstDelay);
@@ -191,6 +193,7 @@ void UIManager::WatchRadToIncreaseStamina() {
 }
 
 void UIManager::IncreaseStamina(const engine::AdReward&) {
+  if (auto* recorder = AttemptRecorder::Find()) recorder->Note(ReplayEventKind::extraMoves);
   StartRoutine(UpdateStaminaOffer(false, 0));
   GameManager* gm = GameManager::Instance();
   if (gm->playerController) gm->playerController->ResetPlayer();
@@ -224,6 +227,7 @@ void UIManager::ShowRadToFreezeEnemy() {
 }
 
 void UIManager::FreezeEnemy(const engine::AdReward&) {
+  if (auto* recorder = AttemptRecorder::Find()) recorder->Note(ReplayEventKind::freeze);
   if (auto* freeze = engine::FindObjectOfType<FreezeEnemyPowerUp>()) freeze->PerformAction();
   else engine::Log::Error("FreezeEnemy: the scene has no active FreezeEnemyPowerUp; the chaser is not frozen");
   PowerupBtnsAnimations(false);
@@ -241,6 +245,7 @@ void UIManager::SowRadToSlowEnemy() {
 }
 
 void UIManager::SlowEnemy(const engine::AdReward&) {
+  if (auto* recorder = AttemptRecorder::Find()) recorder->Note(ReplayEventKind::slow);
   if (auto* slow = engine::FindObjectOfType<SlowSpeedPowerUp>()) slow->PerformAction();
   else engine::Log::Error("SlowEnemy: the scene has no active SlowSpeedPowerUp; the chaser is not slowed");
   PowerupBtnsAnimations(false);

@@ -1,9 +1,19 @@
 // The headless driver as a program: options, script errors, waits, preferences and print.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "frontends/headless/ScriptDriver.h"
 #include "support/DriverRun.h"
 
 namespace {
@@ -63,8 +73,8 @@ TEST(Driver, PreferencesPersistInTheDataDirectory) {
 
 TEST(Driver, BadScriptsStopWithTheLineAndAReason) {
   struct Case {
-    const char* script;
-    const char* expected;  // text that stderr must contain
+    std::string script;
+    std::string expected;  // text that stderr must contain
   };
   const Case cases[] = {
       {"print\nfly away\n", "line 2: unknown command \"fly\""},
@@ -78,12 +88,23 @@ TEST(Driver, BadScriptsStopWithTheLineAndAReason) {
       {"pref set LevelsUnlocked many\n", "line 1: the preference value must be a whole number"},
       {"pref poke LevelsUnlocked\n", "line 1: pref takes get or set"},
       {"# fine\n\nscene Nowhere\n", "line 3: unknown scene \"Nowhere\""},
+      // Below and at zero, the level number gets the same message naming the whole range.
+      {"level -3\n", "line 1: the level number must be a whole number from 1 to 1000000, not \"-3\""},
+      {"level 0\n", "line 1: the level number must be a whole number from 1 to 1000000, not \"0\""},
+      {"level 2.5\n", "line 1: the level number must be a whole number from 1 to 1000000, not \"2.5\""},
+      // A bad word is a bad line even when no advert is on screen to end.
+      {"ad nonsense\n", "line 1: ad takes watch, close or fail, not \"nonsense\""},
+      // An unknown command is quoted cut short, its control bytes escaped.
+      {std::string(500, 'x') + "\n", "line 1: unknown command \"" + std::string(40, 'x') + "...\"\n"},
+      {"fly\x1b[2J\n", "line 1: unknown command \"fly\\x1b[2J\""},
   };
   for (const Case& c : cases) {
     TemporaryFolder data;
     auto r = RunDriver(c.script, {"--data-dir", data.path()});
     EXPECT_EQ(r.exitCode, 2) << c.script;
-    EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.script << "\nstderr: " << r.err;
+    const size_t at = r.err.find(c.expected);
+    ASSERT_NE(at, std::string::npos) << c.script << "\nstderr: " << r.err;
+    EXPECT_LT(r.err.find('\n', at) - at, 200u) << "the message stays short: " << r.err;
   }
 }
 
@@ -118,6 +139,118 @@ TEST(Driver, ACorruptPreferenceFileGivesTheDefaultsAndIsKeptAside) {
   for (auto& e : std::filesystem::directory_iterator(data.path()))
     if (e.path().filename().string().find("preferences.json.corrupt-") == 0) ++asideCount;
   EXPECT_EQ(asideCount, 1);
+}
+
+// Whatever a line throws, the script stops there with the line's number and exit status 2; the lines
+// before it have run and their output is flushed.
+TEST(Driver, AnyFailureOfALineStopsTheScriptWithItsNumber) {
+  struct Case {
+    const char* what;
+    void (*fail)();
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a bad line", [] { throw game::ScriptError("usage: frames N"); }, "line 2: usage: frames N\n"},
+      {"a standard exception", [] { throw std::out_of_range("vector index 9"); }, "line 2: failed: vector index 9\n"},
+      {"text that JSON refuses",
+       [] { (void)nlohmann::json(std::string("\xff")).dump(); },
+       "line 2: failed: [json.exception.type_error.316]"},
+      {"something that is no exception", [] { throw 42; }, "line 2: failed with an unknown error\n"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream script("first\nsecond\nthird\n");
+    std::ostringstream errors, out;
+    std::vector<std::string> ran;
+    const int status = game::ScriptDriver::RunLines(script, errors, out, [&](const std::string& line) {
+      ran.push_back(line);
+      if (line == "second") c.fail();
+      out << line << "\n";
+    });
+    EXPECT_EQ(status, 2) << c.what;
+    EXPECT_EQ(errors.str().rfind(c.expected, 0), 0u) << c.what << ": " << errors.str();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"})) << c.what;
+    EXPECT_EQ(out.str(), "first\n") << c.what;
+  }
+}
+
+// Folders and files the options name are looked at before anything runs.
+TEST(Driver, OptionsNamingTheWrongKindOfPathExitTwoAtStart) {
+  TemporaryFolder dir;
+  const std::filesystem::path root(dir.path());
+  std::filesystem::create_directory(root / "scripts");
+  std::ofstream(root / "plain-file") << "print\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{"--script", (root / "scripts").string()}, "is a folder, not a script file"},
+      {{"--levels-dir", (root / "nowhere").string()}, ": no such folder"},
+      {{"--levels-dir", (root / "plain-file").string()}, "is not a folder"},
+  };
+  for (const Case& c : cases) {
+    // Run directly: the shared runner appends a --script of its own.
+    std::ostringstream command;
+    command << "'" << MORVATH_BINARY << "' --headless --data-dir '" << (root / "data").string() << "'";
+    for (const std::string& a : c.args) command << " '" << a << "'";
+    command << " </dev/null >'" << (root / "out").string() << "' 2>'" << (root / "err").string() << "'";
+    const int status = std::system(command.str().c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << command.str();
+    std::ifstream errFile(root / "err"), outFile(root / "out");
+    const std::string err((std::istreambuf_iterator<char>(errFile)), std::istreambuf_iterator<char>());
+    const std::string out((std::istreambuf_iterator<char>(outFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(err.find(c.expected), std::string::npos) << command.str() << "\nstderr: " << err;
+    EXPECT_NE(err.find(c.args[1]), std::string::npos) << "the message names the path: " << err;
+    EXPECT_TRUE(out.empty()) << out;
+  }
+}
+
+// A level "file" that is not a file is reported as what it is, on the level's error panel.
+TEST(Driver, ALevelFileThatIsNoFileSaysWhatItIs) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::filesystem::path& file);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"missing", [](const std::filesystem::path&) {}, "1.txt: no such level file"},
+      {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, "1.txt: is a folder, not a level file"},
+      {"symlink loop",
+       [](const std::filesystem::path& f) {
+         std::filesystem::create_symlink(f.parent_path() / "2.txt", f);
+         std::filesystem::create_symlink(f, f.parent_path() / "2.txt");
+       },
+       "1.txt: is a loop of symbolic links, not a level file"},
+      {"device", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/null", f); },
+       "1.txt: is a device or other special file, not a level file"},
+  };
+  for (const Case& c : cases) {
+    TemporaryFolder data, levels;
+    c.make(std::filesystem::path(levels.path()) / "1.txt");
+    auto r = RunDriver("level 1\nprint\n", {"--data-dir", data.path(), "--levels-dir", levels.path()});
+    ASSERT_EQ(r.exitCode, 0) << c.what << ": " << r.err;
+    auto states = r.States();
+    ASSERT_EQ(states.size(), 1u) << c.what << ": " << r.out;
+    ASSERT_TRUE(states[0].contains("levelError")) << c.what;
+    EXPECT_NE(states[0]["levelError"].get<std::string>().find(c.expected), std::string::npos)
+        << c.what << ": " << states[0]["levelError"];
+  }
+}
+
+// Text that is not UTF-8 never costs the printed state: a level that has it is refused with its line,
+// and a folder name that has it is printed with U+FFFD in place of the bad byte.
+TEST(Driver, TextThatIsNotUtf8NeverStopsPrint) {
+  TemporaryFolder data, dir;
+  const std::filesystem::path levels = std::filesystem::path(dir.path()) / "levels-\xff";
+  std::filesystem::create_directory(levels);
+  std::filesystem::copy_file(std::string(MORVATH_TEST_DATA_DIR) + "/levels/description_not_utf8.txt", levels / "1.txt");
+  auto r = RunDriver("level 1\nprint\n", {"--data-dir", data.path(), "--levels-dir", levels.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto states = r.States();
+  ASSERT_EQ(states.size(), 1u) << r.out;
+  const std::string error = states[0]["levelError"].get<std::string>();
+  EXPECT_NE(error.find("levels-\xef\xbf\xbd/1.txt:9: description: not valid UTF-8"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -420,6 +420,7 @@ const Broken kBroken[] = {
     {"solution_short_of_exit", 11, "solution", "ends at (5, 0) without reaching the exit at (5, 5)"},
     {"solution_after_exit", 11, "solution", "swipe 2 (forward) already reaches the exit; the 1 swipe(s) after it"},
     {"solution_over_budget", 11, "solution", "needs 2 swipes but levelMoves is 1"},
+    {"description_not_utf8", 9, "description", "not valid UTF-8 text: byte '\\xe9' at character 4"},
 };
 
 TEST(BrokenLevels, EachFaultIsReportedWithItsLineFieldAndReason) {
@@ -454,6 +455,41 @@ TEST(BrokenLevels, MissingFilesAndBadNumbersAreReportedByLoad) {
   // A directory where a file should be is not a level either.
   LevelLoadResult dir = LevelAsset::Load(MORVATH_TEST_DATA_DIR, 1);
   EXPECT_FALSE(dir);
+}
+
+// The description goes to the screen and into the driver's JSON: only well-formed UTF-8 is taken.
+TEST(LevelFormat, TextFieldsMustBeWellFormedUtf8) {
+  const std::string valid = ReadText(FixturesDir() + "/valid.txt");
+  struct Case {
+    const char* what;
+    std::string description;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"ASCII", "Reach the stairs", true},
+      {"two-, three- and four-byte characters", "Caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x99\x82", true},
+      {"the highest code point", "\xf4\x8f\xbf\xbf", true},
+      {"a Latin-1 byte", "Caf\xe9", false},
+      {"a stray continuation byte", "a\x80" "b", false},
+      {"a sequence cut short", "end \xe2\x9c", false},
+      {"an overlong slash", "\xc0\xaf", false},
+      {"an overlong three-byte form", "\xe0\x80\xaf", false},
+      {"a surrogate", "\xed\xa0\x80", false},
+      {"above U+10FFFF", "\xf4\x90\x80\x80", false},
+      {"a byte that never occurs", "\xff", false},
+  };
+  for (const Case& c : cases) {
+    std::string text = valid;
+    text.insert(text.find("levelMoves"), "description: " + c.description + "\n");
+    LevelLoadResult r = LevelAsset::Parse(text, "utf8.txt");
+    EXPECT_EQ(static_cast<bool>(r), c.accepted) << c.what << ": " << (r ? "accepted" : r.error.Message());
+    if (r) {
+      EXPECT_EQ(r.level->data.description, c.description) << c.what;
+    } else if (!c.accepted) {
+      EXPECT_EQ(r.error.field, "description") << c.what;
+      EXPECT_NE(r.error.reason.find("not valid UTF-8"), std::string::npos) << r.error.Message();
+    }
+  }
 }
 
 TEST(BrokenLevels, BinaryJunkIsQuotedReadably) {

@@ -14,12 +14,14 @@ void AdsCommand(ScriptDriver&, const std::vector<std::string>& a) {
 }
 
 void AdCommand(ScriptDriver& d, const std::vector<std::string>& a) {
+  // The word is checked first: a bad word is a bad line whether or not an advert is showing.
+  if (a[0] != "watch" && a[0] != "close" && a[0] != "fail")
+    throw ScriptError("ad takes watch, close or fail, not " + ScriptDriver::Shown(a[0]));
   if (!engine::AdService::IsShowing()) throw ScriptError("no advert is showing");
   bool done = false;
   if (a[0] == "watch") done = engine::AdService::WatchToEnd();
   else if (a[0] == "close") done = engine::AdService::CloseEarly();
-  else if (a[0] == "fail") done = engine::AdService::FailDisplay();
-  else throw ScriptError("ad takes watch, close or fail, not \"" + a[0] + "\"");
+  else done = engine::AdService::FailDisplay();
   if (!done) throw ScriptError("the advert could not be ended that way");
   d.Frame();  // the service's events reach the game
 }

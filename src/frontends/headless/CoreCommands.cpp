@@ -23,12 +23,12 @@ constexpr long kMaxFrames = 10'000'000;
 // `wait` gives up when this many frames in a row leave simulation time where it was.
 constexpr int kStalledFrames = 30;
 
-const PreferenceManager::Item& PreferenceItem(const std::string& key) {
-  for (const auto& item : PreferenceManager::Items())
-    if (*item.key == key) return item;
+// The default of a key the game reads (the fixed keys and the per-level results), or a ScriptError.
+int PreferenceDefault(const std::string& key) {
+  if (auto value = PreferenceManager::DefaultFor(key)) return *value;
   std::string known;
   for (const auto& item : PreferenceManager::Items()) known += (known.empty() ? "" : ", ") + *item.key;
-  throw ScriptError("unknown preference key \"" + key + "\" (keys: " + known + ")");
+  throw ScriptError("unknown preference key \"" + key + "\" (keys: " + known + ", LevelBest_N, LevelStars_N)");
 }
 
 void LoadSceneCommand(ScriptDriver& d, const std::vector<std::string>& a) {
@@ -80,18 +80,18 @@ void TimeScaleCommand(ScriptDriver&, const std::vector<std::string>& a) {
 void PrefCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   if (a[0] == "get") {
     if (a.size() != 2) throw ScriptError("usage: pref get KEY");
-    const auto& item = PreferenceItem(a[1]);
-    d.out() << engine::PreferenceStore::Instance().GetInt(*item.key, item.defaultValue) << "\n";
+    const int fallback = PreferenceDefault(a[1]);
+    d.out() << engine::PreferenceStore::Instance().GetInt(a[1], fallback) << "\n";
   } else if (a[0] == "set") {
     if (a.size() != 3) throw ScriptError("usage: pref set KEY VALUE");
-    const auto& item = PreferenceItem(a[1]);
-    engine::PreferenceStore::Instance().SetInt(*item.key, ScriptDriver::ParseInt(a[2], "the preference value"));
+    PreferenceDefault(a[1]);
+    engine::PreferenceStore::Instance().SetInt(a[1], ScriptDriver::ParseInt(a[2], "the preference value"));
   } else {
     throw ScriptError("pref takes get or set, not \"" + a[0] + "\"");
   }
 }
 
-void PrintCommand(ScriptDriver& d, const std::vector<std::string>&) { d.out() << d.State().dump() << "\n"; }
+void PrintCommand(ScriptDriver& d, const std::vector<std::string>&) { d.out() << d.StateLine() << "\n"; }
 
 // Floats are printed rounded to 6 decimals so that printed states compare cleanly across runs.
 double Rounded(double v) { return std::round(v * 1e6) / 1e6; }

@@ -11,7 +11,12 @@
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/input/Gamepad.h"
+#include "core/Constants.h"
+#include "core/PreferenceManager.h"
+#include "menu/ReplayMenu.h"
+#include "ui/AttemptRecorder.h"
 #include "ui/ChaserCues.h"
+#include "ui/ReplayPlayer.h"
 #include "ui/FocusNavigator.h"
 
 namespace game {
@@ -61,6 +66,27 @@ void ClipboardCommand(ScriptDriver&, const std::vector<std::string>& a) {
   engine::Application::SetClipboardText(text);
 }
 
+// `replay watch CODE`: the menu's Watch replay with CODE pasted (from the main menu); `replay share`:
+// the complete screen's Share replay.
+void ReplayCommand(ScriptDriver& d, const std::vector<std::string>& a) {
+  if (a[0] == "watch") {
+    if (a.size() < 2) throw ScriptError("usage: replay watch CODE");
+    auto* menu = engine::FindObjectOfType<ReplayMenu>();
+    if (!menu) throw ScriptError("replay watch works in the main menu (scene MainMenu)");
+    std::string code;
+    for (size_t i = 1; i < a.size(); ++i) code += (code.empty() ? "" : " ") + a[i];
+    engine::Application::SetClipboardText(code);
+    menu->WatchReplay();
+  } else if (a[0] == "share") {
+    auto* recorder = AttemptRecorder::Find();
+    if (!recorder) throw ScriptError("replay share works in the gameplay scene");
+    recorder->ShareReplay();
+  } else {
+    throw ScriptError("replay takes watch or share, not \"" + a[0] + "\"");
+  }
+  d.Frame();
+}
+
 void PrintAids(ordered_json& j) {
   if (const auto* nav = engine::FindObjectOfType<FocusNavigator>()) {
     const engine::Button* b = nav->focused();
@@ -70,6 +96,37 @@ void PrintAids(ordered_json& j) {
   } else {
     j["focus"] = nullptr;
   }
+  if (const auto* recorder = AttemptRecorder::Find()) {
+    const auto par = recorder->par();
+    const auto code = recorder->Code();
+    ordered_json events = ordered_json::array();
+    for (const ReplayEvent& e : recorder->replay().events)
+      events.push_back({{"kind", ReplayEventName(e.kind)}, {"ticks", e.ticks}});
+    j["attempt"] = {{"par", par ? ordered_json(*par) : ordered_json(nullptr)},
+                    {"swipes", recorder->swipesUsed()},
+                    {"won", recorder->won()},
+                    {"stars", recorder->stars()},
+                    {"seed", recorder->replay().seed},
+                    {"events", events},
+                    {"code", code ? ordered_json(*code) : ordered_json(nullptr)}};
+  } else {
+    j["attempt"] = nullptr;
+  }
+  if (const auto* player = ReplayPlayer::Playing()) {
+    j["replay"] = {{"level", player->replay()->level},
+                   {"events", player->replay()->events.size()},
+                   {"next", player->nextEvent()},
+                   {"finished", player->finished()}};
+  } else {
+    j["replay"] = nullptr;
+  }
+  // Stored best results, for the levels that have one.
+  ordered_json results = ordered_json::object();
+  for (int level = 1; level <= Constants::TOTAL_LEVELS; ++level) {
+    const int best = PreferenceManager::GetLevelBest(level), stars = PreferenceManager::GetLevelStars(level);
+    if (best > 0 || stars > 0) results[std::to_string(level)] = {{"best", best}, {"stars", stars}};
+  }
+  j["levelResults"] = results;
   if (const auto* cues = engine::FindObjectOfType<ChaserCues>()) {
     const float left = cues->FreezeLeft();
     int lit = 0;
@@ -88,6 +145,7 @@ void PrintAids(ordered_json& j) {
 void AddFeatureCommands(CommandTable& t, std::vector<PrintSection>& sections) {
   t["pad"] = {"pad down|up up|down|left|right|a|b | pad stick X Y | pad unplug", 1, 3, PadCommand};
   t["clipboard"] = {"clipboard TEXT", 1, 64, ClipboardCommand};
+  t["replay"] = {"replay watch CODE | replay share", 1, 64, ReplayCommand};
   sections.push_back(PrintAids);
 }
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/FromChars.h"
 
@@ -78,6 +80,24 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     }
   }
   return r;
+}
+
+std::string CheckOptionPaths(const HeadlessOptions& o) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!o.levelsDir.empty()) {
+    const fs::file_status st = fs::status(o.levelsDir, ec);
+    if (ec && st.type() != fs::file_type::not_found)
+      return "--levels-dir \"" + o.levelsDir + "\" cannot be read: " + ec.message();
+    if (st.type() == fs::file_type::not_found) return "--levels-dir \"" + o.levelsDir + "\": no such folder";
+    if (st.type() != fs::file_type::directory) return "--levels-dir \"" + o.levelsDir + "\" is not a folder";
+  }
+  if (o.script != "-") {
+    const fs::file_status st = fs::status(o.script, ec);
+    if (st.type() == fs::file_type::directory) return "--script \"" + o.script + "\" is a folder, not a script file";
+    // A missing or unreadable script is reported when it is opened.
+  }
+  return {};
 }
 
 }  // namespace game

@@ -28,6 +28,9 @@ struct OptionsResult {
 };
 
 OptionsResult ParseOptions(const std::vector<std::string>& args);
+// Checks the folders and files the options name, before anything runs: --levels-dir must name a
+// folder, and --script (unless "-") something that can be read as a file. Answers the reason, or empty.
+std::string CheckOptionPaths(const HeadlessOptions& options);
 std::string UsageText();
 
 }  // namespace game

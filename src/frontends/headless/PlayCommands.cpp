@@ -55,8 +55,7 @@ ordered_json Character(const char* tag, const TileManager* board) {
 }
 
 void LevelCommand(ScriptDriver& d, const std::vector<std::string>& a) {
-  long level = ScriptDriver::ParseCount(a[0], "the level number", 1'000'000);
-  if (level < 1) throw ScriptError("the level number must be at least 1");
+  long level = ScriptDriver::ParseWhole(a[0], "the level number", 1, 1'000'000);
   // A run that did not come through the splash still has the services the splash leaves behind.
   EnsureGameServices();
   // As the menu's level buttons do: set the level, then load the gameplay scene.

@@ -45,13 +45,17 @@ nlohmann::ordered_json ScriptDriver::State() const {
   return state;
 }
 
+std::string ScriptDriver::StateLine() const {
+  return State().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 void ScriptDriver::RunLine(const std::string& rawLine) {
   std::string line = rawLine.substr(0, rawLine.find('#'));
   std::vector<std::string> words = SplitWords(line);
   if (words.empty()) return;
   const CommandTable& table = Commands();
   auto it = table.find(words[0]);
-  if (it == table.end()) throw ScriptError("unknown command \"" + words[0] + "\"");
+  if (it == table.end()) throw ScriptError("unknown command " + Shown(words[0]));
   const ScriptCommand& cmd = it->second;
   std::vector<std::string> args(words.begin() + 1, words.end());
   if (args.size() < cmd.minArgs || args.size() > cmd.maxArgs) throw ScriptError("usage: " + cmd.usage);
@@ -59,26 +63,65 @@ void ScriptDriver::RunLine(const std::string& rawLine) {
 }
 
 int ScriptDriver::Run(std::istream& script, std::ostream& errors) {
+  return RunLines(script, errors, out_, [this](const std::string& line) { RunLine(line); });
+}
+
+int ScriptDriver::RunLines(std::istream& script, std::ostream& errors, std::ostream& out,
+                           const std::function<void(const std::string&)>& runLine) {
   std::string line;
   for (long number = 1; std::getline(script, line); ++number) {
     try {
-      RunLine(line);
+      runLine(line);
     } catch (const ScriptError& e) {
       errors << "line " << number << ": " << e.what() << "\n";
       return 2;
+    } catch (const std::exception& e) {
+      // Not a bad line but a fault of the game or the driver: still reported against the line.
+      errors << "line " << number << ": failed: " << e.what() << "\n";
+      return 2;
+    } catch (...) {
+      errors << "line " << number << ": failed with an unknown error\n";
+      return 2;
     }
-    out_.flush();
+    out.flush();
   }
   return 0;
 }
 
 long ScriptDriver::ParseCount(const std::string& text, const char* what, long max) {
+  return ParseWhole(text, what, 0, max);
+}
+
+long ScriptDriver::ParseWhole(const std::string& text, const char* what, long min, long max) {
   long value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > max)
-    throw ScriptError(std::string(what) + " must be a whole number from 0 to " + std::to_string(max) + ", not \"" +
-                      text + "\"");
+  if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
+    throw ScriptError(std::string(what) + " must be a whole number from " + std::to_string(min) + " to " +
+                      std::to_string(max) + ", not " + Shown(text));
   return value;
+}
+
+std::string ScriptDriver::Shown(const std::string& text) {
+  std::string out = "\"";
+  size_t shown = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (shown == kShownLength) {
+      out += "...";
+      break;
+    }
+    const auto c = static_cast<unsigned char>(text[i]);
+    // Count characters, not bytes: continuation bytes of UTF-8 add to the character before them.
+    if ((c & 0xc0) != 0x80) ++shown;
+    if (c < 0x20 || c == 0x7f) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
 }
 
 double ScriptDriver::ParseNumber(const std::string& text, const char* what) {

@@ -6,7 +6,8 @@
 // standard error, so standard output holds only the printed states.
 //
 // A bad command or argument stops the script with "line N: reason" and exit status 2; a script that
-// runs to its end answers 0.
+// runs to its end answers 0. Any other failure of a line stops the script the same way, so the driver
+// never dies of an uncaught exception.
 #pragma once
 
 #include <functional>
@@ -52,6 +53,10 @@ class ScriptDriver {
   int Run(std::istream& script, std::ostream& errors);
   // Runs one line (no comment handling of its own beyond '#'); throws ScriptError.
   void RunLine(const std::string& line);
+  // The loop of Run: each line to `runLine`, flushing `out` after each; the first line that throws
+  // stops the script with "line N: reason" on `errors` and answers 2, whatever it threw.
+  static int RunLines(std::istream& script, std::ostream& errors, std::ostream& out,
+                      const std::function<void(const std::string&)>& runLine);
 
   // --- used by command handlers
   void Frame();  // one frame of options().frameDt real seconds
@@ -60,10 +65,18 @@ class ScriptDriver {
   const HeadlessOptions& options() const { return options_; }
   std::ostream& out() { return out_; }
   nlohmann::ordered_json State() const;
+  // State() as one line of JSON. Never throws: bytes that are not UTF-8 (a folder name, say) come out
+  // as U+FFFD, so a damaged text can never cost the printed state.
+  std::string StateLine() const;
   long framesRun() const { return framesRun_; }
 
   // Argument helpers that throw ScriptError naming the argument.
   static long ParseCount(const std::string& text, const char* what, long max);
+  // A whole number from `min` to `max`; anything else, a sign or a fraction included, gets one message.
+  static long ParseWhole(const std::string& text, const char* what, long min, long max);
+  // `text` as it is shown in a message: quoted, control bytes escaped, cut to kShownLength characters.
+  static std::string Shown(const std::string& text);
+  static constexpr size_t kShownLength = 40;
   static double ParseNumber(const std::string& text, const char* what);
   static int ParseInt(const std::string& text, const char* what);
 

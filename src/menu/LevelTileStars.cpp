@@ -1,0 +1,25 @@
+#include "menu/LevelTileStars.h"
+
+#include <algorithm>
+
+#include "core/PreferenceManager.h"
+
+namespace game {
+
+std::string LevelTileStars::StarLine(int stars) {
+  if (stars <= 0) return "";
+  std::string line;
+  for (int k = 0; k < 3; ++k) line += k < std::min(stars, 3) ? "\xE2\x98\x85" : "\xE2\x98\x86";
+  return line;
+}
+
+void LevelTileStars::Update() {
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    if (!tiles[i]) continue;
+    std::string line = StarLine(PreferenceManager::GetLevelStars(static_cast<int>(i) + 1));
+    // Text only re-lays itself out after a change, so an unchanged line costs nothing.
+    if (tiles[i]->text() != line) tiles[i]->SetText(std::move(line));
+  }
+}
+
+}  // namespace game

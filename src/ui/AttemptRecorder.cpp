@@ -1,0 +1,130 @@
+#include "ui/AttemptRecorder.h"
+
+#include <cmath>
+
+#include "core/Constants.h"
+#include "core/LevelSpawner.h"
+#include "core/PreferenceManager.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "player/PlayerController.h"
+#include "ui/ReplayPlayer.h"
+
+namespace game {
+
+namespace {
+
+// "★★☆": filled stars for those earned, hollow ones up to three.
+std::string StarLine(int stars) {
+  std::string line;
+  for (int k = 0; k < 3; ++k) line += k < stars ? "\xE2\x98\x85" : "\xE2\x98\x86";
+  return line;
+}
+
+std::optional<ReplayEventKind> SwipeKind(const std::string& direction) {
+  if (direction == "forward") return ReplayEventKind::swipeForward;
+  if (direction == "left") return ReplayEventKind::swipeLeft;
+  if (direction == "backward") return ReplayEventKind::swipeBackward;
+  if (direction == "right") return ReplayEventKind::swipeRight;
+  return std::nullopt;
+}
+
+}  // namespace
+
+int AttemptRecorder::StarsFor(int swipes, std::optional<int> par) {
+  if (!par) return 1;
+  if (swipes <= *par) return 3;
+  if (swipes <= *par + 2) return 2;
+  return 1;
+}
+
+AttemptRecorder* AttemptRecorder::Find() { return engine::FindObjectOfType<AttemptRecorder>(); }
+
+AttemptRecorder::AttemptRecorder() {
+  RegisterMethod("ShareReplay", [this] { ShareReplay(); });
+}
+
+void AttemptRecorder::Awake() {
+  // The replay player wakes first (the scene creates it first) and has taken its replay by now.
+  const ReplayPlayer* player = ReplayPlayer::Playing();
+  playingBack_ = player != nullptr;
+  replay_.seed = playingBack_ ? player->replay()->seed : engine::Random::Stream().NextWord();
+  engine::Random::Stream().Seed(replay_.seed);
+  startTime_ = engine::Time::timeAsDouble();
+}
+
+void AttemptRecorder::Start() {
+  startTime_ = engine::Time::timeAsDouble();
+  lastMoves_ = Constants::PLAYER_MOVES;
+  replay_.level = Constants::CURRENT_LEVEL;
+  if (spawner && spawner->level()) replay_.board = ReplayCode::BoardFingerprint(*spawner->level());
+  if (parText) parText->SetText(par() ? "PAR " + std::to_string(*par()) : "");
+}
+
+std::optional<int> AttemptRecorder::par() const {
+  if (!spawner) return std::nullopt;
+  return spawner->levelData.par;
+}
+
+double AttemptRecorder::Elapsed() const { return engine::Time::timeAsDouble() - startTime_; }
+
+void AttemptRecorder::Update() {
+  // A counted swipe: the moves left drop by one as the hero sets off. Rescues and the solution's reset
+  // only ever raise them.
+  const float moves = Constants::PLAYER_MOVES;
+  if (!won_ && hero && hero->isMove && std::fabs(moves - (lastMoves_ - 1)) < 1e-3f) {
+    ++swipes_;
+    if (auto kind = SwipeKind(hero->currentDirection); kind && !playingBack_)
+      replay_.events.push_back({*kind, ReplayCode::TickOf(Elapsed())});
+  }
+  lastMoves_ = moves;
+}
+
+void AttemptRecorder::Note(ReplayEventKind kind, float delay) {
+  if (playingBack_ || won_) return;
+  replay_.events.push_back({kind, ReplayCode::TickOf(Elapsed() + delay)});
+}
+
+std::optional<std::string> AttemptRecorder::Code() const {
+  if (playingBack_) {
+    if (const ReplayPlayer* player = ReplayPlayer::Playing()) return ReplayCode::Encode(*player->replay());
+  }
+  return ReplayCode::Encode(replay_);
+}
+
+void AttemptRecorder::LevelWon() {
+  if (won_) return;
+  won_ = true;
+  stars_ = StarsFor(swipes_, par());
+  if (!playingBack_) {
+    const bool better = PreferenceManager::RecordLevelResult(Constants::CURRENT_LEVEL, swipes_, stars_);
+    engine::Log::Info("level " + std::to_string(Constants::CURRENT_LEVEL) + " won in " + std::to_string(swipes_) +
+                      " swipes (par " + (par() ? std::to_string(*par()) : std::string("unknown")) + "): " +
+                      std::to_string(stars_) + " stars" + (better ? ", a new best" : ""));
+  }
+  if (starsText) starsText->SetText(StarLine(stars_));
+  if (resultText) {
+    std::string line = std::to_string(swipes_) + (swipes_ == 1 ? " swipe" : " swipes");
+    line += par() ? " \xC2\xB7 par " + std::to_string(*par()) : std::string();
+    const int best = PreferenceManager::GetLevelBest(Constants::CURRENT_LEVEL);
+    if (best > 0 && !playingBack_) line += " \xC2\xB7 best " + std::to_string(best);
+    resultText->SetText(line);
+  }
+  if (shareButton) shareButton->SetActive(Code().has_value());
+}
+
+void AttemptRecorder::ShareReplay() {
+  const std::optional<std::string> code = Code();
+  if (!code) {
+    if (shareNotice) shareNotice->SetText("This attempt is too long to share as a replay.");
+    return;
+  }
+  engine::Application::SetClipboardText(*code);
+  engine::Log::Info("replay code copied: " + *code);
+  if (shareNotice) shareNotice->SetText("Copied: " + *code);
+}
+
+}  // namespace game
