@@ -361,7 +361,8 @@ double BoardScore(const LevelPlan& plan, const BoardFigures& f) {
   return score;
 }
 
-Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const ModelSettings& settings) {
+Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const ModelSettings& settings,
+                const std::atomic<bool>* cancel) {
   std::mt19937 rng(seed);
   const int cap = plan.parMax + 1;
   Draft draft(plan, rng);
@@ -382,6 +383,12 @@ Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const Mode
   BoardFigures bestFigures = current;
   double bestScore = currentScore;
   for (int i = 0; i < iterations; ++i) {
+    if (cancel && *cancel) {
+      Candidate cut;
+      cut.seed = seed;
+      cut.score = -3000;
+      return cut;
+    }
     Draft next = draft;
     const int changes = 1 + (std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? 1 : 0);
     for (int c = 0; c < changes; ++c) next.Mutate();
@@ -482,6 +489,7 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
   std::vector<Pool> pools(plans.size());
   std::atomic<size_t> nextTask{0};
   std::atomic<bool> done{false};  // every round asked for has been handed out
+  std::atomic<bool> timeUp{false};  // the time is spent: climbs under way stop and do not count
 
   auto keep = [&](size_t level, Candidate c) {
     Pool& pool = pools[level];
@@ -518,15 +526,15 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
             break;
           }
           const uint32_t seed = Mix(options.seed, static_cast<uint32_t>(plans[level].number), round);
-          keep(level, Climb(plans[level], seed, options.iterations, settings));
+          keep(level, Climb(plans[level], seed, options.iterations, settings, &timeUp));
         }
       });
     }
-    if (options.progress) {
+    {
       auto lastReport = Clock::now();
       while (Clock::now() < deadline && !done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        if (Clock::now() - lastReport < std::chrono::seconds(10)) continue;
+        if (!options.progress || Clock::now() - lastReport < std::chrono::seconds(10)) continue;
         lastReport = Clock::now();
         int climbs = 0, met = 0;
         std::string line;
@@ -550,7 +558,8 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
                      elapsed, climbs, met, plans.size(), line.c_str());
       }
     }
-  }  // the workers finish the climbs under way and are joined here
+    if (!done) timeUp = true;
+  }  // the workers are joined here
 
   // The pick, in level order.
   std::vector<LevelPick> picks;

@@ -18,6 +18,7 @@
 // not written.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -73,8 +74,10 @@ struct Candidate {
   uint32_t seed = 0;
 };
 
-// One climb: deterministic for (plan, seed, iterations).
-Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const ModelSettings& settings = {});
+// One climb: deterministic for (plan, seed, iterations). When `cancel` is given and turns true the climb
+// stops early and answers a board that does not count (its seed would not give it back).
+Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const ModelSettings& settings = {},
+                const std::atomic<bool>* cancel = nullptr);
 
 // The fewest swipes inserted, removed or changed to turn `a` into `b` after the rotation or reflection
 // of the board (applied to `b`'s directions) that makes them closest.
