@@ -60,7 +60,7 @@ constexpr const char* kUsage =
     "  --seed N            base seed of the differential run's sequences (default 1)\n"
     "\n"
     "\n"
-    "usage: levelcheck generate --plan FILE [--levels FIRST-LAST] [--time S] [--threads N] [--iterations N]\n"
+    "usage: levelcheck generate --plan FILE [--levels FIRST-LAST,…] [--time S] [--threads N] [--iterations N]\n"
     "       [--seed N] [--keep N] [--out-dir DIR] [--no-replay] [--quiet]\n"
     "  searches boards for every planned level on all cores for S seconds, picks the set and writes the\n"
     "  levels that meet their targets (replayed in the game first); prints each level's figures and seed\n"
@@ -433,12 +433,19 @@ int GenerateMain(const std::vector<std::string>& args, const Options& o) {
   std::vector<LevelPlan> plans = ParsePlans(ReadFile(planFile, readable));
   if (!readable) throw std::runtime_error("cannot read the plan " + planFile);
   if (!only.empty()) {
-    int lo = 0, hi = 0;
-    const size_t dash = only.find('-');
-    if (dash == std::string::npos ? !ParseInt(only, lo) : (!ParseInt(only.substr(0, dash), lo) || !ParseInt(only.substr(dash + 1), hi)))
-      throw std::runtime_error("--levels: expected N or FIRST-LAST");
-    if (dash == std::string::npos) hi = lo;
-    std::erase_if(plans, [&](const LevelPlan& p) { return p.number < lo || p.number > hi; });
+    // "6-35", "17" or "6,7,9,25": the planned levels to search.
+    std::vector<std::pair<int, int>> ranges;
+    std::stringstream parts(only);
+    for (std::string part; std::getline(parts, part, ',');) {
+      int lo = 0, hi = 0;
+      const size_t dash = part.find('-');
+      if (dash == std::string::npos ? !ParseInt(part, lo) : (!ParseInt(part.substr(0, dash), lo) || !ParseInt(part.substr(dash + 1), hi)))
+        throw std::runtime_error("--levels: expected N, FIRST-LAST or a list of them separated by commas");
+      ranges.push_back({lo, dash == std::string::npos ? lo : hi});
+    }
+    std::erase_if(plans, [&](const LevelPlan& p) {
+      return std::none_of(ranges.begin(), ranges.end(), [&](auto r) { return p.number >= r.first && p.number <= r.second; });
+    });
   }
   if (plans.empty()) throw std::runtime_error("the plan has no level in the range asked for");
   Replayer replayer(o.game);
