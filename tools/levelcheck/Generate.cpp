@@ -362,7 +362,7 @@ double BoardScore(const LevelPlan& plan, const BoardFigures& f) {
 }
 
 Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const ModelSettings& settings,
-                const std::atomic<bool>* cancel) {
+                const std::atomic<bool>* cancel, const std::vector<std::vector<SwipeDirection>>* avoid) {
   std::mt19937 rng(seed);
   const int cap = plan.parMax + 1;
   Draft draft(plan, rng);
@@ -377,8 +377,17 @@ Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const Mode
     if (SlidePar(d.level(), cap) == 0) return quick;
     return MeasureBoard(d.level(), plan.slack, cap, settings);
   };
+  auto score = [&](const BoardFigures& f) {
+    double value = BoardScore(plan, f);
+    if (avoid && f.states.won) {
+      int nearest = 3;
+      for (const auto& line : *avoid) nearest = std::min(nearest, SymmetricEditDistance(f.states.solution, line));
+      value -= 40.0 * (3 - nearest);
+    }
+    return value;
+  };
   BoardFigures current = measure(draft);
-  double currentScore = BoardScore(plan, current);
+  double currentScore = score(current);
   Draft best = draft;
   BoardFigures bestFigures = current;
   double bestScore = currentScore;
@@ -393,17 +402,17 @@ Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const Mode
     const int changes = 1 + (std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? 1 : 0);
     for (int c = 0; c < changes; ++c) next.Mutate();
     BoardFigures f = measure(next);
-    const double score = BoardScore(plan, f);
+    const double value = score(f);
     // A little worse is accepted early on, so a climb can step off a ledge; never at the end.
     const double tolerance = 6.0 * (1.0 - static_cast<double>(i) / iterations);
-    if (score >= currentScore - tolerance * std::uniform_real_distribution<double>(0, 1)(rng)) {
+    if (value >= currentScore - tolerance * std::uniform_real_distribution<double>(0, 1)(rng)) {
       draft = std::move(next);
       current = f;
-      currentScore = score;
-      if (score > bestScore) {
+      currentScore = value;
+      if (value > bestScore) {
         best = draft;
         bestFigures = f;
-        bestScore = score;
+        bestScore = value;
       }
     }
   }
@@ -487,6 +496,8 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
     int climbs = 0;
   };
   std::vector<Pool> pools(plans.size());
+  std::vector<std::vector<SwipeDirection>> fixedLines;
+  for (const FixedLevel& f : fixed) fixedLines.push_back(f.solution);
   std::atomic<size_t> nextTask{0};
   std::atomic<bool> done{false};  // every round asked for has been handed out
   std::atomic<bool> timeUp{false};  // the time is spent: climbs under way stop and do not count
@@ -526,7 +537,7 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
             break;
           }
           const uint32_t seed = Mix(options.seed, static_cast<uint32_t>(plans[level].number), round);
-          keep(level, Climb(plans[level], seed, options.iterations, settings, &timeUp));
+          keep(level, Climb(plans[level], seed, options.iterations, settings, &timeUp, options.avoid ? &fixedLines : nullptr));
         }
       });
     }
