@@ -34,6 +34,7 @@ void EnemyBehavior::PathRequestCallback(const engine::Path* path, engine::PathSt
   // No path, or a path of the chaser's own cell only: keep the present target and walking state.
   if (status != engine::PathStatus::Found || !path || path->NodeCount() < 2) return;
   targetPos = path->WorldPosition(1);
+  hasTarget_ = true;
   if (Constants::ENEMY_MOVE >= 1) {
     engine::Vec3 toward = targetPos - gameObject()->position();
     if (toward.Length() > 0) gameObject()->SetRotation(engine::Quat::LookRotation(toward));
@@ -46,13 +47,27 @@ void EnemyBehavior::PathRequestCallback(const engine::Path* path, engine::PathSt
   timeWhenRun = std::chrono::system_clock::now();
 }
 
-void EnemyBehavior::Update() {
+void EnemyBehavior::FixedUpdate() {
+  // The walk keeps the fixed step, as the hero's slide does, so that where the chaser stands when a
+  // catch or a cell is tested does not depend on the frame rate.
   if (Constants::ENEMY_MOVE == 0) {
     allowToMove = false;
     PlayAnimator(Anim::idle);
   }
   // Once the level is being left the chase stands still (see PlayerController::LevelChangePending).
-  if (allowToMove && !PlayerController::LevelChangePending()) MoveEnemy();
+  if (allowToMove && hasTarget_ && !PlayerController::LevelChangePending()) MoveEnemy();
+  // Arrived where the last found path pointed (or no path was ever found), and no answer is on its way:
+  // no path came, the hero's cell cannot be reached. He waits there, keeping his cells for a later turn,
+  // rather than walking on the spot with the hero's input shut for good (a freeze's end sets him
+  // walking again whether or not he has anywhere to go).
+  const bool arrived = !hasTarget_ || gameObject()->position() == targetPos;
+  if (allowToMove && arrived && !(tileManager && tileManager->pendingAnswers() > 0)) {
+    allowToMove = false;
+    PlayAnimator(Anim::idle);
+  }
+}
+
+void EnemyBehavior::Update() {
   if (enemyAttack) PlayAnimator(Anim::Attack);
   if (isPlayerEscape) PlayAnimator(Anim::Cry);
 }

@@ -8,6 +8,11 @@
 // States: Waiting (allowToMove false, budget 0), Walking (allowToMove true), Frozen (enemyType STATIC:
 // earns no cells, asks for no paths), Crying (isPlayerEscape: the chase ended without a catch), Attacking
 // (enemyAttack, component and body disabled).
+//
+// The walk and its stop (when ENEMY_MOVE reaches 0) run on the fixed physics step, moveSpeed × the
+// fixed step a step; path answers reach it at the start of a fixed step (TileManager), cells and the
+// catch are found by that step's physics. The per-frame step only repeats the attack and crying poses.
+// When no path comes he walks on to where the last one pointed and waits there, keeping his cells.
 #pragma once
 
 #include <chrono>
@@ -47,6 +52,7 @@ class EnemyBehavior : public engine::Component {
 
   EnemyBehavior();
 
+  void FixedUpdate() override;
   void Update() override;
   void OnTriggerEnter(engine::BoxCollider& other) override;
 
@@ -54,7 +60,7 @@ class EnemyBehavior : public engine::Component {
   // step per swipe is below 1.
   void FindPath();
   void PathRequestCallback(const engine::Path* path, engine::PathStatus status);
-  // One step of the walk towards targetPos, at most moveSpeed × the frame's simulation time.
+  // One step of the walk towards targetPos, at most moveSpeed × the fixed step's simulation time.
   void MoveEnemy();
   bool CheckEnemyIsMoving() const { return allowToMove; }
   void PlayerEscape();
@@ -67,6 +73,9 @@ class EnemyBehavior : public engine::Component {
 
  private:
   void PlayAnimator(EnemyAnimatorController::AnimationsState state);
+
+  // A found path has given targetPos a cell to walk to (before that it is only its initial value).
+  bool hasTarget_ = false;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "player/EscapePoint.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Light.h"
@@ -55,6 +56,9 @@ void AddFloorMark(GameObject* obj, const char* name, const char* sprite, float s
 
 void LevelSpawner::Start() {
   UiManager = engine::FindObjectOfType<UIManager>();
+  // A level starts at play speed however it was reached, as the menu's and the HUD's ways in set it: a
+  // pause carried over from the level before would take swipes in frozen time.
+  engine::Time::SetTimeScale(static_cast<float>(Constants::GAME_SPEED));
   Constants::PLAYER_MOVES = 0;
   if (SoundManager::Instance && SoundManager::Instance->BG_MusicSource)
     SoundManager::Instance->BG_MusicSource->SetVolume(PreferenceManager::GetMusicStatus() == 1 ? 1.0f : 0.0f);

@@ -13,6 +13,7 @@ TileManager::TileManager() = default;
 void TileManager::GenerateTiles() {
   // Building anew drops whatever the previous board had pending.
   grid_.Clear();
+  answers_.clear();
   for (auto& column : tiles)
     for (auto& cell : column)
       if (cell) cell->gameObject()->Destroy();
@@ -74,10 +75,27 @@ bool TileManager::BlockBetween(engine::GridIndex a, engine::GridIndex b) const {
 }
 
 void TileManager::FindPath(engine::GridIndex start, PathAnswer callback) {
+  auto answer = std::make_shared<Answer>();
+  answer->callback = std::move(callback);
+  answers_.push_back(answer);
+  // The target is read now; the answer is kept until the next fixed step hands it out.
   grid_.FindPath(start, currentPlayerIndex, engine::DiagonalMode::NoDiagonal,
-                 [callback = std::move(callback)](const engine::Path* path, engine::PathStatus status) {
-                   if (callback) callback(path, status);
+                 [answer](const engine::Path* path, engine::PathStatus status) {
+                   answer->answered = true;
+                   answer->status = status;
+                   if (path) answer->path = *path;
                  });
+}
+
+void TileManager::AnswerRequests() {
+  grid_.AnswerAll();
+  // Requests made by these callbacks are answered at the next step.
+  for (size_t n = answers_.size(); n > 0 && !answers_.empty(); --n) {
+    std::shared_ptr<Answer> answer = std::move(answers_.front());
+    answers_.pop_front();
+    if (!answer->answered || !answer->callback) continue;  // cancelled with the board
+    answer->callback(answer->path ? &*answer->path : nullptr, answer->status);
+  }
 }
 
 void TileManager::onTileSelected(Tile& tile, int mouseButton) {
@@ -89,8 +107,11 @@ void TileManager::onTileHover(Tile&) {
   // A hover previews the path of the board's agent; with no agent there is nothing to preview.
 }
 
-void TileManager::Update() { grid_.Upkeep(); }
+void TileManager::FixedUpdate() { AnswerRequests(); }
 
-void TileManager::OnDestroy() { grid_.CancelAll(); }
+void TileManager::OnDestroy() {
+  grid_.CancelAll();
+  answers_.clear();
+}
 
 }  // namespace game

@@ -1,14 +1,22 @@
 // TileManager: the board of cells and the chase requests made on it. It owns the path-finding grid built
-// from its Tile cells and runs the grid's upkeep every frame, which is when answers to path requests
-// reach their callbacks (on the main thread). `currentPlayerIndex` is the cell the player entered last
-// and the target of every chase request.
+// from its Tile cells. `currentPlayerIndex` is the cell the player entered last and the target of every
+// chase request.
+//
+// Answers keep the fixed step's rhythm: at the start of every fixed physics step (this object comes
+// before the characters in the scene, so its FixedUpdate runs first) every chase request made before
+// that step is answered, in request order, whatever the path-finding mode — Workers (unfinished
+// searches are finished on the main thread), Deterministic, or Immediate (whose answer, given inside the
+// request, is held until then). The chaser's walk and the catch act on the fixed step too, so the same
+// swipes give the same game at any frame rate and in every mode.
 //
 // The board tools of the path-finding component (agents that follow paths, weight painting) are not part
 // of this game: a secondary-button selection toggles a cell's walkability, and the agent handlers have
 // nothing to act on.
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -57,12 +65,25 @@ class TileManager : public engine::Component {
   bool BlockBetween(engine::GridIndex a, engine::GridIndex b) const;
   engine::PathGrid& grid() { return grid_; }
   const engine::PathGrid& grid() const { return grid_; }
+  // Chase requests made and not yet handed to their callbacks.
+  int pendingAnswers() const { return static_cast<int>(answers_.size()); }
 
-  void Update() override;
+  void FixedUpdate() override;
   void OnDestroy() override;
 
  private:
+  // One chase request, in request order: its callback and, once the grid has answered, the answer.
+  struct Answer {
+    PathAnswer callback;
+    bool answered = false;
+    engine::PathStatus status = engine::PathStatus::NoPath;
+    std::optional<engine::Path> path;
+  };
+  // Hands every request made before this step its answer (see above).
+  void AnswerRequests();
+
   engine::PathGrid grid_;
+  std::deque<std::shared_ptr<Answer>> answers_;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "frontends/headless/ScriptDriver.h"
 #include "platform/Application.h"
 #include "platform/ads/AdService.h"
+#include "platform/pathfinding/PathGrid.h"
 #include "scenes/Boot.h"
 
 #ifdef MORVATH_HAVE_DESKTOP
@@ -35,6 +36,12 @@ int RunHeadless(const game::HeadlessOptions& options) {
   // The driver never starts programs: opened addresses are only recorded (and printed).
   engine::Application::UseHeadless();
   if (options.ads) engine::AdService::SetMode(*engine::ParseAdMode(*options.ads));
+  if (options.pathMode) {
+    const std::string& m = *options.pathMode;
+    engine::PathGrid::SetDefaultThreading(m == "workers"   ? engine::PathThreading::Workers
+                                          : m == "immediate" ? engine::PathThreading::Immediate
+                                                             : engine::PathThreading::Deterministic);
+  }
 
   game::ScriptDriver driver(options, std::cout);
   if (options.script == "-") return driver.Run(std::cin, std::cerr);

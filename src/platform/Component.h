@@ -14,12 +14,14 @@
 // component); StartRoutine runs a coroutine (platform/Routine.h) owned by this component.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ComponentRegistry.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
@@ -70,6 +72,8 @@ class Component : public LifeTracked {
 
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
+  // Index on its object (look-up order among the object's components).
+  uint32_t registryIndex() const { return index_; }
 
  protected:
   // Registers a method that Invoke and interface bindings can reach by name.
@@ -79,7 +83,11 @@ class Component : public LifeTracked {
   friend class GameObject;
   friend class Engine;
   friend class Scene;
+  friend class ComponentRegistry;
   GameObject* gameObject_ = nullptr;
+  uint32_t index_ = 0;
+  RegistryKey registryKey_;      // the place it holds in the registries it joined
+  std::vector<int> registries_;  // which registries hold it
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -10,8 +10,10 @@
 #include <cmath>
 #include <map>
 
+#include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/LegacyScans.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -87,10 +89,43 @@ std::vector<Ref<GameObject>> PassObjects() {
   return out;
 }
 
+// Objects are only ever deleted by DestroyObjects; a pass that sees this number change re-checks that
+// each component it still holds is alive before touching it.
+uint64_t& DeletionEpoch() {
+  static uint64_t epoch = 0;
+  return epoch;
+}
+
 // Calls fn(component) for each component of a live object present when the pass began (components
-// added during the pass wait for the next one) for which want(component) holds.
+// added during the pass wait for the next one) for which want(component) holds. The components are taken
+// from the registry of every component when the pass begins: the same components in the same order as
+// walking the objects' lists at that moment, without a weak reference per object.
 template <class Want, class Fn>
 void ForEachComponent(Want&& want, Fn&& fn) {
+  if (!LegacyScans::on()) {
+    const auto& all = ComponentRegistry::All().entries();
+    std::vector<Component*> pass;
+    pass.reserve(all.size());
+    for (const ComponentRegistry::Entry& e : all) pass.push_back(e.component);
+    const uint64_t epoch = DeletionEpoch();
+    std::vector<std::weak_ptr<void>> lives;  // taken the first time a deletion is seen
+    for (size_t i = 0; i < pass.size(); ++i) {
+      if (DeletionEpoch() != epoch && lives.empty()) {
+        // Something was deleted mid-pass: from here on only components still in the registry are visited.
+        lives.resize(pass.size());
+        std::vector<Component*> alive;
+        for (const ComponentRegistry::Entry& e : ComponentRegistry::All().entries()) alive.push_back(e.component);
+        std::sort(alive.begin(), alive.end());
+        for (size_t j = i; j < pass.size(); ++j)
+          if (std::binary_search(alive.begin(), alive.end(), pass[j])) lives[j] = pass[j]->LifeToken();
+      }
+      if (!lives.empty() && lives[i].expired()) continue;
+      Component* c = pass[i];
+      if (!Live(c->gameObject())) continue;
+      if (want(c)) fn(c);
+    }
+    return;
+  }
   for (const Ref<GameObject>& ref : PassObjects()) {
     GameObject* o = ref.Get();
     if (!o) continue;
@@ -203,6 +238,9 @@ void Engine::DestroyObjects(const std::vector<GameObject*>& objs) {
       o->parent_ = nullptr;
     }
   }
+  ++DeletionEpoch();
+  for (GameObject* o : objs)
+    for (auto& c : o->components()) ComponentRegistry::Left(c.get());
   for (GameObject* o : objs) {
     Scene* s = o->scene_;
     auto& v = s->objects_;

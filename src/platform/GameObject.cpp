@@ -3,10 +3,19 @@
 
 #include <algorithm>
 
+#include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
+#include "platform/LegacyScans.h"
 #include "platform/Scene.h"
 
 namespace engine {
+
+namespace {
+uint64_t& HierarchyVersion() {
+  static uint64_t version = 0;
+  return version;
+}
+}  // namespace
 
 GameObject::GameObject(std::string name, Scene* scene, unsigned long id)
     : name_(std::move(name)), scene_(scene), id_(id) {}
@@ -14,15 +23,28 @@ GameObject::GameObject(std::string name, Scene* scene, unsigned long id)
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
+  if (!LegacyScans::on()) return activeInHierarchy_;
   for (const GameObject* o = this; o; o = o->parent_)
     if (!o->activeSelf_) return false;
   return true;
 }
 
+// An object's activity depends only on its own flag and its parent's activity, so a subtree whose root
+// keeps its value is unchanged below.
+void GameObject::RefreshActivity() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (GameObject* child : children_) child->RefreshActivity();
+}
+
+int GameObject::sceneRank() const { return scene_ && scene_->persistent() ? 1 : 0; }
+
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   bool was = activeInHierarchy();
   activeSelf_ = value;
+  RefreshActivity();
   if (born_ && !destroyPending_) PropagateActivation(was);
 }
 
@@ -78,8 +100,12 @@ void GameObject::Born() {
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   c->gameObject_ = this;
+  c->index_ = static_cast<uint32_t>(components_.size());
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  // A kept "none" may now be wrong; kept finds stay right (the new component comes after them).
+  std::erase_if(lookUps_, [](const KeptLookUp& k) { return k.typed == nullptr; });
+  ComponentRegistry::Joined(raw);
   if (born_ && !destroyPending_ && activeInHierarchy()) {
     raw->awoken_ = true;
     raw->Awake();
@@ -108,6 +134,9 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   parent_ = newParent;
+  ++HierarchyVersion();
+  RefreshActivity();
+  MarkWorldStale();
   if (parent_) {
     parent_->children_.push_back(this);
     if (parent_->scene_ != scene_) {
@@ -120,21 +149,72 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     SetRotation(wr);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
     localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+    MarkWorldStale();
   }
   if (born_ && !destroyPending_) PropagateActivation(was);
 }
 
+// [world transform] The kept values are composed with the same operations, in the same order, as the
+// walk up the parents that LegacyScans restores, so both give the same bits.
+
+namespace {
+uint64_t& WorldStampCounter() {
+  static uint64_t counter = 0;
+  return counter;
+}
+}  // namespace
+
+void GameObject::MarkWorldStale() {
+  if (worldStale_) return;  // its descendants are stale already
+  worldStale_ = true;
+  for (GameObject* child : children_) child->MarkWorldStale();
+}
+
+void GameObject::ComposeWorld() const {
+  if (!parent_) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else {
+    if (parent_->worldStale_) parent_->ComposeWorld();
+    worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * localPosition_.Scaled(parent_->worldScale_);
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_.Scaled(localScale_);
+  }
+  worldStamp_ = ++WorldStampCounter();
+  worldStale_ = false;
+}
+
+uint64_t GameObject::hierarchyVersion() { return HierarchyVersion(); }
+
+uint64_t GameObject::worldStamp() const {
+  if (worldStale_) ComposeWorld();
+  return worldStamp_;
+}
+
 Vec3 GameObject::position() const {
+  if (!LegacyScans::on()) {
+    if (worldStale_) ComposeWorld();
+    return worldPosition_;
+  }
   if (!parent_) return localPosition_;
   return parent_->TransformPoint(localPosition_);
 }
 
 Quat GameObject::rotation() const {
+  if (!LegacyScans::on()) {
+    if (worldStale_) ComposeWorld();
+    return worldRotation_;
+  }
   if (!parent_) return localRotation_;
   return parent_->rotation() * localRotation_;
 }
 
 Vec3 GameObject::lossyScale() const {
+  if (!LegacyScans::on()) {
+    if (worldStale_) ComposeWorld();
+    return worldScale_;
+  }
   if (!parent_) return localScale_;
   return parent_->lossyScale().Scaled(localScale_);
 }
@@ -151,10 +231,12 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
 
 void GameObject::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  MarkWorldStale();
 }
 
 void GameObject::SetRotation(Quat world) {
   localRotation_ = (parent_ ? parent_->rotation().Inverse() * world : world).Normalized();
+  MarkWorldStale();
 }
 
 void GameObject::Destroy() {

@@ -1,18 +1,26 @@
 // GameObject: a named, tagged node of a scene with a transform, children and components.
 //
-// The transform holds local position, rotation (quaternion) and scale relative to the parent; world values
-// are composed on demand (boards are tiny, so no caching is needed). Activation follows the hierarchy:
-// activeInHierarchy is activeSelf of this object and every ancestor. Changing it delivers Awake/OnEnable or
-// OnDisable to the components of every object whose activeInHierarchy changed, parents before children.
+// The transform holds local position, rotation (quaternion) and scale relative to the parent. World values
+// are composed from the parent's and kept until this object's or an ancestor's transform changes (a change
+// marks the subtree stale); they are computed with exactly the operations of composing them afresh, so a
+// kept value and a fresh one never differ. Activation follows the hierarchy: activeInHierarchy is
+// activeSelf of this object and every ancestor, kept up to date on every SetActive and SetParent rather
+// than walked up at each question. Changing it delivers Awake/OnEnable or OnDisable to the components of
+// every object whose activeInHierarchy changed, parents before children.
 // Destroy marks the object (and its subtree) and the engine deletes it at the end of the frame.
+//
+// Each object carries its place in the look-up order (its scene, then when it joined that scene), which
+// the per-type component registries (ComponentRegistry.h) sort by.
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/LegacyScans.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -35,7 +43,7 @@ class GameObject : public LifeTracked {
 
   // --- activation
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const;  // kept, not walked (see LegacyScans)
   void SetActive(bool value);
 
   // --- hierarchy
@@ -50,10 +58,19 @@ class GameObject : public LifeTracked {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    MarkWorldStale();
+  }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q.Normalized();
+    MarkWorldStale();
+  }
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkWorldStale();
+  }
   Vec3 position() const;
   Quat rotation() const;
   Vec3 lossyScale() const;
@@ -67,6 +84,11 @@ class GameObject : public LifeTracked {
   Vec3 TransformPoint(Vec3 local) const;      // this object's space -> world
   Vec3 InverseTransformPoint(Vec3 world) const;
   void Translate(Vec3 delta) { SetPosition(position() + delta); }
+  // A number that changes whenever this object's world transform may have changed (its own or an
+  // ancestor's local values, or its parent). Caches of world-space values (collider boxes) compare it.
+  uint64_t worldStamp() const;
+  // Changes whenever any object anywhere gets a new parent (the physics step re-pairs everything then).
+  static uint64_t hierarchyVersion();
 
   // --- components
   template <class T, class... Args>
@@ -76,11 +98,20 @@ class GameObject : public LifeTracked {
     AttachComponent(std::move(c));
     return raw;
   }
+  // The first component that is a T (or derives from T). Answers are kept per type on the object: a
+  // component is never taken off an object, so a found one stays the first, and a "none" is forgotten
+  // whenever a component is added.
   template <class T>
   T* GetComponent() const {
+    if (!LegacyScans::on()) {
+      for (const KeptLookUp& k : lookUps_)
+        if (k.type == TypeTag<T>()) return static_cast<T*>(k.typed);
+    }
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    if (!LegacyScans::on()) lookUps_.push_back({TypeTag<T>(), found});
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -97,6 +128,10 @@ class GameObject : public LifeTracked {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Place in the look-up order: objects of the active scene before those of the persistent one, each
+  // scene's objects in the order they joined it.
+  int sceneRank() const;
+  uint64_t joinOrder() const { return joinOrder_; }
 
   // Marks for destruction at the end of the frame (the subtree goes too).
   void Destroy();
@@ -117,6 +152,9 @@ class GameObject : public LifeTracked {
   void DeactivateComponents();  // OnDisable + stop routines
   void MarkDestroyed();
   void Born();
+  void RefreshActivity();  // recomputes the kept activeInHierarchy of this subtree
+  void MarkWorldStale();
+  void ComposeWorld() const;
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -132,6 +170,25 @@ class GameObject : public LifeTracked {
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   std::vector<std::unique_ptr<Component>> components_;
+  // GetComponent's kept answers: one per asked-for type.
+  template <class T>
+  static const void* TypeTag() {
+    static const char tag = 0;
+    return &tag;
+  }
+  struct KeptLookUp {
+    const void* type;
+    void* typed;
+  };
+  mutable std::vector<KeptLookUp> lookUps_;
+  bool activeInHierarchy_ = true;
+  uint64_t joinOrder_ = 0;  // set by the scene the object joins
+  // The kept world transform; worldStale_ of an object implies it of every descendant.
+  mutable bool worldStale_ = true;
+  mutable uint64_t worldStamp_ = 0;
+  mutable Vec3 worldPosition_{};
+  mutable Quat worldRotation_{};
+  mutable Vec3 worldScale_{1, 1, 1};
 };
 
 }  // namespace engine

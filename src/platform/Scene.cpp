@@ -4,15 +4,26 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 
 namespace engine {
 
 Scene::~Scene() = default;
 
+namespace {
+// Objects join a scene's list only at its end, so the order of these numbers within a scene is the order
+// of its list.
+uint64_t NextJoinOrder() {
+  static uint64_t next = 0;
+  return ++next;
+}
+}  // namespace
+
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   auto obj = std::make_unique<GameObject>(std::move(name), this, Engine::NextObjectId());
   GameObject* raw = obj.get();
+  raw->joinOrder_ = NextJoinOrder();
   objects_.push_back(std::move(obj));
   if (Engine::deferring()) {
     raw->born_ = false;
@@ -49,7 +60,10 @@ std::vector<std::unique_ptr<GameObject>> Scene::Extract(GameObject* obj) {
 void Scene::Adopt(std::vector<std::unique_ptr<GameObject>> objs) {
   for (auto& o : objs) {
     o->scene_ = this;
+    o->joinOrder_ = NextJoinOrder();
+    GameObject* raw = o.get();
     objects_.push_back(std::move(o));
+    ComponentRegistry::Moved(raw);
   }
 }
 

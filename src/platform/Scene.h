@@ -6,6 +6,9 @@
 // the end of the current frame, LoadSceneAsync after a short simulated background load. Objects marked
 // DontDestroyOnLoad live in a persistent scene that is never unloaded.
 //
+// Look-ups by component type are answered from per-type registries kept in the scans' order
+// (ComponentRegistry.h); ScanObjectsOfType keeps the scans themselves.
+//
 // While a scene is being built (and inside a DeferredAwake scope, used to instantiate templates), the
 // objects' lifecycle is held back so that the builder can wire references first; when the outermost
 // scope closes, Awake/OnEnable run object by object in creation order.
@@ -17,7 +20,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
+#include "platform/LegacyScans.h"
 
 namespace engine {
 
@@ -89,8 +94,18 @@ GameObject* FindWithTag(std::string_view tag);          // first active object w
 std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 GameObject* FindObjectByName(std::string_view name, bool includeInactive = false);
 
+// The first component of type T (or derived from it) on an object active in the hierarchy (any object
+// with includeInactive), in look-up order; answered from T's registry (ComponentRegistry.h).
 template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
+T* FindObjectOfType(bool includeInactive = false);
+// Every such component, in look-up order.
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+// The same questions answered by testing every component of every object, as before the registries.
+// LegacyScans and the tests that hold the registries to them use these.
+template <class T>
+T* ScanObjectOfType(bool includeInactive = false) {
   for (Scene* s : LoadedScenes())
     for (auto& o : s->objects()) {
       if (!includeInactive && !o->activeInHierarchy()) continue;
@@ -100,13 +115,30 @@ T* FindObjectOfType(bool includeInactive = false) {
 }
 
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+std::vector<T*> ScanObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
   for (Scene* s : LoadedScenes())
     for (auto& o : s->objects()) {
       if (!includeInactive && !o->activeInHierarchy()) continue;
       for (T* c : o->GetComponents<T>()) out.push_back(c);
     }
+  return out;
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive) {
+  if (LegacyScans::on()) return ScanObjectOfType<T>(includeInactive);
+  for (const ComponentRegistry::Entry& e : ComponentRegistry::Of<T>().entries())
+    if (includeInactive || e.component->gameObject()->activeInHierarchy()) return static_cast<T*>(e.typed);
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+  if (LegacyScans::on()) return ScanObjectsOfType<T>(includeInactive);
+  std::vector<T*> out;
+  for (const ComponentRegistry::Entry& e : ComponentRegistry::Of<T>().entries())
+    if (includeInactive || e.component->gameObject()->activeInHierarchy()) out.push_back(static_cast<T*>(e.typed));
   return out;
 }
 

@@ -143,7 +143,10 @@ void PlayerController::Commit(bool withFeedback) {
     if (withFeedback) Play(SoundEffects::SWIPE_SOUND);
   }
   // Otherwise the swipe points at the side where the last slide ended (or nothing was chosen since the
-  // last reset): nothing is spent and the character stays.
+  // last reset): nothing is spent and the character stays, with a bump to say the swipe was read.
+  else if (currentDirection != "null" && UiManager) {
+    UiManager->PlayBump();
+  }
   if (directionArrow) {
     if (detectNextBlock) detectNextBlock->SetActive(false);
     directionArrow->SetActive(false);

@@ -8,6 +8,8 @@
 #include "core/TileManager.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Time.h"
+#include "ui/UIManager.h"
 #include "platform/render/Camera.h"
 #include "platform/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -28,23 +30,41 @@ struct Box {
 
 }  // namespace
 
-void BoardCamera::LateUpdate() { Frame(engine::Input::screenSize()); }
+void BoardCamera::LateUpdate() {
+  if (!Frame(engine::Input::screenSize()) || !ui || ui->lastBumpTime() < 0) return;
+  const double age = engine::Time::realtimeAsDouble() - ui->lastBumpTime();
+  constexpr double kShake = 0.25;  // real seconds
+  if (age >= kShake) return;
+  // A few sideways knocks that die away.
+  const float t = static_cast<float>(age / kShake);
+  const float knock = 0.06f * (board ? board->nodeSpacing : fixedSpacing) * std::sin(t * 5 * 3.14159265f) * (1 - t);
+  engine::GameObject* cam = camera->gameObject();
+  cam->SetPosition(cam->position() + cam->right() * knock);
+}
 
 bool BoardCamera::Frame(Vec2 screen) {
-  if (!camera || !board || board->tiles.empty() || screen.x <= 0 || screen.y <= 0) return false;
+  if (!camera || screen.x <= 0 || screen.y <= 0) return false;
   Box b{{1e9f, 0, 1e9f}, {-1e9f, 0, -1e9f}};
-  for (const auto& column : board->tiles)
-    for (const auto& cell : column) {
-      if (!cell) continue;
-      const Vec3 p = cell->WorldPosition();
-      b.lo = {std::min(b.lo.x, p.x), 0, std::min(b.lo.z, p.z)};
-      b.hi = {std::max(b.hi.x, p.x), 0, std::max(b.hi.z, p.z)};
-    }
-  if (b.lo.x > b.hi.x) return false;
-  const float s = board->nodeSpacing;
-  const float rim = 1.5f * s;  // half a cell and the wall
-  b.lo = b.lo - Vec3{rim, 0, rim};
-  b.hi = b.hi + Vec3{rim, wallHeight * s, rim};
+  float s = fixedSpacing;
+  if (board && !board->tiles.empty()) {
+    for (const auto& column : board->tiles)
+      for (const auto& cell : column) {
+        if (!cell) continue;
+        const Vec3 p = cell->WorldPosition();
+        b.lo = {std::min(b.lo.x, p.x), 0, std::min(b.lo.z, p.z)};
+        b.hi = {std::max(b.hi.x, p.x), 0, std::max(b.hi.z, p.z)};
+      }
+    if (b.lo.x > b.hi.x) return false;
+    s = board->nodeSpacing;
+    const float rim = 1.5f * s;  // half a cell and the wall
+    b.lo = b.lo - Vec3{rim, 0, rim};
+    b.hi = b.hi + Vec3{rim, wallHeight * s, rim};
+  } else if (fixedExtent) {
+    b.lo = fixedExtent->first;
+    b.hi = fixedExtent->second + Vec3{0, wallHeight * s, 0};
+  } else {
+    return false;
+  }
   std::array<Vec3, 8> corners;
   for (int i = 0; i < 8; ++i)
     corners[static_cast<size_t>(i)] = {(i & 1) ? b.hi.x : b.lo.x, (i & 2) ? b.hi.y : b.lo.y, (i & 4) ? b.hi.z : b.lo.z};

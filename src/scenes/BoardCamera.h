@@ -10,6 +10,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,17 @@ class Camera;
 namespace game {
 
 class TileManager;
+class UIManager;
 
 class BoardCamera : public engine::Component {
  public:
   engine::Ref<engine::Camera> camera;
   engine::Ref<TileManager> board;
+  // Without a board: a fixed extent to frame instead (the menu's scenery), its floor corners.
+  std::optional<std::pair<engine::Vec3, engine::Vec3>> fixedExtent;
+  float fixedSpacing = 1.0f;
+  // Its bumps (a swipe that goes nowhere) give the view a short shake.
+  engine::Ref<UIManager> ui;
   float pitch = 66.0f;        // degrees below the horizon
   float fieldOfView = 40.0f;  // vertical, degrees
   float wallHeight = 0.55f;   // of a spacing: the height the walls are drawn at

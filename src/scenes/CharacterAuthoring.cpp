@@ -99,8 +99,8 @@ Characters AuthorCharacters(engine::Scene& scene) {
   sensor->SetTag(Constants::TAG::player);
   auto* band = sensor->AddComponent<engine::BoxCollider>();
   band->SetTrigger(true);
-  band->SetSize({kCellSensorWidth, 0.35f, 0.1f});
-  band->SetCenter({0, 0.775f, 0});
+  band->SetSize(turn::kCellSensorSize);
+  band->SetCenter(turn::kCellSensorCenter);
 
   GameObject* hero = scene.CreateObject("Hero Model", c.player);
   hero->AddComponent<engine::SkinnedMeshRenderer>("hero", engine::Material::Create("hero", {0.25f, 0.55f, 0.95f, 1}));
@@ -141,8 +141,8 @@ Characters AuthorCharacters(engine::Scene& scene) {
   c.enemy = scene.CreateObject("Enemy");
   c.enemy->SetTag(Constants::TAG::enemy);
   auto* body = c.enemy->AddComponent<engine::BoxCollider>();
-  body->SetSize({kChaserBodySide, 0.5f, kChaserBodySide});
-  body->SetCenter({0, 0.25f, 0});
+  body->SetSize({kChaserBodySide, turn::kChaserBodyHeight, kChaserBodySide});
+  body->SetCenter({0, turn::kChaserBodyHeight / 2, 0});
   body->SetTrigger(true);
   auto* chaserAnimator = c.enemy->AddComponent<engine::Animator>();
   AuthorChaserGraph(*chaserAnimator);

@@ -2,22 +2,19 @@
 // components.
 #pragma once
 
+#include "core/TurnSizes.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/render/Animator.h"
 
 namespace game::authoring {
 
-// The hero's slide speed and the chaser's walking speed, world units per second of simulation time.
-inline constexpr float kPlayerSpeed = 4.0f;
-inline constexpr float kChaserSpeed = 1.75f;
-// Side of the chaser's trigger body: with the cells' small volumes it decides how close to a cell's
-// centre the chaser counts that cell, and so where it comes to rest.
-inline constexpr float kChaserBodySide = 0.1f;
-// Width of the hero's cell sensor: wider than twice the largest distance at which a resting hero lies
-// beside its row's centre line less a cell volume's half side (0.49 on 6×6), narrower than the gap to the
-// next row's volumes (1.5 on 9×9).
-inline constexpr float kCellSensorWidth = 0.6f;
+// The hero's slide speed, the chaser's walking speed, the chaser's body and the hero's cell sensor: the
+// values of core/TurnSizes.h, which the rules model simulates a turn with.
+inline constexpr float kPlayerSpeed = turn::kPlayerSpeed;
+inline constexpr float kChaserSpeed = turn::kChaserSpeed;
+inline constexpr float kChaserBodySide = turn::kChaserBodySide;
+inline constexpr float kCellSensorWidth = turn::kCellSensorWidth;
 
 struct Characters {
   engine::GameObject* player = nullptr;

@@ -26,7 +26,7 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 
-const Color kIce{0.7f, 0.9f, 1.0f, 1};
+const Color kIce{0.35f, 0.85f, 1.0f, 1};
 const Color kSlowSign{0.55f, 1.0f, 0.45f, 1};
 // The freeze button's place in the HUD's bottom row (see InterfaceAuthoring.cpp).
 constexpr engine::Vec2 kFreezeButtonAnchor{0.38f, 130.0f / 1920.0f};
@@ -89,12 +89,12 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
   // A ring of dots lying on the floor round the chaser (sprites lie in their object's x–y plane; the ring
   // is turned flat). It is a root object, so it does not turn with him.
   GameObject* ring = scene.CreateObject("Freeze Ring");
-  ring->SetPosition({0, -0.2f, 0});
+  ring->SetPosition({0, 0.05f, 0});
   ring->SetEulerAngles({90, 0, 0});
-  constexpr float kRadius = 0.55f;
+  constexpr float kRadius = 0.5f;
   for (int k = 0; k < ChaserCues::kRingDots; ++k) {
     const float a = 6.2831853f * static_cast<float>(k) / ChaserCues::kRingDots;
-    GameObject* dot = WorldSprite(ring, "Freeze Ring Dot " + std::to_string(k + 1), "circle", kIce, 0.14f);
+    GameObject* dot = WorldSprite(ring, "Freeze Ring Dot " + std::to_string(k + 1), "circle", kIce, 0.2f);
     // Clockwise from the far side (+z, which is the ring's local +y once it lies flat).
     dot->SetLocalPosition({kRadius * std::sin(a), kRadius * std::cos(a), 0});
     cues->freezeRingDots.emplace_back(dot);

@@ -19,6 +19,7 @@
 #include "core/SoundManager.h"
 #include "core/Tile.h"
 #include "core/TileManager.h"
+#include "core/TurnSizes.h"
 #include "moves/LevelSolution.h"
 #include "moves/MovesController.h"
 #include "player/PlayerController.h"
@@ -54,10 +55,10 @@ using engine::Vec2;
 using engine::Vec3;
 namespace a = authoring;
 
-// Side of a cell's trigger volume, as a share of the spacing. Small, so that the chaser (whose own body
-// is 0.1 wide) counts a cell only when it is close to the cell's centre, and stops there; a block
-// filling its cell or a trap still overlaps it.
-constexpr float kCellVolumeShare = 0.12f;
+// Side of a cell's trigger volume, as a share of the spacing (core/TurnSizes.h). Small, so that the
+// chaser (whose own body is 0.1 wide) counts a cell only when it is close to the cell's centre, and
+// stops there; a block filling its cell or a trap still overlaps it.
+constexpr float kCellVolumeShare = turn::kCellVolumeShare;
 
 engine::AudioSource* Source(GameObject* parent, const char* name, const char* clip, bool loop = false) {
   GameObject* obj = engine::CreateObject(name, parent);
@@ -225,6 +226,8 @@ void BuildGamePlayScene(Scene& scene) {
   // the end screens, the rate-us popup, pause and the loading cover, and the level error on top.
   GameObject* uiObj = scene.CreateObject("UI Manager");
   auto* ui = uiObj->AddComponent<UIManager>();
+  ui->bumpSound = Source(soundObj, "Bump", "bump");
+  framing->ui = ui;
   GameObject* tutorialObj = scene.CreateObject("Tutorial Manager");
   auto* tutorials = tutorialObj->AddComponent<TutorialManager>();
   LevelSolution* solution = nullptr;

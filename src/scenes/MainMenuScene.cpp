@@ -9,6 +9,7 @@
 #include "scenes/MainMenuScene.h"
 
 #include <string>
+#include <vector>
 
 #include "core/PreferenceManager.h"
 #include "menu/MainMenu.h"
@@ -17,6 +18,7 @@
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
 #include "scenes/FeatureAuthoring.h"
+#include "scenes/MenuBackdrop.h"
 #include "scenes/SceneAuthoring.h"
 #include "social/facebookShareApp.h"
 
@@ -30,8 +32,8 @@ using engine::Vec2;
 namespace a = authoring;
 
 constexpr int kColumns = 5;
-constexpr Vec2 kLevelButtonSize{170, 130};
-constexpr Vec2 kLevelButtonPitch{195, 150};
+constexpr Vec2 kLevelButtonSize{156, 112};
+constexpr Vec2 kLevelButtonPitch{180, 128};
 
 // A button that runs one registered operation of `target` by name.
 engine::Button* BoundButton(GameObject* parent, const std::string& name, const std::string& caption, Vec2 anchor,
@@ -59,6 +61,28 @@ class SwitchLook : public engine::Component {
   }
 
   static constexpr Color kSwitchOffColor{0.24f, 0.25f, 0.30f, 1};  // white on it 12 : 1
+};
+
+// The level tiles' look, from the unlocked-level count each frame: a level is completed once a later one
+// is unlocked. Completed tiles are green with a tick in the corner (the stars of the best result go along
+// the bottom edge), the one to play next keeps the button orange, locked ones are slate with their lock.
+class LevelTileLook : public engine::Component {
+ public:
+  std::vector<engine::Ref<engine::Image>> tiles;  // element i: level i + 1
+  std::vector<engine::Ref<GameObject>> ticks;
+
+  void Update() override {
+    const int unlocked = PreferenceManager::GetUnlockedLevels();
+    for (size_t i = 0; i < tiles.size(); ++i) {
+      const int level = static_cast<int>(i) + 1;
+      const bool done = level < unlocked, open = level <= unlocked;
+      if (tiles[i]) tiles[i]->color = done ? kDoneColor : (open ? a::kButtonColor : kLockedColor);
+      if (i < ticks.size() && ticks[i]) ticks[i]->SetActive(done);
+    }
+  }
+
+  static constexpr Color kDoneColor{0.08f, 0.36f, 0.2f, 1};  // white on it 8 : 1, the stars' gold 5.8 : 1
+  static constexpr Color kLockedColor{0.22f, 0.24f, 0.31f, 1};  // the lock drawn light on it
 };
 
 void ShowSwitchState(engine::Button* button, const char* caption, int (*status)()) {
@@ -103,14 +127,19 @@ void BuildMainMenuScene(engine::Scene& scene) {
   menu->musicOffBtn = "musicOff";
   engine::Ref<MainMenu> menuRef(menu);
 
+  a::AuthorMenuBackdrop(scene);
   GameObject* canvas = scene.CreateObject("Canvas");
   canvas->AddComponent<engine::Widget>()->Stretch();
-  a::FullScreenPanel(canvas, "Menu Background", Color{0.1f, 0.08f, 0.16f, 1});
+  // A light veil over the board behind, and a darker plate under the level tiles.
+  a::FullScreenPanel(canvas, "Menu Background", Color{0.05f, 0.05f, 0.12f, 0.35f})->GetComponent<engine::Image>()->pointerTarget = false;
+  a::Panel(canvas, "Level Plate", {0.5f, 0}, {960, 940}, {0, 820}, Color{0.06f, 0.07f, 0.14f, 0.8f});
   a::Label(canvas, "Menu Title", "MORVATH'S MAZE", {0.5f, 0.92f}, {1000, 160}, 88);
 
   // [SECTION] level buttons: 5 columns, level 1 top left
-  GameObject* grid = a::Panel(canvas, "Level Buttons", {0.5f, 0.5f}, {1000, 1100}, {0, 40});
+  // The tiles sit in the lower middle, over the buttons; the board of the backdrop shows above them.
+  GameObject* grid = a::Panel(canvas, "Level Buttons", {0.5f, 0}, {1000, 900}, {0, 820});
   const int rows = (35 + kColumns - 1) / kColumns;
+  auto* tileLook = grid->AddComponent<LevelTileLook>();
   for (int level = 1; level <= 35; ++level) {
     const int column = (level - 1) % kColumns, row = (level - 1) / kColumns;
     const Vec2 offset{(static_cast<float>(column) - (kColumns - 1) / 2.0f) * kLevelButtonPitch.x,
@@ -122,9 +151,16 @@ void BuildMainMenuScene(engine::Scene& scene) {
         },
         offset);
     button->interactable = false;
-    GameObject* lock = a::Panel(button->gameObject(), MainMenu::kLockedChildName, {0.5f, 0.5f}, {90, 90}, {0, 0},
-                                Color{0.2f, 0.2f, 0.25f, 1});
+    GameObject* lock = a::Panel(button->gameObject(), MainMenu::kLockedChildName, {0.5f, 0.5f}, {76, 76}, {0, 0},
+                                Color{0.62f, 0.65f, 0.72f, 1});
     lock->GetComponent<engine::Image>()->sprite = "lock";
+    lock->GetComponent<engine::Image>()->pointerTarget = false;
+    tileLook->tiles.emplace_back(button->gameObject()->GetComponent<engine::Image>());
+    engine::Text* tick = a::Label(button->gameObject(), "Level " + std::to_string(level) + " Done", "\u2713", {1, 1}, {44, 44}, 34,
+                                  {-22, -22});
+    tick->color = Color{0.75f, 1.0f, 0.8f, 1};
+    tick->gameObject()->SetActive(false);
+    tileLook->ticks.emplace_back(tick->gameObject());
     menu->LevelBtns.emplace_back(button->gameObject());
   }
 

@@ -1,6 +1,8 @@
 #include "ui/UIManager.h"
 
+#include <cmath>
 #include <exception>
+#include <vector>
 
 #include "ads/AdTypes.h"
 #include "ads/TapdaqHandler.h"
@@ -9,6 +11,7 @@
 #include "core/Constants.h"
 #include "core/PreferenceManager.h"
 #include "core/SoundManager.h"
+#include "core/TileManager.h"
 #include "moves/LevelSolution.h"
 #include "moves/MovesController.h"
 #include "platform/Log.h"
@@ -112,6 +115,12 @@ void UIManager::UpdateMoves(const std::string& playerMove) {
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("moves display not updated: ") + e.what());
   }
+  // A counted swipe (the count went down): watch where its slide ends.
+  if (Constants::PLAYER_MOVES < Constants::LEVEL_MOVES)
+    if (auto* hero = engine::FindObjectOfType<PlayerController>()) {
+      watchingSwipe_ = true;
+      swipeStart_ = hero->gameObject()->position();
+    }
   // Every counted swipe shows its new count here, so the first move spent starts the countdown.
   if (!countdownStarted_ && Constants::TIME_TO_COMPLETE > 0 && Constants::PLAYER_MOVES < Constants::LEVEL_MOVES) {
     countdownStarted_ = true;
@@ -144,6 +153,39 @@ void UIManager::DisableMoveDeduction() {
   if (!moveAnimator) return;
   moveAnimator->SetActive(false);
   if (auto* widget = moveAnimator->GetComponent<engine::Widget>()) engine::Tween::Fade(widget, 1, 0.1f);
+}
+
+void UIManager::PlayBump() {
+  lastBump_ = engine::Time::realtimeAsDouble();
+  if (bumpSound) bumpSound->Play();
+  if (!moves) return;
+  // The moves display and its plate knock sideways three times and settle; on real time, so that it
+  // shows whatever the game speed.
+  std::vector<engine::Ref<engine::GameObject>> shaken{engine::Ref<engine::GameObject>(moves->gameObject())};
+  if (engine::GameObject* hud = moves->gameObject()->parent())
+    for (engine::GameObject* sibling : hud->children())
+      if (sibling->name() == "Moves Plate") shaken.emplace_back(sibling);
+  engine::Tween::Value(moves->gameObject(), 0, 1, 0.3f, [shaken](float t) {
+    const float x = 14.0f * std::sin(t * 6 * 3.14159265f) * (1 - t);
+    for (const auto& o : shaken)
+      if (o) o->SetLocalPosition({x, 0, 0});
+  }).SetIgnoreTimeScale(true);
+}
+
+void UIManager::Update() {
+  if (!watchingSwipe_) return;
+  auto* hero = engine::FindObjectOfType<PlayerController>();
+  if (!hero) {
+    watchingSwipe_ = false;
+    return;
+  }
+  if (hero->isMove) return;
+  watchingSwipe_ = false;
+  // Less than half a cell: it did not leave its cell, only met the wall it stood by.
+  const engine::Vec3 d = hero->gameObject()->position() - swipeStart_;
+  const auto* board = engine::FindObjectOfType<TileManager>();
+  const float half = 0.5f * (board ? board->nodeSpacing : 1.0f);
+  if (hero->isAlive && d.x * d.x + d.z * d.z < half * half) PlayBump();
 }
 
 // [SECTION] countdown

@@ -26,6 +26,7 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/ads/AdService.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -92,6 +93,9 @@ class UIManager : public engine::Component {
   engine::Ref<engine::Text> failedReason;
   engine::Ref<engine::Text> movesToAddCaption;
 
+  // The knock of a swipe that goes nowhere.
+  engine::Ref<engine::AudioSource> bumpSound;
+
   UIManager();
 
   // Subscribes CheckRewardedAdLoaded to the advert service's advert-available event; OnDisable removes it.
@@ -112,6 +116,14 @@ class UIManager : public engine::Component {
   void PlayMoveDeductionAnimation();
   // Hides the label and fades it back to opaque over 0.1 s, ready for the next deduction.
   void DisableMoveDeduction();
+
+  // A short bump, heard and seen (the board's camera gives a little shake and the moves plate shakes), for
+  // a swipe that spends nothing or runs straight into a wall: the player learns that the swipe was read.
+  void PlayBump();
+  // Real time of the last bump, or a negative number before the first.
+  double lastBumpTime() const { return lastBump_; }
+  // Watches a counted swipe: when the hero comes to rest where it set off, it ran straight into a wall.
+  void Update() override;
 
   // --- countdown
   // The countdown routine (started on this component; see the header comment).
@@ -231,6 +243,9 @@ class UIManager : public engine::Component {
 
   bool countdownStarted_ = false;
   bool timeUp_ = false;  // the countdown ran out
+  double lastBump_ = -1;
+  bool watchingSwipe_ = false;  // a counted swipe whose hero has not come to rest yet
+  engine::Vec3 swipeStart_{};
 
   engine::RoutineId countdown_ = 0;  // the running countdown, 0 when none
   engine::AdService::SubscriptionId adAvailableSubscription_ = 0;

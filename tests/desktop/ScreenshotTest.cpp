@@ -199,4 +199,16 @@ TEST_F(ScreenshotTest, ABadScriptLineStopsWithItsNumber) {
   EXPECT_FALSE(fs::exists(dir_ / "none.png"));
 }
 
+// Whatever the machine's sound, the log has none of the sound libraries' own lines: with no device only
+// the game's one line says so.
+TEST_F(ScreenshotTest, TheSoundLibrariesDiagnosticsStayOutOfTheLog) {
+  ASSERT_EQ(RunWindow("frames 2\n", "", dir_ / "quiet.png"), 0) << log_;
+  EXPECT_EQ(log_.find("ALSA lib"), std::string::npos) << log_;
+  EXPECT_EQ(log_.find("AL lib"), std::string::npos) << log_;
+  const size_t first = log_.find("runs silently");
+  if (first != std::string::npos) {
+    EXPECT_EQ(first, log_.rfind("runs silently")) << "said once";
+  }
+}
+
 }  // namespace

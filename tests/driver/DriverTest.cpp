@@ -108,6 +108,30 @@ TEST(Driver, BadScriptsStopWithTheLineAndAReason) {
   }
 }
 
+TEST(Driver, EveryPathModePlaysTheSameTurns) {
+  // The ring of tests/data/turn/11.txt: the chaser (7 cells a swipe) follows the sliding hero round it,
+  // asking for a path at every cell; the cells, moves and outcome of each turn are the same whether the
+  // searches run on worker threads, at the upkeep or inside the request.
+  const std::string script = "level 11\nswipe right\nsettle\nwait 0.6\nprint\nswipe up\nsettle\nwait 9\nprint\n";
+  std::vector<std::vector<nlohmann::json>> turns;
+  for (const char* mode : {"deterministic", "workers", "immediate"}) {
+    TemporaryFolder data;
+    auto r = RunDriver(script, {"--data-dir", data.path(), "--ads", "never", "--levels-dir",
+                                MORVATH_TEST_DATA_DIR "/turn", "--path-mode", mode});
+    ASSERT_EQ(r.exitCode, 0) << mode << ": " << r.err;
+    std::vector<nlohmann::json> seen;
+    for (const auto& s : r.States())
+      seen.push_back({s["player"]["cell"], s["enemy"]["cell"], s["enemy"]["currentIndex"], s["constants"]["PLAYER_MOVES"],
+                      s["enemy"]["isPlayerEscape"]});
+    ASSERT_EQ(seen.size(), 2u) << mode;
+    turns.push_back(seen);
+  }
+  EXPECT_EQ(turns[0][0][1], nlohmann::json::array({2, 0})) << "the chaser turned east after the hero";
+  EXPECT_EQ(turns[0][1][4], true) << "the way out wins";
+  EXPECT_EQ(turns[1], turns[0]) << "workers";
+  EXPECT_EQ(turns[2], turns[0]) << "immediate";
+}
+
 TEST(Driver, BadOptionsExitTwoWithAReason) {
   struct Case {
     std::vector<std::string> args;
@@ -118,6 +142,7 @@ TEST(Driver, BadOptionsExitTwoWithAReason) {
       {{"--seed", "-1"}, "--seed takes a whole number"},
       {{"--frame-dt", "0"}, "--frame-dt takes seconds above 0"},
       {{"--frame-dt"}, "--frame-dt needs a value"},
+      {{"--path-mode", "threads"}, "--path-mode takes workers, deterministic or immediate"},
       {{"--colour", "blue"}, "unknown option \"--colour\""},
   };
   for (const Case& c : cases) {

@@ -3,9 +3,7 @@
 // threading mode.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <deque>
-#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "core/Tile.h"
 #include "core/TileManager.h"
 #include "platform/Engine.h"
+#include "platform/Time.h"
 #include "platform/Scene.h"
 #include "platform/Systems.h"
 #include "platform/physics/BoxCollider.h"
@@ -218,12 +217,13 @@ struct PathAnswer {
 
 class BoardPathTest : public BoardGridTest, public ::testing::WithParamInterface<engine::PathThreading> {
  protected:
-  // Runs frames until the answer has come; worker threads may need a moment of real time.
+  // Answers reach the chase at the start of the next fixed step, in every mode: nothing comes inside
+  // the request, and one frame of exactly one fixed step brings it (the workers' unfinished searches are
+  // finished on the main thread).
   static void WaitForAnswer(const PathAnswer& a) {
-    for (int i = 0; i < 4000 && !a.answered; ++i) {
-      engine::Engine::Frame(1.0 / 60);
-      if (!a.answered) std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
+    EXPECT_FALSE(a.answered) << "answered inside the request";
+    engine::Time::SetTimeScale(1);
+    engine::Engine::Frame(engine::Time::kFixedDeltaTime);
   }
 };
 
@@ -232,7 +232,8 @@ TEST_P(BoardPathTest, ChaseRequestsAnswerOnTheMainThreadWithTheirStatus) {
   Load();
   PathAnswer before;
   board->FindPath({0, 0}, [&](const engine::Path*, PathStatus s) { before = {true, s, 0, {}}; });
-  EXPECT_TRUE(before.answered) << "not ready is answered at once";
+  WaitForAnswer(before);
+  EXPECT_TRUE(before.answered);
   EXPECT_EQ(before.status, PathStatus::GridNotReady);
 
   grid->SetGrid(GridType::grid6_6);

@@ -102,7 +102,7 @@ TEST_F(FlowEndScreensTest, NextOnTheLastLevelWithSomeLevelLockedStaysOnIt) {
   EXPECT_EQ(Constants::CURRENT_LEVEL, 35);
 }
 
-TEST_F(FlowEndScreensTest, RestartFromTheCompleteScreenReplaysTheLevelWithoutTouchingTheTimeScale) {
+TEST_F(FlowEndScreensTest, RestartFromTheCompleteScreenReplaysTheLevelWithoutTouchingTheTimeScaleUntilTheLevelStarts) {
   Complete(6);
   engine::Time::SetTimeScale(1.5f);
   const double t0 = Now();
@@ -114,7 +114,8 @@ TEST_F(FlowEndScreensTest, RestartFromTheCompleteScreenReplaysTheLevelWithoutTou
   EXPECT_TRUE(Shown("Loading Screen"));
   ASSERT_TRUE(WaitForReload(1.0));
   EXPECT_EQ(Constants::CURRENT_LEVEL, 6);
-  EXPECT_EQ(engine::Time::timeScale(), 1.5f);
+  // The level itself starts at play speed, however it was reached.
+  EXPECT_EQ(engine::Time::timeScale(), static_cast<float>(Constants::GAME_SPEED));
 }
 
 TEST_F(FlowEndScreensTest, HomeFromEitherScreenHidesTheSwipeTutorialAndLoadsTheMainMenu) {

@@ -142,3 +142,41 @@ TEST_F(FlowHudTest, AnAdvertBecomingAvailableStartsTheButtonsPulseAndARescueStop
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// A swipe that goes nowhere is heard and seen: the knock plays and the bump time moves on. Played on the
+// open board of level 7 from the hero's start in the south-west corner.
+class FlowBumpTest : public FlowFixture {};
+
+TEST_F(FlowBumpTest, ASwipeThatGoesNowhereBumps) {
+  struct Case {
+    const char* swipe;
+    bool spends;
+    bool bumps;
+  };
+  const Case cases[] = {
+      {"left", true, true},    // counted, but straight into the west wall
+      {"left", false, true},   // towards the wall it rests against: nothing spent
+      {"up", true, false},     // a real slide
+      {"down", true, false},   // and back
+  };
+  Level(7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.swipe);
+    const double before = Ui().lastBumpTime();
+    const float moves = Constants::PLAYER_MOVES;
+    Swipe(c.swipe);
+    Frames(2);
+    EXPECT_EQ(Constants::PLAYER_MOVES, c.spends ? moves - 1 : moves);
+    EXPECT_EQ(Ui().lastBumpTime() > before, c.bumps);
+    if (c.bumps) {
+      EXPECT_TRUE(Ui().bumpSound->isPlaying());
+    }
+    Wait(1.5);  // the knock ends
+  }
+}
+
+}  // namespace
+}  // namespace game

@@ -1,5 +1,6 @@
-// The settings screen's sound and music switches show their state: "ON" or "OFF" in the caption and the
-// button's colour, before and after each press, on the real menu scene.
+// The menu shows state at a glance, on the real menu scene: the settings screen's sound and music switches
+// ("ON" or "OFF" in the caption and the button's colour, before and after each press), and the level
+// tiles (completed ones, those before the furthest unlocked level, green with a tick).
 #include "scenes/SceneAuthoring.h"
 #include "scenes/TurnFixture.h"
 
@@ -40,6 +41,23 @@ TEST_F(MenuSwitchesTest, EachSwitchShowsItsStateInCaptionAndColour) {
     Run("press Settings Button");
     Frames(1);
     EXPECT_EQ(TextOf(labelName.c_str()), upper + ": OFF") << "read back from the preferences";
+  }
+}
+
+TEST_F(MenuSwitchesTest, LevelTilesShowWhichLevelsAreCompleted) {
+  Run("pref set LevelsUnlocked 4");
+  Run("scene MainMenu");
+  Frames(2);
+  for (int level = 1; level <= 6; ++level) {
+    SCOPED_TRACE(level);
+    const std::string tile = "Level " + std::to_string(level);
+    const bool done = level < 4;
+    EXPECT_EQ(Shown((tile + " Done").c_str()), done);
+    EXPECT_EQ(On(ColourOf(tile.c_str())), level == 4) << "the one to play next keeps the button colour";
+    bool locked = false;
+    for (engine::GameObject* child : engine::FindObjectByName(tile.c_str())->children())
+      if (child->name() == "Locked") locked = child->activeSelf();
+    EXPECT_EQ(locked, level > 4);
   }
 }
 

@@ -2,6 +2,7 @@
 // path at every cell, the walk's end on re-entering the counted cell, and cells that pile up while no
 // path exists.
 #include "scenes/TurnFixture.h"
+#include "support/DriverRun.h"
 
 namespace game {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(TurnChaseTest, WithNoStepASwipeGrantsNothingAndAsksForNoPath) {
   Level(14);  // step 0
   Run("swipe up");
   EXPECT_EQ(Constants::ENEMY_MOVE, 0);
-  EXPECT_EQ(Board().grid().pendingCount(), 0);
+  EXPECT_EQ(Board().pendingAnswers(), 0);
   Run("settle");
   EXPECT_EQ(ChaserCell(), (engine::GridIndex{2, 3}));
   EXPECT_EQ(History().enemyPos.size(), 1u);
@@ -88,6 +89,42 @@ TEST_F(TurnChaseTest, CellsPileUpWhileNoPathExistsAndAreWalkedInOneGo) {
   EXPECT_EQ(Constants::ENEMY_MOVE, 0);
   EXPECT_EQ(CellsBetween({0, 5}, ChaserCell()), 3);
   EXPECT_EQ(History().enemyPos.size(), 2u);
+}
+
+TEST_F(TurnChaseTest, WhenNoPathComesTheTurnIsOverAndTheCellsStayGranted) {
+  // Level 12: the chaser is penned in at (0, 5). A freeze's end sets him walking again though no path
+  // has ever come: he waits where he stands, his cells kept, and the hero plays on.
+  Level(12);
+  Swipe("up");
+  ASSERT_EQ(Constants::ENEMY_MOVE, 1);
+  Run("powerup freeze");
+  Wait(30.5);  // the freeze ends after 30 s
+  ASSERT_EQ(Chaser().enemyType, EnemyBehavior::EnemyType::DYNAMIC);
+  Run("settle");
+  EXPECT_FALSE(Chaser().allowToMove);
+  EXPECT_EQ(ChaserCell(), (engine::GridIndex{0, 5}));
+  EXPECT_EQ(Constants::ENEMY_MOVE, 1);
+  Wait(0.6);
+  Swipe("right");
+  EXPECT_EQ(Constants::PLAYER_MOVES, 7);
+  EXPECT_EQ(Constants::ENEMY_MOVE, 2);
+  EXPECT_EQ(ChaserCell(), (engine::GridIndex{0, 5}));
+}
+
+TEST(TurnChaseDriver, ALevelStartedWhilePausedPlaysAtGameSpeedAndItsTurnsSettle) {
+  // As reported, a level sent while paused took its swipes in frozen time (and after a slow rescue the
+  // chaser ran on the spot for ever). Level 23's first swipe down now runs the hero into its trap.
+  testing_support::TemporaryFolder data;
+  auto r = testing_support::RunDriver(
+      "level 18\npress Pause Button\nlevel 23\nprint\nswipe down\nswipe left\nswipe up\nsettle\nprint\n",
+      {"--data-dir", data.path(), "--ads", "always"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto states = r.States();
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(states[0]["timeScale"], 3);
+  EXPECT_EQ(states[1]["timeScale"], 3);
+  EXPECT_EQ(states[1]["player"]["isMove"], false);
+  EXPECT_EQ(states[1]["enemy"]["allowToMove"], false);
 }
 
 }  // namespace

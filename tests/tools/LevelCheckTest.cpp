@@ -1,4 +1,4 @@
-// The level checker: its model of the chaser and the catch, the search, the solution writer, the
+// The level checker: the rules model (clear-line catch, waits, kept cells), the search, the solution writer, the
 // command line on the two faulty fixtures, and the shipped levels.
 #include <gtest/gtest.h>
 
@@ -30,66 +30,57 @@ std::string Level(const std::string& grid, int moves, int step, const std::strin
          "\nsolution: " + solution + "\nboard:\n" + board;
 }
 
-bool ZoneHas(const std::vector<ZoneOffset>& zone, int ahead, int side) {
-  return std::any_of(zone.begin(), zone.end(), [&](const ZoneOffset& z) { return z.ahead == ahead && z.side == side; });
-}
-
-// The detection box reaches one cell ahead and one behind on the 6×6 board but not two ahead, and never
-// beside; on the boards with smaller cells it reaches two ahead, and on the smallest cells the box (one
-// unit wide) overlaps the side cells too.
-TEST(LevelCheckZone, FollowsTheDetectionBoxOfEachBoard) {
+// The hero stops against a crate; the chaser stands just beyond it, so his detection box reaches the
+// hero, but a catch needs a clear line. Without the crate the same run ends in his grip.
+TEST(LevelCheckModel, ACrateBetweenTheTwoPreventsTheCatch) {
   struct Case {
-    GridType grid;
-    bool twoAhead, sides;
+    const char* board;
+    TurnEnd end;
   };
-  for (const Case& c : {Case{GridType::grid6_6, false, false}, Case{GridType::grid7_6, true, false},
-                        Case{GridType::grid7_7, true, false}, Case{GridType::grid8_8, true, true},
-                        Case{GridType::grid9_9, true, true}}) {
-    std::vector<ZoneOffset> zone = CatchZone(c.grid);
-    SCOPED_TRACE(std::string(GridTypeName(c.grid)));
-    EXPECT_TRUE(ZoneHas(zone, 0, 0));
-    EXPECT_TRUE(ZoneHas(zone, 1, 0));
-    EXPECT_TRUE(ZoneHas(zone, -1, 0));
-    EXPECT_FALSE(ZoneHas(zone, -2, 0));
-    EXPECT_FALSE(ZoneHas(zone, 3, 0));
-    EXPECT_EQ(ZoneHas(zone, 2, 0), c.twoAhead);
-    EXPECT_EQ(ZoneHas(zone, 0, 1), c.sides);
-    EXPECT_EQ(ZoneHas(zone, 0, -1), c.sides);
-    EXPECT_FALSE(ZoneHas(zone, 0, 2));
+  for (const Case& c : {Case{"E.....\n"
+                             "......\n"
+                             "......\n"
+                             "......\n"
+                             "......\n"
+                             "P..#C.\n",
+                             TurnEnd::rest},
+                        Case{"E.....\n"
+                             "......\n"
+                             "......\n"
+                             "......\n"
+                             "......\n"
+                             "P...C.\n",
+                             TurnEnd::caught}}) {
+    SCOPED_TRACE(c.board);
+    ParsedLevel level = ParseOrDie(Level("grid6_6", 6, 0, "forward", c.board, "forward", "left"));
+    const LevelModel model(level);
+    TurnResult t = model.Swipe(model.Start(), SwipeDirection::right);
+    EXPECT_EQ(t.end, c.end);
   }
 }
 
-// The chaser stands between two blocks and can leave west or east. Its first request is made at the
-// swipe, while the hero still stands on its start cell (south-west), so it steps west; the second is made
-// on entering that cell and aims wherever the hero is by then: a slow hero is still at the start, a fast
-// one already at the far (south-east) end of its slide, and the chaser turns back east.
-constexpr const char* kFork =
-    "E.....\n"
-    "..#...\n"
-    "..C...\n"
-    "..#...\n"
-    "......\n"
-    "P.....\n";
-
-TEST(LevelCheckModel, TheChaserAimsAtTheCellTheHeroStandsInWhenItAsks) {
-  ParsedLevel level = ParseOrDie(Level("grid6_6", 6, 2, "forward", kFork));
-  ModelSettings slow;
-  slow.heroSpeedRatio = 0.01;
-  ModelSettings fast;
-  fast.heroSpeedRatio = 100;
-  const LevelModel slowModel(level, slow), fastModel(level, fast);
-  TurnResult s = slowModel.Swipe(slowModel.Start(), SwipeDirection::right);
-  TurnResult f = fastModel.Swipe(fastModel.Start(), SwipeDirection::right);
-  ASSERT_EQ(s.end, TurnEnd::rest);
-  ASSERT_EQ(f.end, TurnEnd::rest);
-  EXPECT_EQ(s.after.hero, GridIndex(5, 0));
-  ASSERT_EQ(s.chaserPath.size(), 2u);
-  ASSERT_EQ(f.chaserPath.size(), 2u);
-  EXPECT_EQ(s.chaserPath[0], GridIndex(1, 3));
-  EXPECT_EQ(f.chaserPath[0], GridIndex(1, 3));
-  EXPECT_NE(s.chaserPath[1], GridIndex(2, 3));
-  EXPECT_EQ(f.chaserPath[1], GridIndex(2, 3));
-  EXPECT_EQ(f.after.chaserFacing, SwipeDirection::right);
+// A swipe into a wall beside the hero counts: a move is spent, the hero stays in his cell and the
+// chaser walks his cells.
+TEST(LevelCheckModel, AWaitIntoAnAdjacentWallSpendsAMoveAndTheChaserWalks) {
+  ParsedLevel level = ParseOrDie(Level("grid9_9", 9, 2, "forward right",
+                                       "........E\n"
+                                       ".........\n"
+                                       ".........\n"
+                                       ".........\n"
+                                       ".........\n"
+                                       "........C\n"
+                                       ".........\n"
+                                       ".........\n"
+                                       "P........\n",
+                                       "right"));
+  const LevelModel model(level);
+  TurnResult t = model.Swipe(model.Start(), SwipeDirection::left);
+  ASSERT_EQ(t.end, TurnEnd::rest);
+  EXPECT_EQ(t.after.hero, GridIndex(0, 0));
+  EXPECT_EQ(t.after.movesLeft, 8);
+  EXPECT_EQ(t.after.lastStop, static_cast<int>(SwipeDirection::left));
+  EXPECT_EQ(t.chaserPath.size(), 2u);
+  EXPECT_NE(t.after.chaser, GridIndex(8, 3));
 }
 
 // Walled in by blocks and a trap the chaser finds no path: it stays and its cells add up turn by turn.
@@ -114,7 +105,7 @@ TEST(LevelCheckModel, CellsWithoutAPathAreKeptForLaterTurns) {
 }
 
 // On an open board the chaser walks exactly its step, one neighbouring cell at a time, each one nearer
-// the hero (who, slow here, is still on its start cell).
+// the hero's start corner.
 TEST(LevelCheckModel, TheChaserWalksItsStepTowardsTheHero) {
   ParsedLevel level = ParseOrDie(Level("grid9_9", 9, 2, "forward right",
                                        "........E\n"
@@ -127,9 +118,7 @@ TEST(LevelCheckModel, TheChaserWalksItsStepTowardsTheHero) {
                                        "........C\n"
                                        "P........\n",
                                        "right"));
-  ModelSettings slow;
-  slow.heroSpeedRatio = 0.01;
-  LevelModel model(level, slow);
+  LevelModel model(level);
   TurnResult t = model.Swipe(model.Start(), SwipeDirection::forward);
   ASSERT_EQ(t.end, TurnEnd::rest);
   ASSERT_EQ(t.chaserPath.size(), 2u);
@@ -161,7 +150,7 @@ TEST(LevelCheckSearch, FindsTheShortestWinAroundTheChaser) {
   EXPECT_EQ(f.firstSwipeWins, 1);
   EXPECT_EQ(f.firstSwipes, 2);
   EXPECT_FALSE(f.authoredWins);
-  EXPECT_NE(f.authoredFault.find("caught at (0, 3)"), std::string::npos) << f.authoredFault;
+  EXPECT_NE(f.authoredFault.find("caught at (0, 2)"), std::string::npos) << f.authoredFault;
 }
 
 TEST(LevelCheckSearch, ProvesTheUnwinnableFixtureHasNoWin) {

@@ -96,6 +96,7 @@ struct Predicted {
   engine::GridIndex hero{}, chaser{};
   bool heroMatters = false;
   int moves = 0;
+  engine::Vec3 heroPos{}, chaserPos{};
 };
 
 // What the game printed after one turn.
@@ -130,7 +131,10 @@ bool Flag(const nlohmann::json& j, const char* who, const char* field) {
          j[who][field].get<bool>();
 }
 
-Seen Read(const nlohmann::json& j) {
+// The outcome as the game's flags tell it, read right after the turn settles: the chaser's grip, the
+// hero's defeat pose (out of moves), or the chase given up (isPlayerEscape) because the hero reached the
+// exit (he stands on it, or has run on past the board) or a trap (anywhere else).
+Seen Read(const nlohmann::json& j, engine::GridIndex exit) {
   Seen s;
   s.hero = CellIn(j, "player");
   s.chaser = CellIn(j, "enemy");
@@ -141,12 +145,10 @@ Seen Read(const nlohmann::json& j) {
   const std::string animation = Text(j, "player", "animation");
   if (Flag(j, "enemy", "enemyAttack")) {
     s.outcome = "caught";
-  } else if (animation == "trapDeath") {
-    s.outcome = "trap";
   } else if (animation == "defeated") {
     s.outcome = "out of moves";
   } else if (Flag(j, "enemy", "isPlayerEscape")) {
-    s.outcome = "won";
+    s.outcome = animation != "trapDeath" && (!s.hero || *s.hero == exit) ? "won" : "trap";
   } else if (Flag(j, "player", "isMove") || Flag(j, "enemy", "allowToMove")) {
     s.outcome = "still moving";
   } else {
@@ -162,9 +164,17 @@ bool Agrees(const Predicted& p, const Seen& s) {
   return true;
 }
 
+std::string PositionText(engine::Vec3 v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "[%.4f,%.4f,%.4f]", static_cast<double>(v.x), static_cast<double>(v.y),
+                static_cast<double>(v.z));
+  return buffer;
+}
+
 std::string PredictedText(const Predicted& p) {
   return p.outcome + ", hero " + (p.heroMatters ? CellText(p.hero) : std::string("-")) + ", chaser " +
-         CellText(p.chaser) + ", " + std::to_string(p.moves) + " moves";
+         CellText(p.chaser) + ", " + std::to_string(p.moves) + " moves  [hero at " + PositionText(p.heroPos) +
+         ", chaser at " + PositionText(p.chaserPos) + "]";
 }
 
 std::string SeenText(const Seen& s, bool heroMatters) {
@@ -178,11 +188,15 @@ std::string ScriptFor(int number, const std::vector<const Sequence*>& sequences)
     script += "level " + std::to_string(number) + "\n";
     if (number == 1) script += "press Level Description OK\n";
     script += "print\n";
-    // The arrow keys swipe without the finger-down latch, so no wait is needed between turns; the short
-    // wait after a turn lets a trap's death pose (0.2 s after the entry) show in the print.
-    for (SwipeDirection d : seq->swipes) {
-      const std::string word(Replayer::DriverWord(d));
-      script += "key down " + word + "\nkey up " + word + "\nsettle\nwait 0.25\nprint\n";
+    // The arrow keys swipe without the finger-down latch, so no wait is needed between turns.
+    for (size_t k = 0; k < seq->swipes.size(); ++k) {
+      const std::string word(Replayer::DriverWord(seq->swipes[k]));
+      script += "key down " + word + "\nkey up " + word + "\nsettle\n";
+      // A hero leaving by the stairs, or through a door that opens for 3 s, still carries his sensor
+      // past the chaser's reach: after a win the game is given the time to finish what it set going.
+      // Every other end shows as soon as the turn has settled.
+      const bool win = seq->predicted[k].outcome == TurnEndName(TurnEnd::won);
+      script += win ? "wait 5\nprint\n" : "print\n";
     }
   }
   return script;
@@ -191,7 +205,7 @@ std::string ScriptFor(int number, const std::vector<const Sequence*>& sequences)
 struct Task {
   size_t level = 0;
   size_t config = 0;
-  size_t first = 0, count = 0;  // sequences of the level
+  std::vector<size_t> sequences;  // of the level
 };
 
 struct Mismatch {
@@ -231,12 +245,20 @@ int RunDifferential(const std::vector<DifferentialLevel>& levels, const Differen
   const fs::path scratch = buffer.data();
 
   // Which path-finding modes the game offers (older builds have no --path-mode option).
-  std::vector<std::string> modes = o.pathModes;
-  {
-    GameRun probe = RunGame(o.game, {"--path-mode", modes.empty() ? "immediate" : modes.front()}, "", scratch / "probe");
-    if (probe.status != 0) {
+  std::vector<std::string> modes;
+  for (const std::string& mode : o.pathModes) {
+    GameRun probe = RunGame(o.game, {"--path-mode", mode}, "", scratch / "probe");
+    if (probe.status == 0) {
+      modes.push_back(mode);
+    } else if (probe.err.find("unknown option \"--path-mode\"") != std::string::npos) {
       out << "note: the game has no --path-mode option; every sequence runs in the game's default path mode\n";
       modes = {""};
+      break;
+    } else {
+      out << "differential: the game refuses --path-mode " << mode << ": " << probe.err.substr(0, probe.err.find('\n'))
+          << "\n";
+      fs::remove_all(scratch, ec);
+      return 1;
     }
   }
   if (modes.empty()) modes = {""};
@@ -281,6 +303,8 @@ int RunDifferential(const std::vector<DifferentialLevel>& levels, const Differen
         p.chaser = t.chaserCell;
         p.heroMatters = t.end == TurnEnd::rest || t.end == TurnEnd::outOfMoves || t.end == TurnEnd::caught;
         p.moves = t.after.movesLeft;
+        p.heroPos = t.after.heroPos;
+        p.chaserPos = t.after.chaserPos;
         seq.predicted.push_back(p);
         s = t.after;
       }
@@ -295,9 +319,15 @@ int RunDifferential(const std::vector<DifferentialLevel>& levels, const Differen
   const size_t batch = static_cast<size_t>(std::max(1, o.batch));
   for (size_t li = 0; li < runs.size(); ++li) {
     if (!runs[li].parsed) continue;
-    for (size_t c = 0; c < configs.size(); ++c)
-      for (size_t first = 0; first < runs[li].sequences.size(); first += batch)
-        tasks.push_back({li, c, first, std::min(batch, runs[li].sequences.size() - first)});
+    for (size_t c = 0; c < configs.size(); ++c) {
+      // Every sequence in every set-up, or (spread) sequence i in set-up i mod the number of set-ups.
+      std::vector<size_t> mine;
+      for (size_t i = 0; i < runs[li].sequences.size(); ++i)
+        if (!o.spread || i % configs.size() == c) mine.push_back(i);
+      for (size_t first = 0; first < mine.size(); first += batch)
+        tasks.push_back({li, c, std::vector<size_t>(mine.begin() + static_cast<long>(first),
+                                                    mine.begin() + static_cast<long>(std::min(mine.size(), first + batch)))});
+    }
   }
 
   std::vector<TaskResult> results(tasks.size());
@@ -310,7 +340,7 @@ int RunDifferential(const std::vector<DifferentialLevel>& levels, const Differen
       const LevelRun& run = runs[task.level];
       const Config& config = configs[task.config];
       std::vector<const Sequence*> seqs;
-      for (size_t i = task.first; i < task.first + task.count; ++i) seqs.push_back(&run.sequences[i]);
+      for (size_t i : task.sequences) seqs.push_back(&run.sequences[i]);
       char dt[32];
       std::snprintf(dt, sizeof dt, "%.10g", config.dt);
       std::vector<std::string> args{"--frame-dt", dt, "--levels-dir", run.levelsDir.string()};
@@ -341,7 +371,7 @@ int RunDifferential(const std::vector<DifferentialLevel>& levels, const Differen
         const ParsedLevel& level = *run.parsed;
         for (const Sequence* s : seqs) {
           std::vector<Seen> seen;
-          for (size_t k = 0; k <= s->swipes.size(); ++k) seen.push_back(Read(states[at + k]));
+          for (size_t k = 0; k <= s->swipes.size(); ++k) seen.push_back(Read(states[at + k], level.exitCell));
           at += 1 + s->swipes.size();
           std::optional<size_t> bad;
           if (!seen[0].hero || *seen[0].hero != level.playerCell || !seen[0].chaser || *seen[0].chaser != level.chaserCell ||
@@ -379,8 +409,8 @@ int RunDifferential(const std::vector<DifferentialLevel>& levels, const Differen
     const TaskResult& r = results[ti];
     levelTurns[tasks[ti].level] += r.turns;
     levelMismatches[tasks[ti].level] += r.mismatches;
-    levelPlays[tasks[ti].level] += static_cast<long>(tasks[ti].count);
-    sequences += static_cast<long>(tasks[ti].count);
+    levelPlays[tasks[ti].level] += static_cast<long>(tasks[ti].sequences.size());
+    sequences += static_cast<long>(tasks[ti].sequences.size());
     turns += r.turns;
     mismatches += r.mismatches;
     if (!first && r.first) first = &*r.first;

@@ -33,6 +33,7 @@ struct DifferentialOptions {
   std::vector<std::string> pathModes{"workers", "deterministic", "immediate"};
   int jobs = 0;       // game processes at once; 0: half the cores
   int batch = 25;     // sequences per game process
+  bool spread = false;  // play sequence i in set-up i mod the set-ups only, not in every one
   uint32_t seed = 1;  // base seed of the sequences
   std::filesystem::path game;
   ModelSettings model;

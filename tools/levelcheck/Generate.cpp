@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/JoiningThread.h"
 #include "tools/levelcheck/LevelFiles.h"
 
 namespace game::levelcheck {
@@ -524,7 +525,7 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
   };
 
   {
-    std::vector<std::jthread> workers;
+    std::vector<engine::JoiningThread> workers;
     const unsigned threads = std::max(1u, options.threads);
     for (unsigned w = 0; w < threads; ++w) {
       workers.emplace_back([&] {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/JoiningThread.h"
 #include "tools/levelcheck/Differential.h"
 #include "tools/levelcheck/Figures.h"
 #include "tools/levelcheck/Generate.h"
@@ -46,7 +47,6 @@ constexpr const char* kUsage =
     "  --no-replay         skip the replay in the game\n"
     "  --require-replay    fail a level whose replay is unavailable\n"
     "  --markdown          print the figures as the table of docs/levels.md\n"
-    "  --hero-speed-ratio X  hero speed over chaser speed in the model (default: the authored speeds)\n"
     "  --allow-waits       let the search swipe into an adjacent wall (a move spent standing still)\n"
     "  --trace             print the model's play of each level's solution, turn by turn\n"
     "  --differential N    play N seeded random swipe sequences per level in the model and in the game and\n"
@@ -57,6 +57,7 @@ constexpr const char* kUsage =
     "  --jobs N            levels checked (and replayed) at a time (default: the cores, at most 8), or game\n"
     "                      processes at once in the differential run (default half the cores)\n"
     "  --batch N           sequences per game process in the differential run (default 25)\n"
+    "  --spread            play each sequence in one set-up (round robin) instead of in every one\n"
     "  --seed N            base seed of the differential run's sequences (default 1)\n"
     "\n"
     "\n"
@@ -281,7 +282,7 @@ int CheckMain(Options& o) {
   std::vector<std::unique_ptr<Replayer>> replayers;
   for (unsigned j = 0; j < jobs; ++j) replayers.push_back(std::make_unique<Replayer>(o.game));
   {
-    std::vector<std::jthread> workers;
+    std::vector<engine::JoiningThread> workers;
     for (unsigned j = 0; j < jobs; ++j) {
       workers.emplace_back([&, j] {
         for (size_t i = nextLevel++; i < o.levels.size(); i = nextLevel++) rows[i] = CheckOne(o.levels[i], o, *replayers[j]);
@@ -581,6 +582,8 @@ int main(int argc, char** argv) {
         std::stringstream list(value());
         for (std::string item; std::getline(list, item, ',');)
           if (!item.empty()) o.diff.pathModes.push_back(item);
+      } else if (a == "--spread") {
+        o.diff.spread = true;
       } else if (a == "--batch") {
         if (!ParseInt(value(), o.diff.batch) || o.diff.batch < 1) throw std::runtime_error("--batch: expected a number above 0");
       } else if (a == "--seed") {
@@ -589,12 +592,6 @@ int main(int argc, char** argv) {
         o.diff.seed = static_cast<uint32_t>(seed);
       } else if (a == "--allow-waits") {
         o.model.allowWaits = true;
-      } else if (a == "--hero-speed-ratio") {
-        std::string t = value();
-        char* end = nullptr;
-        double v = std::strtod(t.c_str(), &end);
-        if (*end != '\0' || !(v > 0) || v > 1000) throw std::runtime_error("--hero-speed-ratio: expected a number above 0");
-        o.model.heroSpeedRatio = v;
       } else if (rest.empty() && a == "generate") {
         return GenerateMain(std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), o);
       } else if (!a.empty() && a[0] == '-') {

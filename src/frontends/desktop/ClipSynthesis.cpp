@@ -84,6 +84,9 @@ std::vector<float> SynthesizeClip(std::string_view name, float lengthSeconds, bo
   if (name == "click") return SynthesizeTone(Tone(Waveform::Square, 1200, 900, 0.06f, 0.18f, 0.002f, 0.03f));
   if (name == "swipe")
     return MixSamples(SynthesizeTone(Tone(Waveform::Sine, 320, 900, 0.22f, 0.25f, 0.01f, 0.1f)), Noise(0.18f, 0.06f, 3, 0.12f));
+  // A dull knock: a swipe that goes nowhere.
+  if (name == "bump")
+    return MixSamples(SynthesizeTone(Tone(Waveform::Sine, 140, 70, 0.14f, 0.45f, 0.002f, 0.1f)), Noise(0.06f, 0.12f, 9, 0.05f));
   if (name == "music") return Music(lengthSeconds, 0);
   if (name == "menuMusic") return Music(lengthSeconds, 3);
   if (name == "levelComplete") return Sequence(Waveform::Triangle, {3, 7, 10, 15}, 0.14f, 0.3f, 0.7f);

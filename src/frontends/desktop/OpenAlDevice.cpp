@@ -3,8 +3,13 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "frontends/desktop/ClipSynthesis.h"
 #include "platform/Log.h"
@@ -22,8 +27,44 @@ OpenAlDevice::~OpenAlDevice() {
   alcCloseDevice(static_cast<ALCdevice*>(device_));
 }
 
+namespace {
+
+// While the device is looked for, the sound libraries (OpenAL and the system's ALSA under it) write
+// their own diagnostics straight to the standard error stream — eight lines or so when there is no sound
+// card. The game says what matters in one line of its own, so their stream goes to /dev/null meanwhile.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStandardError() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
 bool OpenAlDevice::Open() {
-  auto* device = alcOpenDevice(nullptr);
+  // OpenAL's own log stays quiet unless whoever runs the game asks for it.
+  ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+  ALCdevice* device = nullptr;
+  {
+    QuietStandardError quiet;
+    device = alcOpenDevice(nullptr);
+  }
   if (!device) {
     engine::Log::Info("no audio device: the game runs silently");
     return false;

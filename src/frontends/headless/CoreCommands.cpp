@@ -28,7 +28,7 @@ int PreferenceDefault(const std::string& key) {
   if (auto value = PreferenceManager::DefaultFor(key)) return *value;
   std::string known;
   for (const auto& item : PreferenceManager::Items()) known += (known.empty() ? "" : ", ") + *item.key;
-  throw ScriptError("unknown preference key \"" + key + "\" (keys: " + known + ", LevelBest_N, LevelStars_N)");
+  throw ScriptError("unknown preference key \"" + key + "\" (keys: " + known + ", LevelBest_N/Stars_N)");
 }
 
 void LoadSceneCommand(ScriptDriver& d, const std::vector<std::string>& a) {

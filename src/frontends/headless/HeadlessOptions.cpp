@@ -27,7 +27,8 @@ bool ParseSeconds(const std::string& text, double& out) {
 
 std::string UsageText() {
   return "usage: morvath [--headless] [--data-dir DIR] [--levels-dir DIR] [--ads always|never|random]\n"
-         "               [--seed N] [--frame-dt SECONDS] [--script FILE|-]\n";
+         "               [--seed N] [--frame-dt SECONDS] [--path-mode workers|deterministic|immediate]\n"
+         "               [--script FILE|-]\n";
 }
 
 OptionsResult ParseOptions(const std::vector<std::string>& args) {
@@ -71,6 +72,11 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       if (!ParseSeconds(v, dt) || dt <= 0 || dt > 1)
         return r.error = "--frame-dt takes seconds above 0 and at most 1, not \"" + v + "\"", r;
       o.frameDt = dt;
+    } else if (a == "--path-mode") {
+      if (!value(v)) return r;
+      if (v != "workers" && v != "deterministic" && v != "immediate")
+        return r.error = "--path-mode takes workers, deterministic or immediate, not \"" + v + "\"", r;
+      o.pathMode = v;
     } else if (a == "--script") {
       if (!value(o.script)) return r;
       if (o.script.empty()) return r.error = "--script needs a file name or -", r;

@@ -1,6 +1,6 @@
 // Command-line options of the game executable:
 //   morvath [--headless] [--data-dir DIR] [--levels-dir DIR] [--ads always|never|random] [--seed N]
-//           [--frame-dt SECONDS] [--script FILE|-]
+//           [--frame-dt SECONDS] [--path-mode workers|deterministic|immediate] [--script FILE|-]
 // Parsing never exits the process; a bad option comes back as a message for the caller to print.
 #pragma once
 
@@ -19,6 +19,10 @@ struct HeadlessOptions {
   std::optional<std::string> ads;  // "always", "never" or "random"; empty: MORVATH_ADS, else random
   std::optional<uint32_t> seed;
   double frameDt = 1.0 / 60.0;
+  // How the board's path requests are searched: "workers" (threads, as the desktop game plays),
+  // "deterministic" (on the main thread at the next upkeep; the default) or "immediate" (inside the
+  // request). The game plays the same in all three.
+  std::optional<std::string> pathMode;
   std::string script = "-";  // "-" reads standard input
 };
 

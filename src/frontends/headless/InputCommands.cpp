@@ -124,7 +124,7 @@ bool TurnOver() {
   if (auto* chaser = engine::FindObjectOfType<EnemyBehavior>())
     if (chaser->enabled() && chaser->allowToMove) return false;
   if (auto* board = engine::FindObjectOfType<TileManager>())
-    if (board->grid().pendingCount() > 0) return false;
+    if (board->pendingAnswers() > 0) return false;
   return true;
 }
 

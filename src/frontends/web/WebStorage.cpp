@@ -83,7 +83,11 @@ engine::PreferenceMap ReadStored() {
 }  // namespace game
 
 // Called from the `storage` listener when another tab changed the preferences.
-extern "C" EMSCRIPTEN_KEEPALIVE void morvath_storage_changed() { game::OtherTabWrote() = true; }
+// Taken in at once: a tab in the background gets no animation frames, yet must not write stale values.
+extern "C" EMSCRIPTEN_KEEPALIVE void morvath_storage_changed() {
+  game::OtherTabWrote() = true;
+  game::WebPreferenceBackend::Sync();
+}
 
 namespace game {
 

@@ -5,8 +5,8 @@
 // change is either stored whole or not at all, even when the tab closes right after it (IndexedDB,
 // being asynchronous, could not promise that). Before each write the tab merges its values with what is
 // stored (PreferenceMerge.h), so a tab that has not yet heard of another tab's unlock cannot write it
-// back down; when another tab writes, the browser's `storage` event marks the store for a merge, which
-// the next frame applies (Sync). An item that does not parse is copied aside to
+// back down; when another tab writes, the browser's `storage` event merges the stored values into this
+// tab's store at once (Sync; a hidden tab gets no frames to wait for). An item that does not parse is copied aside to
 // "morvaths-maze/preferences.json.corrupt-<ms since 1970>" with an error in the log, and the defaults
 // apply; nothing is thrown away. A write the browser refuses (storage full or switched off) is logged
 // and the values live on in memory for the visit.

@@ -129,6 +129,11 @@ class PathGrid {
 
   // Hands out finished answers (see the threading modes above). Call once per frame.
   void Upkeep();
+  // Answers every request made before this call, in request order, in every threading mode: a search
+  // that no worker has finished yet is run here, on the main thread, on the request's own snapshot, so
+  // the answer is the one the worker would have given. Requests made by these callbacks wait for the
+  // next call. For owners that need answers on a fixed rhythm, whatever the frame rate or the mode.
+  void AnswerAll();
 
   // The frozen copy a request made now would search (shared between requests while the cells stay
   // the same). Null when the grid is not ready.

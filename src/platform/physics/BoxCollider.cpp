@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/GameObject.h"
+#include "platform/LegacyScans.h"
 #include "platform/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -33,6 +34,7 @@ void BoxCollider::SetSize(Vec3 size) {
     return;
   }
   size_ = size;
+  keptStamp_ = 0;
 }
 
 void BoxCollider::SetCenter(Vec3 center) {
@@ -42,6 +44,7 @@ void BoxCollider::SetCenter(Vec3 center) {
     return;
   }
   center_ = center;
+  keptStamp_ = 0;
 }
 
 bool BoxCollider::takesPart() const {
@@ -49,6 +52,17 @@ bool BoxCollider::takesPart() const {
 }
 
 OrientedBox BoxCollider::WorldBox() const {
+  const GameObject* o = gameObject();
+  if (!o || LegacyScans::on()) return ComputeWorldBox();
+  const uint64_t stamp = o->worldStamp();
+  if (stamp != keptStamp_) {
+    keptBox_ = ComputeWorldBox();
+    keptStamp_ = stamp;
+  }
+  return keptBox_;
+}
+
+OrientedBox BoxCollider::ComputeWorldBox() const {
   const GameObject* o = gameObject();
   if (!o) return OrientedBox::FromYaw(center_, size_, 0);
   Vec3 scale = o->lossyScale();

@@ -8,6 +8,8 @@
 // report overlaps. Each collider gets a creation sequence number that orders event dispatch.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/physics/BoxGeometry.h"
@@ -32,7 +34,8 @@ class BoxCollider : public Component {
   // Enabled, on an active object that is not being destroyed.
   bool takesPart() const;
 
-  // The box in world space, and its axis-aligned bounds.
+  // The box in world space, and its axis-aligned bounds. Kept between calls while neither the object's
+  // world transform nor the box changes.
   OrientedBox WorldBox() const;
   Bounds WorldBounds() const { return WorldBox().WorldBounds(); }
 
@@ -45,6 +48,9 @@ class BoxCollider : public Component {
   Vec3 center_{};
   bool isTrigger_ = false;
   unsigned long sequence_;
+  OrientedBox ComputeWorldBox() const;
+  mutable OrientedBox keptBox_;
+  mutable uint64_t keptStamp_ = 0;  // the object's worldStamp when keptBox_ was made; 0: none
 };
 
 }  // namespace engine

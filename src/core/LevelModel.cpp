@@ -1,0 +1,848 @@
+// The rules model's turn simulation (LevelModel.h): the level's volumes built as the level start builds
+// them, one turn stepped as the game steps it, and the breadth-first search over resting states.
+//
+// [SECTION] the level's volumes   [SECTION] one turn   [SECTION] search and play
+#include "core/LevelModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace game {
+
+namespace {
+
+using engine::Bounds;
+using engine::GridIndex;
+using engine::OrientedBox;
+using engine::Quat;
+using engine::Vec3;
+
+constexpr float kFixedStep = engine::Time::kFixedDeltaTime;            // seconds of simulation time
+constexpr float kContactOffset = engine::PhysicsWorld::kContactOffset;  // solids touch within this gap
+constexpr float kSkin = engine::Rigidbody::kSkin;                        // a mover stops this short of a face
+constexpr int kTrapStopSteps = 10;   // StopPlayer 0.2 s after a trap
+constexpr int kDoorWaitSteps = 150;  // AllowPlayerToMove 3 s after a door exit
+constexpr int kStepLimit = 20000;    // a turn that has not settled by then is stuck
+
+// The world box of a collider on an upright object (BoxCollider::WorldBox, scale 1).
+OrientedBox UprightBox(Vec3 position, Quat rotation, Vec3 size, Vec3 center) {
+  OrientedBox box = OrientedBox::FromYaw({}, size, rotation.Yaw());
+  box.center = position + box.axisX * center.x + Vec3{0, center.y, 0} + box.axisZ * center.z;
+  return box;
+}
+
+// The world box of a cell's volume: the cell object lies turned a quarter about x (BoxCollider::WorldBox,
+// tilted case).
+OrientedBox CellBox(Vec3 position, Vec3 size) {
+  const Quat rotation = Quat::Euler(90, 0, 0);
+  const Vec3 up = rotation * Vec3{0, 1, 0};
+  const Vec3 half = size * 0.5f;
+  const Vec3 ax = rotation * Vec3{1, 0, 0}, az = rotation * Vec3{0, 0, 1};
+  const Vec3 extent{std::fabs(ax.x) * half.x + std::fabs(up.x) * half.y + std::fabs(az.x) * half.z,
+                    std::fabs(ax.y) * half.x + std::fabs(up.y) * half.y + std::fabs(az.y) * half.z,
+                    std::fabs(ax.z) * half.x + std::fabs(up.z) * half.y + std::fabs(az.z) * half.z};
+  return OrientedBox::FromYaw(position + rotation * Vec3{}, extent * 2.0f, 0);
+}
+
+// The physics world's tests: triggers overlap beyond a rounding hair, solids touch within the offset.
+bool Overlap(const OrientedBox& a, const Bounds& ab, const OrientedBox& b, const Bounds& bb) {
+  return ab.Intersects(bb) && engine::Separation(a, b) < -engine::kBoxOverlapEpsilon;
+}
+bool Touch(const OrientedBox& a, const Bounds& ab, const OrientedBox& b, const Bounds& bb) {
+  return ab.Grown(kContactOffset).Intersects(bb) && engine::Separation(a, b) < kContactOffset;
+}
+
+SwipeDirection QuarterOf(Quat q) {
+  float yaw = q.Yaw();
+  if (yaw > -45 && yaw <= 45) return SwipeDirection::forward;
+  if (yaw > 45 && yaw <= 135) return SwipeDirection::right;
+  if (yaw > -135 && yaw <= -45) return SwipeDirection::left;
+  return SwipeDirection::backward;
+}
+
+float HeadingOf(SwipeDirection d) {
+  switch (d) {
+    case SwipeDirection::forward: return 0;
+    case SwipeDirection::left: return -90;
+    case SwipeDirection::backward: return 180;
+    case SwipeDirection::right: return 90;
+  }
+  return 0;
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h * 0xff51afd7ed558ccdull;
+}
+
+uint64_t Quantised(float v, float unit) { return static_cast<uint64_t>(static_cast<int64_t>(std::lround(v / unit))); }
+
+}  // namespace
+
+uint64_t PlayState::Key() const {
+  uint64_t h = 0x243f6a8885a308d3ull;
+  h = Mix(h, hero.Packed());
+  h = Mix(h, static_cast<uint64_t>(lastStop + 1));
+  h = Mix(h, chaser.Packed());
+  h = Mix(h, static_cast<uint64_t>(chaserBudget));
+  h = Mix(h, chaserIndex.Packed());
+  h = Mix(h, playerIndex.Packed());
+  h = Mix(h, Quantised(heroPos.x, 1e-4f));
+  h = Mix(h, Quantised(heroPos.z, 1e-4f));
+  h = Mix(h, Quantised(heroRot.Yaw(), 1e-2f));
+  h = Mix(h, Quantised(chaserPos.x, 1e-4f));
+  h = Mix(h, Quantised(chaserPos.z, 1e-4f));
+  h = Mix(h, Quantised(chaserRot.Yaw(), 1e-2f));
+  return h;
+}
+
+std::string_view TurnEndName(TurnEnd end) {
+  switch (end) {
+    case TurnEnd::free: return "free";
+    case TurnEnd::rest: return "rest";
+    case TurnEnd::won: return "won";
+    case TurnEnd::trap: return "trap";
+    case TurnEnd::caught: return "caught";
+    case TurnEnd::outOfMoves: return "out of moves";
+  }
+  return "?";
+}
+
+// [SECTION] the level's volumes
+
+LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings)
+    : level_(level), settings_(settings),
+      grid_(engine::PathGridSettings{engine::PathThreading::Immediate, 1, engine::DiagonalMode::NoDiagonal, 1}) {
+  const GridType type = level.data.selectGridType;
+  const std::optional<BoardLayout> layout = BoardLayoutOf(type);
+  spacing_ = layout ? layout->spacing : 1.0f;
+  boardPos_ = layout ? layout->position : Vec3{};
+  if (!turn::CharacterBoxesOf(type, boxes_)) boxes_ = {{1, 1, 1}, {}, {1, 1, 1}, {}};
+  const float s = spacing_;
+
+  // Level start builds the drawn elements first (in drawing order), then the outer walls, then the cells.
+  int sequence = 0;
+  auto volume = [&](Vec3 position, Quat rotation, Vec3 size) {
+    Volume v;
+    v.box = UprightBox(position, rotation, size, {0, size.y / 2, 0});
+    v.bounds = v.box.WorldBounds();
+    v.sequence = ++sequence;
+    return v;
+  };
+  blocked_.assign(static_cast<size_t>(level.columns * level.rows), 0);
+  solidAt_.assign(static_cast<size_t>(level.columns * level.rows), -1);
+  // The drawn elements in drawing order (the top row first, each row from the west), placed as the
+  // loader places them; read from the cells so that a board drawn in memory (the generator's) is built
+  // exactly as its file will be.
+  for (int y = level.rows - 1; y >= 0; --y) {
+    for (int x = 0; x < level.columns; ++x) {
+      const GridIndex cell(x, y);
+      const Vec3 at = CellCentre(type, x, y);
+      switch (level.At(cell)) {
+        case CellKind::block:
+          solidAt_[static_cast<size_t>(y * level.columns + x)] = static_cast<int>(solids_.size());
+          solids_.push_back({VolumeKind::block, volume(at, SwipeRotation(SwipeDirection::forward).Normalized(), {s, 1, s}), cell});
+          blocked_[static_cast<size_t>(y * level.columns + x)] = 1;
+          break;
+        case CellKind::trap:
+          triggers_.push_back(
+              {VolumeKind::trap, volume(at, SwipeRotation(SwipeDirection::forward).Normalized(), {0.6f * s, 0.2f, 0.6f * s}), cell});
+          break;
+        case CellKind::exit:
+          triggers_.push_back({VolumeKind::exit, volume(at, SwipeRotation(level.exitFacing).Normalized(), {0.8f * s, 1, 0.8f * s}), cell});
+          break;
+        case CellKind::tutorialMarker:
+          triggers_.push_back(
+              {VolumeKind::marker, volume(at, SwipeRotation(SwipeDirection::forward).Normalized(), {0.8f * s, 1, 0.8f * s}), cell});
+          break;
+        default: break;
+      }
+    }
+  }
+  const Vec3 lo = CellCentre(type, 0, 0) - Vec3{s / 2, 0, s / 2};
+  const Vec3 hi = CellCentre(type, level.columns - 1, level.rows - 1) + Vec3{s / 2, 0, s / 2};
+  const float t = s, w = hi.x - lo.x, d = hi.z - lo.z;
+  const Vec3 walls[4][2] = {{{(lo.x + hi.x) / 2, 0, hi.z + t / 2}, {w + 2 * t, 1, t}},
+                            {{(lo.x + hi.x) / 2, 0, lo.z - t / 2}, {w + 2 * t, 1, t}},
+                            {{hi.x + t / 2, 0, (lo.z + hi.z) / 2}, {t, 1, d}},
+                            {{lo.x - t / 2, 0, (lo.z + hi.z) / 2}, {t, 1, d}}};
+  wallsFrom_ = solids_.size();
+  for (const auto& wall : walls) solids_.push_back({VolumeKind::wall, volume(wall[0], Quat::Identity(), wall[1]), {}});
+
+  // The cells, column by column as the board generates them; their creation numbers come last.
+  cells_.resize(static_cast<size_t>(level.columns * level.rows));
+  const float side = turn::kCellVolumeShare * s;
+  for (int i = 0; i < level.columns; ++i) {
+    for (int j = 0; j < level.rows; ++j) {
+      Volume v;
+      v.box = CellBox(Centre({i, j}), {side, side, 2.0f});
+      v.bounds = v.box.WorldBounds();
+      v.sequence = ++sequence;
+      cells_[static_cast<size_t>(j * level.columns + i)] = v;
+    }
+  }
+
+  grid_.SetSize(level.columns, level.rows);
+  for (int y = 0; y < level.rows; ++y) {
+    for (int x = 0; x < level.columns; ++x) {
+      CellKind kind = level.At({x, y});
+      if (kind == CellKind::block || kind == CellKind::trap) grid_.SetWalkable({x, y}, false);
+    }
+  }
+  const size_t cells = static_cast<size_t>(level.columns) * static_cast<size_t>(level.rows);
+  stepCache_.assign(cells * cells, -1);
+}
+
+Vec3 LevelModel::Centre(GridIndex c) const {
+  // A cell's world position: the board's position plus its place on the lattice (TileManager).
+  return boardPos_ + Vec3{spacing_ * static_cast<float>(c.x - level_.columns / 2), 0,
+                          spacing_ * static_cast<float>(c.y - level_.rows / 2)};
+}
+
+std::optional<GridIndex> LevelModel::CellUnder(Vec3 p) const {
+  // TileManager::CellUnder: the cell whose square holds the point.
+  const Vec3 local = p - boardPos_;
+  const auto axis = [this](float offset, int count) {
+    return static_cast<long>(std::floor(offset / spacing_ + 0.5f)) + count / 2;
+  };
+  const long i = axis(local.x, level_.columns);
+  const long j = axis(local.z, level_.rows);
+  if (i < 0 || j < 0 || i >= level_.columns || j >= level_.rows) return std::nullopt;
+  return GridIndex(static_cast<int>(i), static_cast<int>(j));
+}
+
+std::optional<GridIndex> LevelModel::NearestCell(Vec3 p) const {
+  // As the driver names a place: the nearest centre by |dx| + |dz|, the first of equals column by column.
+  std::optional<GridIndex> best;
+  float bestDistance = 0;
+  for (int i = 0; i < level_.columns; ++i) {
+    for (int j = 0; j < level_.rows; ++j) {
+      const Vec3 c = Centre({i, j});
+      const float d = std::fabs(c.x - p.x) + std::fabs(c.z - p.z);
+      if (!best || d < bestDistance) best = GridIndex(i, j), bestDistance = d;
+    }
+  }
+  if (!best || bestDistance > spacing_) return std::nullopt;
+  return best;
+}
+
+bool LevelModel::Blocked(GridIndex c) const {
+  if (!level_.OnBoard(c)) return false;
+  return blocked_[static_cast<size_t>(c.y * level_.columns + c.x)] != 0;
+}
+
+bool LevelModel::BlockBetween(GridIndex a, GridIndex b) const {
+  if (a.x != b.x && a.y != b.y) return false;
+  const int dx = (b.x > a.x) - (b.x < a.x);
+  const int dy = (b.y > a.y) - (b.y < a.y);
+  for (GridIndex c(a.x + dx, a.y + dy); c != b; c = GridIndex(c.x + dx, c.y + dy))
+    if (Blocked(c)) return true;
+  return false;
+}
+
+std::optional<GridIndex> LevelModel::NextStep(GridIndex from, GridIndex goal) const {
+  if (!level_.OnBoard(from) || !level_.OnBoard(goal)) return std::nullopt;
+  const size_t n = static_cast<size_t>(level_.columns) * static_cast<size_t>(level_.rows);
+  const size_t a = static_cast<size_t>(from.y) * static_cast<size_t>(level_.columns) + static_cast<size_t>(from.x);
+  const size_t b = static_cast<size_t>(goal.y) * static_cast<size_t>(level_.columns) + static_cast<size_t>(goal.x);
+  int32_t& cached = stepCache_[a * n + b];
+  if (cached == -1) {
+    engine::PathResult r = grid_.FindPathSync(from, goal, engine::DiagonalMode::NoDiagonal);
+    if (r.status == engine::PathStatus::Found && r.path && r.path->NodeCount() >= 2) {
+      cached = static_cast<int32_t>(r.path->Index(1).Packed());
+    } else {
+      cached = -2;
+    }
+  }
+  if (cached < 0) return std::nullopt;
+  return GridIndex::FromPacked(static_cast<uint32_t>(cached));
+}
+
+PlayState LevelModel::Start() const {
+  PlayState s;
+  // Where level start puts the characters: their start cells' centres, facing as drawn. (An object keeps
+  // every rotation it is given normalised, so the model does too.)
+  const GridType type = level_.data.selectGridType;
+  s.heroPos = CellCentre(type, level_.playerCell.x, level_.playerCell.y);
+  s.heroRot = SwipeRotation(level_.playerFacing).Normalized();
+  s.chaserPos = CellCentre(type, level_.chaserCell.x, level_.chaserCell.y);
+  s.chaserRot = SwipeRotation(level_.chaserFacing).Normalized();
+  s.hero = NearestCell(s.heroPos).value_or(level_.playerCell);
+  s.chaser = NearestCell(s.chaserPos).value_or(level_.chaserCell);
+  s.chaserFacing = QuarterOf(s.chaserRot);
+  s.chaserIndex = level_.chaserCell;
+  s.playerIndex = level_.playerCell;
+  s.movesLeft = level_.data.levelMoves;
+  return s;
+}
+
+// [SECTION] one turn
+
+// The game's objects that take part in a turn, and the physics world's pairs between them.
+struct TurnSimulation {
+  const LevelModel& m;
+  const bool chaserOn;
+
+  // The hero (PlayerController): position, rotation, movement flags, his box.
+  Vec3 heroPos;
+  Quat heroRot;
+  bool isMove = false, isAlive = true, heroBoxOn = true, blockedLastStep = false;
+  int lastStop = -1;
+  int stopTimer = -1;   // steps until StopPlayer after a trap
+  int doorTimer = -1;   // steps until AllowPlayerToMove after a door exit
+  // The chaser (EnemyBehavior) and the shared counters.
+  Vec3 chaserPos, targetPos;
+  Quat chaserRot;
+  GridIndex currentIndex, playerIndex;
+  bool allowToMove = false, chaserEnabled = true, bodyOn = true;
+  bool hasTarget = false;  // an answer of this turn found a path (before that he has nowhere to walk)
+  int enemyMove = 0;
+  int moves = 0;
+  std::vector<GridIndex> pending;  // path requests not answered yet (their start cells)
+  std::vector<GridIndex> goals;
+  // Outcomes.
+  bool caught = false, trapped = false, escaped = false, defeated = false;
+  GridIndex caughtHero{}, caughtChaser{};
+  std::optional<GridIndex> heroStop;  // where the slide ended, once it has
+  std::vector<GridIndex> heroPath, chaserPath;
+
+  // Pairs alive after the last physics step, per moving volume.
+  std::vector<int> heroSolids, heroTriggers, heroCells, sensorCells, bodyCells;
+  bool heroDetect = false, sensorDetect = false;
+
+  TurnSimulation(const LevelModel& model, const PlayState& s)
+      : m(model), chaserOn(!model.settings_.ignoreChaser), heroPos(s.heroPos), heroRot(s.heroRot),
+        lastStop(s.lastStop), chaserPos(s.chaserPos), targetPos(s.chaserPos), chaserRot(s.chaserRot),
+        currentIndex(s.chaserIndex), playerIndex(s.playerIndex), bodyOn(chaserOn), enemyMove(s.chaserBudget),
+        moves(s.movesLeft) {
+    if (!chaserOn) chaserEnabled = false;
+  }
+
+  // A volume's box turned by its object's heading, built once per heading (the headings change only on
+  // an aim, an answer or the exit) and moved to the object's position each time.
+  struct Placed {
+    Quat rotation{};
+    OrientedBox box{};
+    bool built = false;
+    OrientedBox At(Vec3 position, Quat r, Vec3 size, Vec3 center) {
+      if (!built || !(r == rotation)) {
+        box = OrientedBox::FromYaw({}, size, r.Yaw());
+        rotation = r;
+        built = true;
+      }
+      OrientedBox b = box;
+      b.center = position + b.axisX * center.x + Vec3{0, center.y, 0} + b.axisZ * center.z;
+      return b;
+    }
+  };
+  Placed heroBox_, sensorBox_, bodyBox_, detectionBox_;
+
+  OrientedBox HeroBox() { return heroBox_.At(heroPos, heroRot, m.boxes_.playerSize, m.boxes_.playerCenter); }
+  OrientedBox SensorBox() { return sensorBox_.At(heroPos, heroRot, turn::kCellSensorSize, turn::kCellSensorCenter); }
+  OrientedBox BodyBox() {
+    return bodyBox_.At(chaserPos, chaserRot, {turn::kChaserBodySide, turn::kChaserBodyHeight, turn::kChaserBodySide},
+                       {0, turn::kChaserBodyHeight / 2, 0});
+  }
+  OrientedBox DetectionBox() {
+    return detectionBox_.At(chaserPos, chaserRot, m.boxes_.detectionSize, m.boxes_.detectionCenter);
+  }
+
+  // Cells within one of the cell holding `p` (the moving volumes never reach further).
+  template <class Fn>
+  void NearCells(Vec3 p, Fn&& fn) const {
+    const Vec3 local = p - m.boardPos_;
+    const int ci = static_cast<int>(std::lround(local.x / m.spacing_)) + m.level_.columns / 2;
+    const int cj = static_cast<int>(std::lround(local.z / m.spacing_)) + m.level_.rows / 2;
+    for (int i = std::max(0, ci - 1); i <= std::min(m.level_.columns - 1, ci + 1); ++i)
+      for (int j = std::max(0, cj - 1); j <= std::min(m.level_.rows - 1, cj + 1); ++j)
+        fn(j * m.level_.columns + i);
+  }
+
+  // The solids the hero's box can reach within a step: the blocks of the cells around him and the walls
+  // (a block further off lies more than half a spacing beyond his box).
+  template <class Fn>
+  void NearSolids(Vec3 p, Fn&& fn) const {
+    NearCells(p, [&](int c) {
+      const int i = m.solidAt_[static_cast<size_t>(c)];
+      if (i >= 0) fn(m.solids_[static_cast<size_t>(i)]);
+    });
+    for (size_t i = m.wallsFrom_; i < m.solids_.size(); ++i) fn(m.solids_[i]);
+  }
+
+  // --- path requests (EnemyBehavior::FindPath, TileManager::FindPath, PathRequestCallback)
+  void FindPath() {
+    if (!chaserOn || m.level_.data.enemyMoveStep < 1) return;
+    // The goal is read now; the answer waits for the start of the next fixed step.
+    pending.push_back(currentIndex);
+    goals.push_back(playerIndex);
+  }
+  void Answer(GridIndex from, GridIndex goal) {
+    std::optional<GridIndex> next = m.NextStep(from, goal);
+    if (!next) return;  // no path, or a path of the chaser's own cell: nothing changes
+    targetPos = m.Centre(*next);
+    hasTarget = true;
+    if (enemyMove >= 1) {
+      const Vec3 toward = targetPos - chaserPos;
+      if (toward.Length() > 0) chaserRot = Quat::LookRotation(toward).Normalized();
+    }
+    allowToMove = true;
+  }
+  void DeliverAnswers() {
+    for (size_t i = 0; i < pending.size(); ++i) Answer(pending[i], goals[i]);
+    pending.clear();
+    goals.clear();
+  }
+
+  // --- the outcomes (PlayerController, DetectPlayerAndAttack, EnemyBehavior)
+  void PlayerEscape() {
+    enemyMove = -99;
+    allowToMove = false;
+  }
+  void StopAgainst() {
+    if (!isMove) return;  // a turn on the spot that brings the box against a wall is not a stop
+    isMove = false;
+    lastStop = currentDirection;
+    if (!heroStop) heroStop = m.NearestCell(heroPos);
+    if (moves <= 0) {
+      isAlive = false;
+      defeated = true;
+      PlayerEscape();
+      enemyMove = 0;
+      allowToMove = false;
+    }
+  }
+  void EnterTrap(GridIndex cell) {
+    if (!heroStop) heroStop = cell;
+    heroBoxOn = false;
+    ForgetHeroBoxPairs();
+    stopTimer = kTrapStopSteps;
+    PlayerEscape();
+    enemyMove = 0;
+    trapped = true;
+  }
+  void Escape() {
+    if (!heroStop) heroStop = m.level_.exitCell;
+    heroBoxOn = false;
+    ForgetHeroBoxPairs();
+    PlayerEscape();
+    enemyMove = 0;
+    escaped = true;
+    // The hero is put on the exit, facing the way out.
+    heroPos = CellCentre(m.level_.data.selectGridType, m.level_.exitCell.x, m.level_.exitCell.y);
+    heroRot = SwipeRotation(m.level_.exitFacing).Normalized();
+    if (m.level_.exitKind == EscapeKind::door) {
+      isMove = false;
+      isAlive = false;
+      doorTimer = kDoorWaitSteps;
+    }
+  }
+  void Detect(Vec3 heroObjectPos) {
+    // A catch needs a clear line between the cells the two stand in.
+    const std::optional<GridIndex> chaserCell = m.CellUnder(chaserPos);
+    const std::optional<GridIndex> heroCell = m.CellUnder(heroObjectPos);
+    if (chaserCell && heroCell && m.BlockBetween(*chaserCell, *heroCell)) return;
+    if (!caught) {
+      if (!heroStop) heroStop = m.NearestCell(heroPos);
+      caughtHero = m.NearestCell(heroPos).value_or(GridIndex{});
+      caughtChaser = m.NearestCell(chaserPos).value_or(GridIndex{});
+    }
+    caught = true;
+    bodyOn = false;
+    bodyCells.clear();
+    chaserEnabled = false;
+    allowToMove = false;
+    enemyMove = 0;
+    isMove = false;
+    isAlive = false;
+  }
+  void ChaserEntersCell(int cell) {
+    if (!chaserEnabled) return;
+    const GridIndex index(cell % m.level_.columns, cell / m.level_.columns);
+    if (index != currentIndex) {
+      currentIndex = index;
+      if (enemyMove <= 0) return;  // learnt, not counted
+      enemyMove -= 1;
+      chaserPath.push_back(index);
+      FindPath();
+    } else {
+      // Back in the cell counted last: the walk of this turn ends.
+      allowToMove = false;
+      enemyMove = 0;
+    }
+  }
+  void PlayerCell(int cell) {
+    const GridIndex index(cell % m.level_.columns, cell / m.level_.columns);
+    if (playerIndex != index) {
+      playerIndex = index;
+      heroPath.push_back(index);
+    }
+  }
+  void ForgetHeroBoxPairs() {
+    heroSolids.clear();
+    heroTriggers.clear();
+    heroCells.clear();
+    heroDetect = false;
+  }
+
+  int currentDirection = -1;
+
+  // --- the fixed step's movers
+  Vec3 MoveHero(Vec3 delta) {
+    // Rigidbody::Move: axis by axis (x, z, y), each swept against the solids, stopping a skin short.
+    if (!heroBoxOn) {
+      heroPos = heroPos + delta;
+      return delta;
+    }
+    const OrientedBox own = HeroBox();
+    Vec3 moved{};
+    const float along[3] = {delta.x, delta.z, delta.y};
+    const Vec3 units[3] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+    for (int axis = 0; axis < 3; ++axis) {
+      const float distance = std::fabs(along[axis]);
+      if (distance == 0) continue;
+      const Vec3 dir = units[axis] * (along[axis] < 0 ? -1.0f : 1.0f);
+      float allowed = distance;
+      const OrientedBox here = own.Translated(moved);
+      const Bounds from = here.WorldBounds();
+      const Bounds to = here.Translated(dir * distance).WorldBounds();
+      Bounds swept{{std::min(from.min.x, to.min.x), std::min(from.min.y, to.min.y), std::min(from.min.z, to.min.z)},
+                   {std::max(from.max.x, to.max.x), std::max(from.max.y, to.max.y), std::max(from.max.z, to.max.z)}};
+      swept = swept.Grown(kSkin);
+      NearSolids(heroPos, [&](const LevelModel::LevelVolume& o) {
+        if (!swept.Intersects(o.v.bounds)) return;
+        if (auto hit = engine::SweepDistance(here, dir, distance + kSkin, o.v.box, kSkin))
+          allowed = std::min(allowed, std::max(0.0f, *hit - kSkin));
+      });
+      moved += dir * allowed;
+    }
+    heroPos = heroPos + moved;
+    return moved;
+  }
+
+  void HeroFixedStep() {
+    if (stopTimer >= 0 && stopTimer-- == 0) {
+      isMove = false;
+      isAlive = false;
+    }
+    if (doorTimer >= 0 && doorTimer-- == 0) {
+      isMove = true;
+      isAlive = true;
+    }
+    if (!(isMove && isAlive)) {
+      blockedLastStep = false;
+      return;
+    }
+    lastStop = -1;
+    const Vec3 forward = heroRot * Vec3{0, 0, 1};
+    const Vec3 delta = forward * turn::kPlayerSpeed * kFixedStep;
+    const Vec3 moved = MoveHero(delta);
+    const bool blocked = delta.Length() > 0 && moved.Length() < 0.25f * delta.Length();
+    if (blocked && blockedLastStep) ReportPushedContact(delta);
+    blockedLastStep = blocked && isMove;
+  }
+
+  void ReportPushedContact(Vec3 delta) {
+    // A push into a solid the box already touches raises no contact: the slide reports it itself.
+    if (!heroBoxOn) return;
+    const Vec3 ahead = delta.Normalized() * (2 * kContactOffset);
+    const OrientedBox wanted = HeroBox().Translated(ahead);
+    for (const auto& o : m.solids_) {
+      if (engine::Separation(wanted, o.v.box) >= 0) continue;
+      StopAgainst();
+      return;
+    }
+  }
+
+  void ChaserFixedStep() {
+    if (!chaserEnabled) return;
+    if (enemyMove == 0) allowToMove = false;
+    if (allowToMove && hasTarget) chaserPos = Vec3::MoveTowards(chaserPos, targetPos, turn::kChaserSpeed * kFixedStep);
+    // Arrived where the last path pointed with no answer on its way (no path came): he waits there and
+    // keeps his cells.
+    const bool arrived = !hasTarget || chaserPos == targetPos;
+    if (allowToMove && arrived && pending.empty()) allowToMove = false;
+  }
+
+  // --- the physics step: pairs that began raise their events, lower creation numbers first
+  enum class Kind { heroDetect, heroSolid, heroTrigger, heroCell, sensorDetect, sensorCell, bodyCell };
+  struct Event {
+    int lo, hi;
+    Kind kind;
+    int payload;
+  };
+
+  std::vector<Event> events;
+  std::vector<int> solids, triggers, hCells, sCells, bCells;  // this step's pairs (scratch)
+
+  void Physics(bool dispatch) {
+    events.clear();
+    solids.clear();
+    triggers.clear();
+    hCells.clear();
+    sCells.clear();
+    bCells.clear();
+    const auto began = [](const std::vector<int>& before, int id) {
+      return std::find(before.begin(), before.end(), id) == before.end();
+    };
+    // Creation numbers: the hero's box 1, his sensor 2, the chaser's body 3, the detection box 4, then
+    // the level's volumes.
+    constexpr int kHeroBox = 1, kSensor = 2, kBody = 3, kDetection = 4, kLevel = 100;
+    const OrientedBox detection = DetectionBox();
+    const Bounds detectionBounds = detection.WorldBounds();
+
+    bool hDetect = false, sDetect = false;
+    if (heroBoxOn) {
+      const OrientedBox hero = HeroBox();
+      const Bounds hb = hero.WorldBounds();
+      if (chaserOn && Overlap(hero, hb, detection, detectionBounds)) hDetect = true;
+      NearSolids(heroPos, [&](const LevelModel::LevelVolume& o) {
+        if (Touch(hero, hb, o.v.box, o.v.bounds)) solids.push_back(o.v.sequence);
+      });
+      for (const auto& o : m.triggers_)
+        if (Overlap(hero, hb, o.v.box, o.v.bounds)) triggers.push_back(o.v.sequence);
+      NearCells(heroPos, [&](int c) {
+        const auto& v = m.cells_[static_cast<size_t>(c)];
+        if (Overlap(hero, hb, v.box, v.bounds)) hCells.push_back(c);
+      });
+    }
+    {
+      const OrientedBox sensor = SensorBox();
+      const Bounds sb = sensor.WorldBounds();
+      if (chaserOn && Overlap(sensor, sb, detection, detectionBounds)) sDetect = true;
+      NearCells(heroPos, [&](int c) {
+        const auto& v = m.cells_[static_cast<size_t>(c)];
+        if (Overlap(sensor, sb, v.box, v.bounds)) sCells.push_back(c);
+      });
+    }
+    if (bodyOn) {
+      const OrientedBox body = BodyBox();
+      const Bounds bb = body.WorldBounds();
+      NearCells(chaserPos, [&](int c) {
+        const auto& v = m.cells_[static_cast<size_t>(c)];
+        if (Overlap(body, bb, v.box, v.bounds)) bCells.push_back(c);
+      });
+    }
+    if (dispatch) {
+      if (hDetect && !heroDetect) events.push_back({kHeroBox, kDetection, Kind::heroDetect, 0});
+      for (int id : solids)
+        if (began(heroSolids, id)) events.push_back({kHeroBox, kLevel + id, Kind::heroSolid, id});
+      for (int id : triggers)
+        if (began(heroTriggers, id)) events.push_back({kHeroBox, kLevel + id, Kind::heroTrigger, id});
+      for (int c : hCells)
+        if (began(heroCells, c)) events.push_back({kHeroBox, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::heroCell, c});
+      if (sDetect && !sensorDetect) events.push_back({kSensor, kDetection, Kind::sensorDetect, 0});
+      for (int c : sCells)
+        if (began(sensorCells, c)) events.push_back({kSensor, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::sensorCell, c});
+      for (int c : bCells)
+        if (began(bodyCells, c)) events.push_back({kBody, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::bodyCell, c});
+    }
+    heroSolids.swap(solids);
+    heroTriggers.swap(triggers);
+    heroCells.swap(hCells);
+    sensorCells.swap(sCells);
+    bodyCells.swap(bCells);
+    heroDetect = hDetect;
+    sensorDetect = sDetect;
+    std::sort(events.begin(), events.end(),
+              [](const Event& a, const Event& b) { return a.lo != b.lo ? a.lo < b.lo : a.hi < b.hi; });
+    for (const Event& e : events) {
+      switch (e.kind) {
+        case Kind::heroDetect:
+          // The hero's box must still take part: an exit or a trap earlier in this step took it away.
+          if (heroBoxOn) Detect(heroPos);
+          break;
+        case Kind::heroSolid:
+          if (heroBoxOn) StopAgainst();
+          break;
+        case Kind::heroTrigger: {
+          if (!heroBoxOn) break;
+          for (const auto& t : m.triggers_) {
+            if (t.v.sequence != e.payload) continue;
+            if (t.kind == LevelModel::VolumeKind::trap) EnterTrap(t.cell);
+            if (t.kind == LevelModel::VolumeKind::exit) Escape();
+          }
+          break;
+        }
+        case Kind::heroCell: PlayerCell(e.payload); break;
+        case Kind::sensorDetect: Detect(heroPos); break;
+        case Kind::sensorCell: PlayerCell(e.payload); break;
+        case Kind::bodyCell:
+          if (bodyOn) ChaserEntersCell(e.payload);
+          break;
+      }
+    }
+  }
+
+  void Step() {
+    DeliverAnswers();
+    HeroFixedStep();
+    ChaserFixedStep();
+    Physics(true);
+  }
+
+  bool Settled() const {
+    const bool heroBusy = isMove && heroBoxOn && isAlive;
+    return !heroBusy && !(chaserEnabled && allowToMove) && pending.empty();
+  }
+  // After an exit or a trap the hero runs on without his box; his sensor can still meet the detection
+  // box until he is well past the chaser's reach.
+  bool Quiet() const {
+    if (!Settled()) return false;
+    if (stopTimer >= 0 || doorTimer >= 0) return false;
+    if (isMove && isAlive) {
+      const Vec3 d = heroPos - chaserPos;
+      return !chaserOn || std::sqrt(d.x * d.x + d.z * d.z) > 6.0f;
+    }
+    return true;
+  }
+};
+
+TurnResult LevelModel::Swipe(const PlayState& state, SwipeDirection direction) const {
+  TurnResult r;
+  r.after = state;
+  r.heroCell = state.hero;
+  r.chaserCell = state.chaser;
+  if (state.lastStop == static_cast<int>(direction)) {
+    r.end = TurnEnd::free;
+    return r;
+  }
+  TurnSimulation sim(*this, state);
+  sim.Physics(false);  // the pairs of the resting state
+  // Aiming turns the hero on the spot; the next physics step sees his box turned, before the commit.
+  const engine::Vec3 euler = sim.heroRot.EulerAngles();
+  sim.heroRot = Quat::Euler(euler.x, HeadingOf(direction), euler.z).Normalized();
+  sim.currentDirection = static_cast<int>(direction);
+  sim.HeroFixedStep();
+  sim.ChaserFixedStep();
+  sim.Physics(true);
+  if (sim.isAlive && sim.moves >= 1) {
+    sim.moves -= 1;
+    if (sim.chaserOn) sim.enemyMove += level_.data.enemyMoveStep;
+    sim.FindPath();
+    sim.isMove = true;
+  }
+  int steps = 0;
+  while (!sim.Quiet() && steps < kStepLimit) {
+    // A door keeps the hero waiting 3 s while nothing else moves: skip the wait.
+    if (sim.doorTimer > 0 && sim.Settled() && !sim.isMove) sim.doorTimer = 0;
+    sim.Step();
+    ++steps;
+  }
+  r.steps = steps;
+
+  PlayState& next = r.after;
+  next.heroPos = sim.heroPos;
+  next.heroRot = sim.heroRot;
+  next.chaserPos = sim.chaserPos;
+  next.chaserRot = sim.chaserRot;
+  next.chaserIndex = sim.currentIndex;
+  next.playerIndex = sim.playerIndex;
+  next.chaserBudget = std::max(0, sim.enemyMove);
+  next.movesLeft = sim.moves;
+  next.lastStop = sim.lastStop;
+  next.hero = NearestCell(sim.heroPos).value_or(state.hero);
+  next.chaser = NearestCell(sim.chaserPos).value_or(state.chaser);
+  next.chaserFacing = QuarterOf(sim.chaserRot);
+  r.heroPath = std::move(sim.heroPath);
+  r.chaserPath = std::move(sim.chaserPath);
+  r.heroCell = next.hero;
+  r.chaserCell = next.chaser;
+  r.caughtHero = sim.caughtHero;
+  r.caughtChaser = sim.caughtChaser;
+  r.heroStop = sim.heroStop.value_or(next.hero);
+  // The same order of precedence as the game's flags read after the turn.
+  if (sim.caught) {
+    r.end = TurnEnd::caught;
+  } else if (sim.trapped) {
+    r.end = TurnEnd::trap;
+  } else if (sim.defeated) {
+    r.end = TurnEnd::outOfMoves;
+  } else if (sim.escaped) {
+    r.end = TurnEnd::won;
+  } else {
+    r.end = TurnEnd::rest;
+  }
+  return r;
+}
+
+bool LevelModel::CaughtAtStart() const {
+  if (settings_.ignoreChaser) return false;
+  TurnSimulation sim(*this, Start());
+  sim.heroDetect = sim.sensorDetect = false;
+  sim.Physics(true);
+  return sim.caught;
+}
+
+// [SECTION] search and play
+
+SearchResult ShortestWin(const LevelModel& model, const PlayState& start) {
+  SearchResult out;
+  struct Node {
+    PlayState state;
+    int parent;
+    SwipeDirection via;
+  };
+  std::vector<Node> nodes;
+  nodes.push_back({start, -1, SwipeDirection::forward});
+  std::unordered_set<uint64_t> seen{start.Key()};
+  constexpr SwipeDirection kOrder[] = {SwipeDirection::forward, SwipeDirection::right, SwipeDirection::backward,
+                                       SwipeDirection::left};
+  auto trace = [&](int index, SwipeDirection last) {
+    std::vector<SwipeDirection> swipes{last};
+    for (int i = index; nodes[static_cast<size_t>(i)].parent >= 0; i = nodes[static_cast<size_t>(i)].parent)
+      swipes.push_back(nodes[static_cast<size_t>(i)].via);
+    std::reverse(swipes.begin(), swipes.end());
+    return swipes;
+  };
+  // Nodes are appended in order of moves spent, so one pass over the list is breadth-first.
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const PlayState s = nodes[i].state;
+    if (s.movesLeft <= 0) continue;
+    for (SwipeDirection d : kOrder) {
+      if (s.lastStop == static_cast<int>(d)) continue;
+      if (!model.settings().allowWaits && model.level().Slide(s.hero, d).passed.empty()) continue;
+      TurnResult t = model.Swipe(s, d);
+      ++out.statesVisited;
+      if (t.end == TurnEnd::won) {
+        out.won = true;
+        out.solution = trace(static_cast<int>(i), d);
+        return out;
+      }
+      if (t.end != TurnEnd::rest) continue;
+      if (!seen.insert(t.after.Key()).second) continue;
+      nodes.push_back({t.after, static_cast<int>(i), d});
+    }
+  }
+  return out;
+}
+
+PlayOutcome Play(const LevelModel& model, const std::vector<SwipeDirection>& swipes) {
+  PlayOutcome out;
+  PlayState s = model.Start();
+  for (size_t i = 0; i < swipes.size(); ++i) {
+    out.swipe = i;
+    out.result = model.Swipe(s, swipes[i]);
+    if (out.result.end != TurnEnd::rest && out.result.end != TurnEnd::free) return out;
+    s = out.result.after;
+  }
+  out.swipe = swipes.size();
+  out.result.end = TurnEnd::rest;
+  out.result.after = s;
+  return out;
+}
+
+std::string SwipesText(const std::vector<SwipeDirection>& swipes) {
+  std::string text;
+  for (SwipeDirection d : swipes) {
+    if (!text.empty()) text += ' ';
+    text += SwipeDirectionName(d);
+  }
+  return text;
+}
+
+}  // namespace game

@@ -1,0 +1,169 @@
+// The rules model: one turn of the game played as a light simulation of the game's own fixed step, so
+// that it predicts exactly where the hero comes to rest, where the chaser stands, what the turn costs
+// and how it ends. The level checker searches it, and the game uses it for par, hints and the preview.
+//
+// A turn is simulated with the game's arithmetic and in the game's order. The hero turns (his box turns
+// with him, which may already meet the chaser's detection volume), then the swipe is committed: a move
+// is spent, the chaser earns `enemyMoveStep` cells and asks for a path. Then, fixed step after fixed
+// step (0.02 s of simulation time): the answers to the path requests made before the step are handed
+// out (the board does so at the start of a fixed step, in request order, in every path-finding mode);
+// the hero slides `playerSpeed` × 0.02 along his facing, swept against the blocks and walls exactly as
+// the physics moves a kinematic body (engine::SweepDistance, stopping a skin short); the chaser walks
+// `moveSpeed` × 0.02 towards the centre of his next cell (Vec3::MoveTowards); then the volumes that
+// began to overlap or touch in this step raise their events in the physics world's order (lower
+// creation number first): the hero's box against the detection box (the catch, unless a block lies
+// strictly between the two characters' cells in their row or column), walls and blocks (the stop),
+// traps and the exit, the cells' small volumes (the player's cell); the hero's sensor band against the
+// detection box and the cells; the chaser's body against cells (a cell counted and a new path asked
+// from it, or the walk ended on re-entering the cell counted last). Paths come from engine::PathGrid
+// with the same search and tie-breaking as the board's. Overlap tests are the engine's own
+// (engine::Separation on engine::OrientedBox), with the volumes the scenes author (core/TurnSizes.h).
+//
+// The state between turns (PlayState) holds what the next turn depends on, exactly: both characters'
+// positions and headings (the chaser may come to rest off a cell's centre line, or facing askew after
+// cutting a corner towards a new answer), the cell he counted last, the player's cell, his unspent
+// cells, the side of the last stop and the moves left.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/LevelAsset.h"
+#include "core/TurnSizes.h"
+#include "platform/Math.h"
+#include "platform/pathfinding/PathGrid.h"
+#include "platform/physics/BoxGeometry.h"
+
+namespace game {
+
+struct ModelSettings {
+  bool ignoreChaser = false;  // play as if the chaser were not there (for "does the chaser matter")
+  bool allowWaits = false;    // let the search swipe into an adjacent wall (costs a move, does not move)
+};
+
+// Everything the next turn depends on.
+struct PlayState {
+  engine::GridIndex hero{};  // the cell the hero stands in (nearest centre)
+  int lastStop = -1;         // SwipeDirection of the last stop against a wall; −1 for none ("null")
+  engine::GridIndex chaser{};  // the cell the chaser stands in (nearest centre)
+  SwipeDirection chaserFacing = SwipeDirection::backward;  // his heading, to the nearest quarter
+  int chaserBudget = 0;  // cells granted and not yet walked (ENEMY_MOVE between turns)
+  int movesLeft = 0;
+  // Exactly where they stand and face.
+  engine::Vec3 heroPos{};
+  engine::Quat heroRot{};
+  engine::Vec3 chaserPos{};
+  engine::Quat chaserRot{};
+  engine::GridIndex chaserIndex{};  // the cell the chaser counted last (his path requests start there)
+  engine::GridIndex playerIndex{};  // the board's player cell (the goal of his requests)
+
+  // A key of everything but movesLeft: two states with the same key play every turn alike. Positions
+  // and headings enter it to a ten-thousandth of a unit (a degree's hundredth), far finer than anything
+  // that changes a turn, and the whole is hashed to 64 bits.
+  uint64_t Key() const;
+};
+
+enum class TurnEnd {
+  free,        // the swipe points where the last slide ended: nothing is spent, nothing moves
+  rest,        // the hero came to rest with moves left
+  won,         // the hero entered the exit
+  trap,        // the hero ran into a trap
+  caught,      // the chaser's detection box reached the hero
+  outOfMoves,  // the hero came to rest with no moves left
+};
+
+std::string_view TurnEndName(TurnEnd end);
+
+struct TurnResult {
+  TurnEnd end = TurnEnd::rest;
+  PlayState after;                            // the state when the turn is over (meaningful for rest)
+  std::vector<engine::GridIndex> heroPath;    // the player's cells, in the order they were entered
+  std::vector<engine::GridIndex> chaserPath;  // the cells the chaser counted, in order
+  engine::GridIndex caughtHero{};             // for caught: where the hero stood
+  engine::GridIndex caughtChaser{};           // and where the chaser stood
+  // Where the characters stand when the turn is over, as the game names a place: the cell whose centre
+  // is nearest. The hero's is meaningful at rest, out of moves and caught (an exit or a trap carries
+  // him on); the chaser's always.
+  engine::GridIndex heroCell{};
+  engine::GridIndex chaserCell{};
+  // Where the hero's slide ended: the cell he came to rest in, the trap or the exit he ran into, or where
+  // the chaser caught him (what the aiming preview shows).
+  engine::GridIndex heroStop{};
+  int steps = 0;  // fixed steps simulated
+};
+
+class LevelModel {
+ public:
+  explicit LevelModel(const ParsedLevel& level, ModelSettings settings = {});
+
+  const ParsedLevel& level() const { return level_; }
+  const ModelSettings& settings() const { return settings_; }
+  PlayState Start() const;
+  // The start is already lost: the hero stands in the chaser's reach when the level begins.
+  bool CaughtAtStart() const;
+  // One swipe from `state` (which must be a resting state).
+  TurnResult Swipe(const PlayState& state, SwipeDirection direction) const;
+
+  // The cell whose centre is nearest to a world point (empty off the board), as the game names places.
+  std::optional<engine::GridIndex> NearestCell(engine::Vec3 p) const;
+
+ private:
+  friend struct TurnSimulation;
+  struct Volume {
+    engine::OrientedBox box;
+    engine::Bounds bounds;
+    int sequence = 0;  // creation order among the level's volumes
+  };
+  enum class VolumeKind { block, wall, trap, exit, marker };
+  struct LevelVolume {
+    VolumeKind kind;
+    Volume v;
+    engine::GridIndex cell;  // the drawn element's cell (walls: none)
+  };
+
+  engine::Vec3 Centre(engine::GridIndex c) const;
+  std::optional<engine::GridIndex> CellUnder(engine::Vec3 p) const;
+  bool BlockBetween(engine::GridIndex a, engine::GridIndex b) const;
+  bool Blocked(engine::GridIndex c) const;  // a block stands in the cell
+  std::optional<engine::GridIndex> NextStep(engine::GridIndex from, engine::GridIndex goal) const;
+
+  const ParsedLevel& level_;
+  ModelSettings settings_;
+  float spacing_ = 1;
+  engine::Vec3 boardPos_{};
+  turn::CharacterBoxes boxes_{};
+  std::vector<LevelVolume> solids_;    // blocks and walls, in creation order
+  std::vector<LevelVolume> triggers_;  // traps, the exit, the tutorial marker
+  std::vector<Volume> cells_;          // per cell, index y * columns + x
+  std::vector<uint8_t> blocked_;       // per cell: a block stands there
+  std::vector<int> solidAt_;           // per cell: its block's place in solids_, or −1
+  size_t wallsFrom_ = 0;               // the walls' place in solids_
+  engine::PathGrid grid_;
+  mutable std::vector<int32_t> stepCache_;  // (from, goal) → packed next cell; −1 unknown, −2 none
+};
+
+// The outcome of a search.
+struct SearchResult {
+  bool won = false;
+  std::vector<SwipeDirection> solution;  // a shortest win when `won`
+  long statesVisited = 0;
+};
+
+// Breadth-first over resting states: a shortest winning sequence of counted swipes using at most
+// `state.movesLeft` moves, or proof that there is none. The first swipe of the answer is a hint.
+SearchResult ShortestWin(const LevelModel& model, const PlayState& state);
+
+// Plays `swipes` from the start. Answers the index of the swipe that ended the attempt and how; a
+// sequence that never reaches an end answers its size with TurnEnd::rest.
+struct PlayOutcome {
+  size_t swipe = 0;
+  TurnResult result;
+};
+PlayOutcome Play(const LevelModel& model, const std::vector<SwipeDirection>& swipes);
+
+std::string SwipesText(const std::vector<SwipeDirection>& swipes);  // "forward right backward"
+
+}  // namespace game

@@ -1,0 +1,58 @@
+// CurrentPlayState: the gameplay scene's characters and counters as a PlayState of the rules model.
+#include "core/LevelModelScene.h"
+
+#include "chaser/EnemyBehavior.h"
+#include <algorithm>
+
+#include "core/Constants.h"
+#include "core/TileManager.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "player/PlayerController.h"
+
+namespace game {
+
+namespace {
+
+int SideOf(const std::string& text) {
+  if (text == "forward") return static_cast<int>(SwipeDirection::forward);
+  if (text == "left") return static_cast<int>(SwipeDirection::left);
+  if (text == "backward") return static_cast<int>(SwipeDirection::backward);
+  if (text == "right") return static_cast<int>(SwipeDirection::right);
+  return -1;
+}
+
+SwipeDirection QuarterOf(float yaw) {
+  if (yaw > -45 && yaw <= 45) return SwipeDirection::forward;
+  if (yaw > 45 && yaw <= 135) return SwipeDirection::right;
+  if (yaw > -135 && yaw <= -45) return SwipeDirection::left;
+  return SwipeDirection::backward;
+}
+
+}  // namespace
+
+std::optional<PlayState> CurrentPlayState(const LevelModel& model) {
+  auto* hero = engine::FindObjectOfType<PlayerController>();
+  auto* chaser = engine::FindObjectOfType<EnemyBehavior>(true);
+  auto* board = engine::FindObjectOfType<TileManager>();
+  if (!hero || !chaser || !board) return std::nullopt;
+  if (hero->isMove || !hero->isAlive || !hero->playerCollider || !hero->playerCollider->enabled()) return std::nullopt;
+  if (!chaser->enabled() || chaser->allowToMove || chaser->enemyAttack || chaser->isPlayerEscape) return std::nullopt;
+  if (board->pendingAnswers() > 0) return std::nullopt;
+  PlayState s;
+  s.heroPos = hero->gameObject()->position();
+  s.heroRot = hero->gameObject()->rotation();
+  s.chaserPos = chaser->gameObject()->position();
+  s.chaserRot = chaser->gameObject()->rotation();
+  s.hero = model.NearestCell(s.heroPos).value_or(engine::GridIndex{});
+  s.chaser = model.NearestCell(s.chaserPos).value_or(engine::GridIndex{});
+  s.chaserFacing = QuarterOf(s.chaserRot.Yaw());
+  s.chaserIndex = chaser->currentIndex;
+  s.playerIndex = board->currentPlayerIndex;
+  s.chaserBudget = std::max(0, Constants::ENEMY_MOVE);
+  s.lastStop = SideOf(hero->collideDirection);
+  s.movesLeft = static_cast<int>(Constants::PLAYER_MOVES);
+  return s;
+}
+
+}  // namespace game

@@ -1,0 +1,189 @@
+// The browser build in Debian's Chromium: it draws, a real touch swipe moves the hero, level 1 can be
+// won, progress outlives the browser, two tabs never undo each other's unlocks, the hidden tab is the
+// game's pause, and a bad driver line through the test hook is reported.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+
+import { serve, launch, launchWithProfile, temporaryProfile, phone, openGame, command, state, distinctColours, touchSwipe, report, waitFor } from "./support.mjs";
+
+const PREFS_ITEM = "morvaths-maze/preferences.json";
+const WIN_LEVEL_1 = ["level 1", "press Level Description OK", "swipe up", "settle", "swipe right", "settle", "wait 2"];
+
+let server, url, browser;
+before(async () => {
+  ({ server, url } = await serve());
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function freshPage(options = phone) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  const problems = await openGame(page, url);
+  return { context, page, problems };
+}
+
+const storedPrefs = (page) => page.evaluate((key) => JSON.parse(window.localStorage.getItem(key) || "{}"), PREFS_ITEM);
+
+test("the first frame is drawn and the canvas fills the window at the capped pixel ratio", async () => {
+  const { context, page, problems } = await freshPage();
+  const firstFrameMs = await page.evaluate(() => window.morvathFirstFrameMs);
+  report("first frame (ms after navigation, headless Chromium, loopback)", Math.round(firstFrameMs));
+  await waitFor(async () => (await state(page)).scene === "MainMenu", "the main menu");
+  await page.waitForTimeout(300);
+  // A blank or single-colour canvas has one or two colours; the menu has its title, buttons and locks.
+  assert.ok((await distinctColours(page)) > 20, "the canvas shows the menu");
+  const size = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
+  });
+  // 390 × 844 CSS pixels at a device ratio of 3, capped at 2.
+  assert.deepEqual(size, { w: 780, h: 1688, cssW: 390, cssH: 844 });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test("a real touch swipe moves the hero", async () => {
+  const { context, page } = await freshPage();
+  assert.equal(await command(page, "level 1"), "");
+  await command(page, "press Level Description OK");
+  const before = await state(page);
+  assert.deepEqual(before.player.cell, [0, 0]);
+  // Upwards across the middle of the screen, in CSS pixels.
+  await touchSwipe(page, { x: 195, y: 560 }, { x: 195, y: 330 });
+  const moved = await waitFor(async () => {
+    const s = await state(page);
+    return s.player.cell[1] !== 0 ? s : null;
+  }, "the hero to slide after the swipe");
+  assert.equal(moved.player.cell[0], 0, "an upward swipe slides the hero straight forward");
+  assert.equal(moved.constants.PLAYER_MOVES, before.constants.PLAYER_MOVES - 1, "the swipe cost one move");
+  await context.close();
+});
+
+test("level 1 is won in the page and the next level is unlocked", async () => {
+  const { context, page } = await freshPage();
+  for (const line of WIN_LEVEL_1) assert.doesNotMatch(await command(page, line), /^line \d+:/, line);
+  const s = await state(page);
+  assert.equal(s.prefs.LevelsUnlocked, 2);
+  assert.equal((await storedPrefs(page)).LevelsUnlocked, 2, "written through to localStorage at once");
+  await context.close();
+});
+
+test("progress survives a browser restart", async () => {
+  const profile = temporaryProfile();
+  try {
+    let context = await launchWithProfile(profile);
+    let page = context.pages()[0] || (await context.newPage());
+    await openGame(page, url);
+    for (const line of WIN_LEVEL_1) await command(page, line);
+    assert.equal((await state(page)).prefs.LevelsUnlocked, 2);
+    await context.close();
+
+    context = await launchWithProfile(profile);
+    page = context.pages()[0] || (await context.newPage());
+    await openGame(page, url);
+    const s = await state(page);
+    assert.equal(s.prefs.LevelsUnlocked, 2);
+    assert.equal(s.prefs.SwipeTutorial, 1, "the level-1 tutorial is remembered as done");
+    await context.close();
+  } finally {
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+test("two tabs never undo each other's unlocks; the newer sound switch wins", async () => {
+  const context = await browser.newContext(phone);
+  const a = await context.newPage();
+  await openGame(a, url);
+  const b = await context.newPage();
+  await openGame(b, url);
+  // Tab A was opened before tab B wins level 1, so it starts out believing only level 1 is open.
+  assert.equal((await state(a)).prefs.LevelsUnlocked, 1);
+  for (const line of WIN_LEVEL_1) await command(b, line);
+  // A changes a setting (a write of its whole map) before or after hearing of B's unlock.
+  await command(a, "pref set SoundStatus 0");
+  assert.equal((await storedPrefs(a)).LevelsUnlocked, 2, "tab A's write kept tab B's unlock");
+  await waitFor(async () => (await state(a)).prefs.LevelsUnlocked === 2, "tab A to take in tab B's unlock");
+  await waitFor(async () => (await state(b)).prefs.SoundStatus === 0, "tab B to take in tab A's sound switch");
+  assert.equal((await storedPrefs(b)).SoundStatus, 0);
+  await context.close();
+});
+
+test("a damaged stored copy is kept aside and the game starts from the defaults", async () => {
+  const context = await browser.newContext(phone);
+  await context.addInitScript((key) => {
+    if (!sessionStorage.getItem("seeded")) {
+      sessionStorage.setItem("seeded", "1");
+      localStorage.setItem(key, '{"LevelsUnlocked": 7,');
+    }
+  }, PREFS_ITEM);
+  const page = await context.newPage();
+  await openGame(page, url);
+  assert.equal((await state(page)).prefs.LevelsUnlocked, 1);
+  const kept = await page.evaluate((key) => {
+    const out = [];
+    for (let i = 0; i < localStorage.length; ++i) if (localStorage.key(i).startsWith(key + ".corrupt-")) out.push(localStorage.getItem(localStorage.key(i)));
+    return out;
+  }, PREFS_ITEM);
+  assert.deepEqual(kept, ['{"LevelsUnlocked": 7,']);
+  await context.close();
+});
+
+test("hiding the tab is the game's pause: reminders are scheduled and stored", async () => {
+  const { context, page } = await freshPage();
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  const s = await state(page);
+  const pending = JSON.stringify(s.reminders);
+  assert.match(pending, /Its time to escape!/);
+  const stored = await page.evaluate(() => localStorage.getItem("morvaths-maze/notifications.json") || "");
+  assert.match(stored, /Its time to escape!/, "the reminders outlive the tab");
+  await context.close();
+});
+
+test("a bad driver line through the hook is reported and the game runs on", async () => {
+  const { context, page } = await freshPage();
+  const cases = [
+    ["dance", /^line \d+: unknown command "dance"$/],
+    ["frames lots", /^line \d+: .*"lots"/],
+    ["swipe sideways", /^line \d+: /],
+  ];
+  for (const [line, expected] of cases) assert.match(await command(page, line), expected, line);
+  assert.equal((await state(page)).scene.length > 0, true, "print still answers");
+  await context.close();
+});
+
+test("links open in a new tab; the privacy page ships beside the game and the share offers the web address", async () => {
+  const { context, page } = await freshPage();
+  await page.evaluate(() => {
+    window.openedForTest = [];
+    window.open = (url, target, features) => {
+      window.openedForTest.push({ url, target, features });
+      return null;
+    };
+  });
+  await waitFor(async () => (await state(page)).scene === "MainMenu", "the main menu");
+  for (const line of ["press Settings Button", "press Privacy Button"]) assert.equal(await command(page, line), "", line);
+  const opened = await page.evaluate(() => window.openedForTest);
+  assert.equal(opened.length, 1);
+  assert.equal(opened[0].url, new URL("privacy.html", url).href, "linked relatively to the page");
+  assert.equal(opened[0].target, "_blank");
+  assert.match(opened[0].features, /noopener/);
+  const privacy = await page.request.get(opened[0].url);
+  assert.equal(privacy.status(), 200);
+  assert.match(await privacy.text(), /Privacy policy/);
+  assert.equal((await state(page)).constants.PRIVACY_POLICY_LINK, opened[0].url);
+  // No App Store id is set in the shipped page, so a share offers the game's own address.
+  await command(page, "press Settings Close");
+  await command(page, "press Share Button");
+  const texts = (await state(page)).ui.map((w) => w.text || "").join("\n");
+  assert.match(texts, new RegExp("Play the app on IOS/Android\\n\\n" + new URL("./", url).href.replace(/[.]/g, "\\.")));
+  await context.close();
+});
