@@ -9,7 +9,10 @@
 #                                                                it prints the new seeds for the table below
 #
 # Both replay every level in the game before writing it; a level that misses its targets is reported and
-# not written. Levels 1-5 are drawn by hand.
+# not written. Levels 1-5 are drawn by hand. The shipped set came from `--search 1500` (seed 1) over all
+# levels, then a second search of the levels it left unwritten (6, 7, 9, 25, 33: seed 2, 480 s) and a
+# third of level 6 with --avoid (seed 4, 150 s), each against the levels already written; 1500 steps a
+# climb, 10 threads.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 search=""
@@ -23,7 +26,7 @@ iterations=1500
 
 #  n  grid     floor  wall   exit   step par   slack traps pups light          seed       title
 levels=$(cat <<'EOF'
-6  grid6_6  wooden yellow door   1    5-7   3     1     0    0.9,0.95,1     0          Cornered. Morvath waits beside the quick way out
+6  grid6_6  wooden yellow door   1    5-7   3     1     0    0.9,0.95,1     3494651490a Cornered. Morvath waits beside the quick way out
 7  grid6_6  blue   orange stairs 2    5-7   3     1     0    1,0.9,0.8      159239193  Two steps. Morvath walks two cells a swipe now
 8  grid7_6  chess  brown  door   1    6-7   3     2     0    0.85,1,0.85    1798430855 The long hall
 9  grid7_6  wooden orange stairs 2    6-8   2     2     0    1,0.85,0.9     2670737534 The side way
@@ -74,7 +77,13 @@ while read -r n _ _ _ _ _ _ _ _ _ _ seed _; do
     status=1
     continue
   fi
-  "$levelcheck" generate --plan "$plan" --levels "$n" --level-seed "$seed" --iterations "$iterations" \
+  # A seed ending in "a" is a climb that kept away from the other levels' winning lines (--avoid).
+  avoid=()
+  if [ "${seed%a}" != "$seed" ]; then
+    seed="${seed%a}"
+    avoid=(--avoid)
+  fi
+  "$levelcheck" generate --plan "$plan" --levels "$n" --level-seed "$seed" --iterations "$iterations" "${avoid[@]}" \
     --out-dir "$here/assets/levels" || status=1
 done <<< "$levels"
 exit $status
