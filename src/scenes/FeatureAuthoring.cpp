@@ -128,7 +128,7 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
     player->banner = banner;
   }
 
-  auto* nav = aidsObj->AddComponent<FocusNavigator>();
+  auto* nav = (aids.navigation ? aids.navigation : aidsObj)->AddComponent<FocusNavigator>();
   nav->canvas = aids.canvas;
   nav->playArea = aids.playArea;
   if (aids.hero) nav->hero = aids.hero->GetComponent<PlayerController>();

@@ -95,7 +95,15 @@ void AdviceDisplay::Update() {
     movesAtHint_ = -1;
   }
 
+  // Nothing to look at while the hero slides (most frames of a turn).
+  if (hero && hero->isMove) {
+    checkedState_.reset();
+    Show(deadEndNotice, false);
+    HidePreview();
+    return;
+  }
   // Dead end: checked once per resting position.
+  advisor->Observe();
   const std::optional<PlayState> now = advisor->Now();
   if (!now) {
     checkedState_.reset();
@@ -104,9 +112,11 @@ void AdviceDisplay::Update() {
     checkedState_ = PositionKey(*now);
     bool deadEnd = false;
     if (PreferenceManager::GetDeadEndWarning() != 0 && now->movesLeft > 0) {
-      const PlayAdvisor::Advice a = advisor->Hint();
-      deadEnd = a.verdict == Verdict::undoHelps || a.verdict == Verdict::restartOnly;
-      if (deadEnd && deadEndText) deadEndText->SetText(AdviceText(static_cast<int>(a.verdict), std::nullopt));
+      if (!advisor->WinRemains()) {
+        const PlayAdvisor::Advice a = advisor->Hint();
+        deadEnd = a.verdict == Verdict::undoHelps || a.verdict == Verdict::restartOnly;
+        if (deadEnd && deadEndText) deadEndText->SetText(AdviceText(static_cast<int>(a.verdict), std::nullopt));
+      }
     }
     Show(deadEndNotice, deadEnd);
   }

@@ -4,8 +4,10 @@
 #include "core/Constants.h"
 #include "core/LevelModelScene.h"
 #include "core/LevelSpawner.h"
+#include "core/ReplayCode.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "player/PlayerController.h"
 
 namespace game {
 
@@ -19,6 +21,25 @@ std::string ScreenDirectionName(SwipeDirection direction) {
   return "up";
 }
 
+namespace {
+
+uint64_t PositionKey(const PlayState& s) { return s.Key() ^ (static_cast<uint64_t>(s.movesLeft) * 0x9E3779B97F4A7C15ull); }
+
+// What level start works out, kept for the run: a restart loads the same level again and again.
+struct LevelFacts {
+  std::optional<int> par;
+  bool solutionWins = false;
+};
+std::map<std::string, LevelFacts>& FactsCache() {
+  static std::map<std::string, LevelFacts> cache;
+  return cache;
+}
+std::string FactsKey(const ParsedLevel& level) {
+  return level.sourceName + "|" + std::to_string(ReplayCode::BoardFingerprint(level)) + "|" + SwipesText(level.solution);
+}
+
+}  // namespace
+
 PlayAdvisor* PlayAdvisor::Find() { return engine::FindObjectOfType<PlayAdvisor>(); }
 
 void PlayAdvisor::Start() {
@@ -26,13 +47,27 @@ void PlayAdvisor::Start() {
   base_ = std::make_unique<Variant>();
   base_->level = *spawner->level();
   base_->model = std::make_unique<LevelModel>(base_->level, ModelSettings{});
-  if (!spawner->levelData.par) {
-    const SearchResult r = ShortestWin(*base_->model, base_->model->Start());
-    if (r.won) {
-      spawner->levelData.par = static_cast<int>(r.solution.size());
-      engine::Log::Info("level " + std::to_string(Constants::CURRENT_LEVEL) + " has no par in its file; worked out: " +
-                        std::to_string(*spawner->levelData.par));
+  const std::string key = FactsKey(base_->level);
+  auto cached = FactsCache().find(key);
+  if (cached == FactsCache().end()) {
+    LevelFacts facts;
+    if (!base_->level.solution.empty()) {
+      const PlayOutcome o = Play(*base_->model, base_->level.solution);
+      facts.solutionWins = o.result.end == TurnEnd::won && o.swipe + 1 == base_->level.solution.size();
     }
+    if (!base_->level.data.par) {
+      const SearchResult r = ShortestWin(*base_->model, base_->model->Start());
+      if (r.won) facts.par = static_cast<int>(r.solution.size());
+    }
+    cached = FactsCache().emplace(key, facts).first;
+  }
+  // The authored solution is the first line remembered, when it wins in the model; it starts from the
+  // first resting position the scene shows (Observe).
+  seedSolution_ = cached->second.solutionWins;
+  if (!spawner->levelData.par && cached->second.par) {
+    spawner->levelData.par = cached->second.par;
+    engine::Log::Info("level " + std::to_string(Constants::CURRENT_LEVEL) + " has no par in its file; worked out: " +
+                      std::to_string(*spawner->levelData.par));
   }
 }
 
@@ -65,7 +100,7 @@ PlayAdvisor::Advice PlayAdvisor::Hint() {
   std::optional<PlayState> now = Now();
   if (!model || !now) return {};
   const int step = model->level().data.enemyMoveStep;
-  const auto key = std::make_pair(step, now->Key() ^ (static_cast<uint64_t>(now->movesLeft) * 0x9E3779B97F4A7C15ull));
+  const auto key = std::make_pair(step, PositionKey(*now));
   if (auto it = advice_.find(key); it != advice_.end()) return it->second;
   Advice a;
   const SearchResult r = ShortestWin(*model, *now);
@@ -73,6 +108,7 @@ PlayAdvisor::Advice PlayAdvisor::Hint() {
     a.verdict = Verdict::win;
     a.swipe = r.solution.front();
     a.swipesToWin = static_cast<int>(r.solution.size());
+    line_ = Line{step, key.second, r.solution};
   } else {
     // Undo gives no move back: a win from the start must fit in the moves now left.
     PlayState start = base_->model->Start();
@@ -81,6 +117,42 @@ PlayAdvisor::Advice PlayAdvisor::Hint() {
   }
   advice_[key] = a;
   return a;
+}
+
+bool PlayAdvisor::WinRemains() {
+  const LevelModel* model = ModelNow();
+  std::optional<PlayState> now = Now();
+  if (!model || !now) return true;
+  const int step = model->level().data.enemyMoveStep;
+  if (line_ && line_->step == step && line_->from == PositionKey(*now) && !line_->swipes.empty()) return true;
+  return Hint().verdict == Verdict::win;
+}
+
+void PlayAdvisor::Observe() {
+  const LevelModel* model = ModelNow();
+  std::optional<PlayState> now = Now();
+  if (!model || !now) return;
+  const auto here = std::make_pair(model->level().data.enemyMoveStep, PositionKey(*now));
+  if (lastRest_ == here) return;
+  if (seedSolution_) {
+    seedSolution_ = false;
+    if (!lastRest_) line_ = Line{base_->level.data.enemyMoveStep, here.second, base_->level.solution};
+  }
+  // The swipe just made, if it was the remembered line's first: the rest of the line starts here.
+  const auto* hero = engine::FindObjectOfType<PlayerController>();
+  const std::optional<SwipeDirection> made = hero ? ParseSwipeDirection(hero->currentDirection) : std::nullopt;
+  const bool onLine = lastRest_ && line_ && line_->step == lastRest_->first && line_->from == lastRest_->second &&
+                      line_->step == here.first;
+  if (onLine && lastMoves_ == now->movesLeft && lastCells_ == std::make_pair(now->hero, now->chaser)) {
+    // No swipe since: the same turn still settling (a path answer, the last fraction of a step).
+    line_->from = here.second;
+  } else if (onLine && lastMoves_ == now->movesLeft + 1 && !line_->swipes.empty() && made == line_->swipes.front()) {
+    line_->swipes.erase(line_->swipes.begin());
+    line_->from = here.second;
+  }
+  lastRest_ = here;
+  lastMoves_ = now->movesLeft;
+  lastCells_ = std::make_pair(now->hero, now->chaser);
 }
 
 std::optional<TurnResult> PlayAdvisor::Preview(SwipeDirection direction) {

@@ -13,6 +13,12 @@
 // — included, since they are moves the player may make). With no win left it says so, and says whether
 // a win remains from the level's start with the moves now left (then undo helps; else only a restart
 // does). Answers are kept per position, so asking again costs nothing.
+//
+// Whether a win remains is asked after every turn (the dead-end notice), so it is kept cheap: the
+// advisor remembers one winning line and the position it starts from — the level's authored solution
+// at first, then the line of the last search. The model being exact, a player who makes the line's
+// first swipe stands where the rest of the line starts, and a win still remains without a search. Only
+// a step off the line costs a search.
 #pragma once
 
 #include <map>
@@ -49,6 +55,10 @@ class PlayAdvisor : public engine::Component {
   std::optional<PlayState> Now() const;
   // Advice for the position now.
   Advice Hint();
+  // Whether a win remains from the position now (true while a turn is under way: nothing to say yet).
+  bool WinRemains();
+  // Follows the player along the remembered line: called with each new resting position.
+  void Observe();
   // What swiping `direction` from the position now does; nothing while a turn is under way.
   std::optional<TurnResult> Preview(SwipeDirection direction);
   // The model of the level with the chaser's step as it is now (slowed or frozen), waits allowed.
@@ -64,6 +74,16 @@ class PlayAdvisor : public engine::Component {
   std::unique_ptr<Variant> base_;
   std::map<int, std::unique_ptr<Variant>> variants_;
   std::map<std::pair<int, uint64_t>, Advice> advice_;  // (step, key ^ moves) → advice
+  struct Line {
+    int step = 0;
+    uint64_t from = 0;  // the position it starts from
+    std::vector<SwipeDirection> swipes;
+  };
+  std::optional<Line> line_;
+  std::optional<std::pair<int, uint64_t>> lastRest_;
+  bool seedSolution_ = false;
+  int lastMoves_ = -1;
+  std::pair<engine::GridIndex, engine::GridIndex> lastCells_{};
 };
 
 // "up", "down", "left" or "right": the driver's (and the screen's) name of a board direction.
