@@ -9,6 +9,7 @@
 //   PathSearch_AStar/<side>   one iteration = every pair of the board searched by A*
 //   PathSearch_Bfs/<side>     the same pairs searched by BFS
 //   PathSearch_Ratio/<side>   both in one loop; counter astar_over_bfs is A* time divided by BFS time
+//   PathSearch_RatioMaze/<side>  the same on a maze (corridors one cell wide)
 //   PathGrid_Requests9        one deterministic FindPath + Upkeep round trip per pair on the 9 x 9 board
 #include <benchmark/benchmark.h>
 
@@ -89,6 +90,44 @@ const BenchBoard& Board(int side) {
   return board;
 }
 
+// A maze of the same side: corridors carved by a seeded depth-first walk between the cells at odd
+// coordinates, so routes wind and both searches visit most of the board.
+const BenchBoard& Maze(int side) {
+  static BenchBoard mazes[2];
+  BenchBoard& board = mazes[side == 9 ? 0 : 1];
+  if (!board.pairs.empty()) return board;
+  RandomStream random(side == 9 ? 90u : 640u);
+  board.snapshot.width = board.snapshot.height = side;
+  board.snapshot.cells.assign(static_cast<size_t>(side * side), SnapshotCell{0, false, true});
+  auto open = [&](int x, int y) { board.snapshot.cells[static_cast<size_t>(y * side + x)].walkable = true; };
+  std::vector<GridIndex> stack{GridIndex(1, 1)};
+  open(1, 1);
+  while (!stack.empty()) {
+    const GridIndex at = stack.back();
+    std::vector<GridIndex> ways;
+    for (auto [dx, dy] : {std::pair{2, 0}, std::pair{-2, 0}, std::pair{0, 2}, std::pair{0, -2}}) {
+      const GridIndex to(at.x + dx, at.y + dy);
+      if (to.x > 0 && to.y > 0 && to.x < side - 1 && to.y < side - 1 && !board.snapshot.At(to).walkable) ways.push_back(to);
+    }
+    if (ways.empty()) {
+      stack.pop_back();
+      continue;
+    }
+    const GridIndex to = ways[static_cast<size_t>(random.Range(0, static_cast<int>(ways.size())))];
+    open((at.x + to.x) / 2, (at.y + to.y) / 2);
+    open(to.x, to.y);
+    stack.push_back(to);
+  }
+  BreadthFirst bfs;
+  std::vector<GridIndex> route;
+  while (board.pairs.size() < 32) {
+    const GridIndex start(random.Range(0, side), random.Range(0, side)), goal(random.Range(0, side), random.Range(0, side));
+    if (start == goal || !board.snapshot.At(start).walkable || !bfs.Search(board.snapshot, start, goal, route)) continue;
+    board.pairs.emplace_back(start, goal);
+  }
+  return board;
+}
+
 void PathSearch_AStar(benchmark::State& state) {
   const BenchBoard& board = Board(static_cast<int>(state.range(0)));
   PathSearch search;
@@ -117,8 +156,7 @@ void PathSearch_Bfs(benchmark::State& state) {
 }
 BENCHMARK(PathSearch_Bfs)->Arg(9)->Arg(64);
 
-void PathSearch_Ratio(benchmark::State& state) {
-  const BenchBoard& board = Board(static_cast<int>(state.range(0)));
+void RatioOn(benchmark::State& state, const BenchBoard& board) {
   PathSearch search;
   BreadthFirst bfs;
   std::vector<GridIndex> route;
@@ -138,7 +176,10 @@ void PathSearch_Ratio(benchmark::State& state) {
   state.counters["astar_over_bfs"] =
       bfsTime.count() > 0 ? static_cast<double>(astarTime.count()) / static_cast<double>(bfsTime.count()) : 0.0;
 }
+void PathSearch_Ratio(benchmark::State& state) { RatioOn(state, Board(static_cast<int>(state.range(0)))); }
 BENCHMARK(PathSearch_Ratio)->Arg(9)->Arg(64);
+void PathSearch_RatioMaze(benchmark::State& state) { RatioOn(state, Maze(static_cast<int>(state.range(0)))); }
+BENCHMARK(PathSearch_RatioMaze)->Arg(9)->Arg(63);
 
 void PathGrid_Requests9(benchmark::State& state) {
   const BenchBoard& board = Board(9);

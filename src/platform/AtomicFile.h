@@ -4,6 +4,7 @@
 // one; at worst a stray temporary file stays behind, which readers ignore.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,13 @@ struct AtomicWriteResult {
 };
 
 AtomicWriteResult WriteFileAtomically(const std::filesystem::path& file, std::string_view text);
+
+// How old a temporary file must be before a tidy-up may take it for abandoned.
+inline constexpr std::chrono::seconds kAbandonedTemporaryAge{30};
+// True when `temporary` (a "<file>.tmp-XXXXXX" left in the folder) has no live writer: it is older than
+// kAbandonedTemporaryAge and nobody holds its lock. A writer locks its temporary file from creation until
+// the rename, so a second copy of the game starting while the first saves never removes it.
+bool IsAbandonedTemporary(const std::filesystem::path& temporary);
 
 // The folder a file lives in ("." for a bare name).
 std::filesystem::path FolderOf(const std::filesystem::path& file);

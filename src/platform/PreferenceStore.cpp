@@ -292,6 +292,38 @@ std::string FormatPreferenceText(const PreferenceMap& values) {
 
 namespace {
 
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing past U+10FFFF.
+bool IsValidUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t length = 0;
+    uint32_t code = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      length = 2, code = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      length = 3, code = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      length = 4, code = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const unsigned char d = static_cast<unsigned char>(text[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      code = (code << 6) | (d & 0x3F);
+    }
+    const uint32_t smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
@@ -343,6 +375,14 @@ PreferenceMap FilePreferenceBackend::Load() {
   // No file (or no folder) yet: a fresh install, every default applies. An unusable folder shows when
   // the first save fails.
   if (readError == ENOENT || readError == ENOTDIR) return {};
+  if (readError == EACCES || readError == EPERM) {
+    // Not damaged, only out of reach: keep it exactly as it is, and do not save over it this run (a save
+    // would replace the progress it holds with the defaults).
+    savingBlocked_ = true;
+    Log::Error("Preferences file " + Quoted(file_) + " cannot be read (" + ErrnoText(readError) +
+               "); it is kept as it is, the defaults apply for this run and nothing is saved over it");
+    return {};
+  }
   if (readError != 0) {
     SetAside(readError == EFBIG ? "larger than " + std::to_string(kMaximumFileSize) + " bytes"
                                 : "cannot be read: " + ErrnoText(readError));
@@ -354,11 +394,20 @@ PreferenceMap FilePreferenceBackend::Load() {
     SetAside(parseError);
     return {};
   }
+  // A key that is not UTF-8 is not one of ours: it is dropped (the next save leaves it out), the rest kept.
+  for (auto it = values->begin(); it != values->end();) {
+    if (IsValidUtf8(it->first)) {
+      ++it;
+      continue;
+    }
+    Log::Error("Preferences file " + Quoted(file_) + ": a key that is not UTF-8 text is ignored and will not be written back");
+    it = values->erase(it);
+  }
   return std::move(*values);
 }
 
 // A writer killed between creating its temporary file and renaming it leaves the file behind; it is
-// never read, only removed here.
+// never read, only removed here, once it is old and unlocked (IsAbandonedTemporary).
 void FilePreferenceBackend::RemoveStaleTemporaryFiles() const {
   const std::string prefix = file_.filename().string() + ".tmp-";
   std::error_code error;
@@ -366,7 +415,8 @@ void FilePreferenceBackend::RemoveStaleTemporaryFiles() const {
   if (error) return;
   for (const auto& entry : it) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind(prefix, 0) == 0 && entry.is_regular_file(error)) {
+    // Only one whose writer is gone: another copy of the game may be saving into this folder right now.
+    if (name.rfind(prefix, 0) == 0 && entry.is_regular_file(error) && IsAbandonedTemporary(entry.path())) {
       std::filesystem::remove(entry.path(), error);
     }
   }
@@ -451,6 +501,10 @@ int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
+  if (!IsValidUtf8(key)) {
+    Log::Error("PreferenceStore::SetInt: the key is not UTF-8 text; the value is not stored");
+    return;
+  }
   const auto it = values_.find(key);
   if (it == values_.end()) {
     values_.emplace(std::string(key), value);

@@ -121,6 +121,10 @@ void Hero(std::vector<RigPart>& parts, const Body& b, Color base) {
   auto add = [&](const char* mesh, const Mat4& local, Color c) { parts.push_back({mesh, b.root * local, c}); };
   add("cube", Limb({-0.09f, 0.45f, 0}, 0.44f, 0.12f, b.legSwing, 0, -1), trousers);
   add("cube", Limb({0.09f, 0.45f, 0}, 0.44f, 0.12f, -b.legSwing, 0, 1), trousers);
+  // Shoes, longer forwards than back.
+  const Color shoe{0.95f, 0.95f, 0.95f, 1};
+  add("cube", Limb({-0.09f, 0.45f, 0}, 0.44f, 0.12f, b.legSwing, 0, -1) * Mat4::Trs({0, -0.5f, 0.35f}, Quat::Identity(), {1.1f, 0.15f, 1.7f}), shoe);
+  add("cube", Limb({0.09f, 0.45f, 0}, 0.44f, 0.12f, -b.legSwing, 0, 1) * Mat4::Trs({0, -0.5f, 0.35f}, Quat::Identity(), {1.1f, 0.15f, 1.7f}), shoe);
   add("cube", Mat4::Trs({0, 0.64f, 0}, Quat::Identity(), {0.32f, 0.4f, 0.2f}), shirt);
   const float raise = b.armRaise;
   add("cube", Limb({-0.2f, 0.82f, 0}, 0.36f, 0.09f, b.armSwing + b.armForward, raise, -1), shirt);
@@ -128,6 +132,11 @@ void Hero(std::vector<RigPart>& parts, const Body& b, Color base) {
   Mat4 head = Mat4::Trs({0, 0.86f, 0}, Quat::Euler(b.headTilt, 0, 0), {1, 1, 1});
   add("sphere", head * Mat4::Trs({0, 0.16f, 0}, Quat::Identity(), {0.28f, 0.28f, 0.28f}), skin);
   add("sphere", head * Mat4::Trs({0, 0.24f, -0.02f}, Quat::Identity(), {0.29f, 0.16f, 0.28f}), hair);
+  // A red cap whose brim points the way the hero faces: from the camera high above, the brim and the
+  // shoes are what show the facing at a glance.
+  const Color cap = Tint({0.9f, 0.2f, 0.15f, 1}, b.tintColor, b.tint);
+  add("sphere", head * Mat4::Trs({0, 0.27f, -0.01f}, Quat::Identity(), {0.27f, 0.13f, 0.27f}), cap);
+  add("cube", head * Mat4::Trs({0, 0.26f, 0.16f}, Quat::Identity(), {0.22f, 0.03f, 0.16f}), Shade(cap, 0.8f));
   add("sphere", head * Mat4::Trs({-0.055f, 0.18f, 0.125f}, Quat::Identity(), {0.05f, 0.06f, 0.03f}), {0.1f, 0.1f, 0.15f, 1});
   add("sphere", head * Mat4::Trs({0.055f, 0.18f, 0.125f}, Quat::Identity(), {0.05f, 0.06f, 0.03f}), {0.1f, 0.1f, 0.15f, 1});
   add("sphere", head * Mat4::Trs({0, 0.13f, 0.14f}, Quat::Identity(), {0.04f, 0.04f, 0.05f}), Shade(skin, 0.85f));

@@ -432,6 +432,12 @@ void SceneRenderer::Render(int width, int height) {
       float radius;
     };
     std::vector<Shadow> shadows;
+    // Blocks cast a soft square shadow a little way from the light, so the board reads in depth.
+    struct BoxShadow {
+      Vec3 centre;
+      float half;
+    };
+    std::vector<BoxShadow> boxShadows;
     std::vector<const engine::ParticleSystem*> systems;
 
     auto addMesh = [&](const std::string& meshName, const Mat4& model, const engine::Material* m, Color colorOverride,
@@ -479,6 +485,14 @@ void SceneRenderer::Render(int width, int height) {
             }
           } else if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(comp)) {
             addMesh(mesh->mesh, Mat4::Trs(obj->position(), obj->rotation(), obj->lossyScale()), mesh->material().get(), {}, false);
+            if (mesh->mesh == "block") {
+              const Vec3 s = obj->lossyScale();
+              const Vec3 base = obj->position() - Vec3{0, s.y / 2, 0};
+              // Pushed away from the light by a share of the block's height.
+              Vec3 away{light.direction.x, 0, light.direction.z};
+              away = away.Length() > 1e-4f ? away.Normalized() * (0.35f * s.y) : Vec3{};
+              boxShadows.push_back({base + away, 0.62f * std::max(s.x, s.z)});
+            }
           } else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(comp)) {
             const Quat q = obj->rotation();
             const Vec3 s = obj->lossyScale();
@@ -548,6 +562,12 @@ void SceneRenderer::Render(int width, int height) {
       r.UseFlatTexture(q.texture);
       r.Quad(q.corners[0], q.corners[1], q.corners[2], q.corners[3], 0, 0, 1, 1, q.color);
       ++stats_.spriteQuads;
+    }
+    r.UseFlatTexture(r.Texture("boxShadow"));
+    for (const BoxShadow& b : boxShadows) {
+      const Vec3 c = b.centre + Vec3{0, 0.01f, 0};
+      const float k = b.half;
+      r.Quad(c + Vec3{-k, 0, -k}, c + Vec3{k, 0, -k}, c + Vec3{k, 0, k}, c + Vec3{-k, 0, k}, 0, 0, 1, 1, {0, 0, 0, 0.4f});
     }
     r.UseFlatTexture(r.Texture("shadow"));
     for (const Shadow& s : shadows) {

@@ -187,6 +187,11 @@ TextureData BuildTexture(std::string_view name, bool* known) {
       float r = std::sqrt(u * u + v * v);
       return (1 - r) * (1 - r) * 1.6f;
     });
+  // The soft shadow a block casts on the floor: a rounded square fading out at its rim.
+  if (name == "boxShadow") return Shape([](float u, float v) {
+      float d = RoundedBox(u, v, 0.8f, 0.3f);
+      return std::clamp(0.5f - d * 2.5f, 0.0f, 1.0f);
+    });
   if (name == "particle") return Shape([](float u, float v) {
       float r = std::sqrt(u * u + v * v);
       return 1 - r * r;

@@ -81,7 +81,7 @@ class LevelTileLook : public engine::Component {
     }
   }
 
-  static constexpr Color kDoneColor{0.12f, 0.45f, 0.26f, 1};    // white on it 5.9 : 1
+  static constexpr Color kDoneColor{0.08f, 0.36f, 0.2f, 1};  // white on it 8 : 1, the stars' gold 5.8 : 1
   static constexpr Color kLockedColor{0.22f, 0.24f, 0.31f, 1};  // the lock drawn light on it
 };
 

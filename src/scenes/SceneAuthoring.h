@@ -21,7 +21,7 @@ namespace game::authoring {
 // of the buttons, dark green numbers on the light plate of the moves display.
 inline constexpr engine::Color kButtonColor{0.77f, 0.29f, 0.04f, 1};       // #C54A0A, white on it 4.9 : 1
 inline constexpr engine::Color kPlateColor{0.97f, 0.96f, 0.90f, 1};        // the moves plate, off-white
-inline constexpr engine::Color kBarColor{0.07f, 0.09f, 0.16f, 0.92f};      // the HUD's top and bottom bars
+inline constexpr engine::Color kBarColor{0.03f, 0.04f, 0.08f, 1};         // the HUD's bars; the countdown's red on it 5 : 1
 inline constexpr engine::Color kReasonColor{1.0f, 0.62f, 0.55f, 1};        // why a level was lost
 
 // A widget placed by its anchor point (0..1 of the parent), size and offset, in canvas units.

@@ -36,10 +36,12 @@ void TransitionScale1::startTween() {
 void TransitionScale1::OnDisable() {
   StopOwnTween();
   isRunning_ = false;
-  // The return always follows the time scale, whatever the pulse did.
+  // The return always follows the time scale, whatever the pulse did, and plays once with the pulse's
+  // curve: it must settle at `from` within kReturnSeconds. Repeating it in the pulse's loop mode would
+  // bounce the object between `from` and wherever it stood when disabled, for as long as it stays off.
   tween_ = engine::Tween::Scale(gameObject(), from, kReturnSeconds)
                .SetEase(easing)
-               .SetLoop(Looptype, LoopCount(Looptype))
+               .SetLoop(engine::LoopType::None, 0)
                .SetIgnoreTimeScale(false);
 }
 

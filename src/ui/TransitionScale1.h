@@ -9,10 +9,9 @@
 // time scale. Starting a pulse replaces the one this component started before (the countdown restarts
 // its pulse every second), never other tweens of the object.
 //
-// Disabling stops the pulse and eases the scale back to `from` in 0.1 s of game time, with the same curve
-// and the same loop mode. With a looping mode that return keeps repeating from wherever it began, so a
-// caller that wants the object to stand still at once also sets its scale to `from` right after
-// disabling (the HUD does): the return then starts from `from` and nothing visibly moves.
+// Disabling stops the pulse and eases the scale back to `from` in 0.1 s of game time, with the same
+// curve, once: whatever the pulse's loop mode, the object then stands still at `from`. A caller that
+// wants it there at once also sets its scale to `from` right after disabling (the HUD does).
 #pragma once
 
 #include <functional>

@@ -18,6 +18,7 @@
 #include "render/CharacterRig.h"
 #include "render/Font.h"
 #include "render/Meshes.h"
+#include "render/RendererInfo.h"
 #include "render/SceneRenderer.h"
 #include "render/Textures.h"
 #include "support/EngineFixture.h"
@@ -320,3 +321,26 @@ TEST_F(CameraView, APointAheadLandsInTheMiddleAndOneBehindNowhere) {
 }
 
 }  // namespace
+
+TEST(RendererInfo, SoftwareRenderersGetNoMultisamplingAndGpusGetFour) {
+  struct Case {
+    const char* name;
+    bool software;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa X11 swrast", true},
+      {"Software Rasterizer", true},
+      {"Google SwiftShader", true},
+      {"GDI Generic", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+      {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(render::IsSoftwareRenderer(c.name), c.software) << c.name;
+    EXPECT_EQ(render::MultisampleSamplesFor(c.name), c.software ? 0 : 4) << c.name;
+  }
+}

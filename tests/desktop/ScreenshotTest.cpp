@@ -173,6 +173,14 @@ TEST_F(ScreenshotTest, LevelOneShowsFloorWallsAndCharactersInDistinctColours) {
   EXPECT_GT(seen, 0) << "neither character stands inside the camera's view of level 1";
 }
 
+TEST_F(ScreenshotTest, UnderXvfbTheSoftwareRendererDrawsWithoutMultisampling) {
+  const fs::path png = dir_ / "plain.png";
+  ASSERT_EQ(RunWindow("level 1\nframes 2\n", "", png), 0) << log_;
+  // Xvfb's GL is Mesa's llvmpipe (or softpipe): every sample would be drawn on the CPU.
+  EXPECT_NE(log_.find("is a software renderer: multisampling off"), std::string::npos) << log_;
+  ExpectNotBlank(Load(png));
+}
+
 TEST_F(ScreenshotTest, TheMainMenuIsDrawn) {
   const fs::path png = dir_ / "menu.png";
   ASSERT_EQ(RunWindow("scene MainMenu\nframes 60\n", "", png), 0) << log_;

@@ -227,6 +227,27 @@ TEST_F(TransitionScale1Test, RescueButtonSwitchedOffStandsStillAtFrom) {
   }
 }
 
+TEST_F(TransitionScale1Test, TheReturnSettlesAtFromWhateverTheLoopMode) {
+  // Disabled mid-pulse and left alone: the 0.1 s return plays once, ends at `from` and nothing moves
+  // the object afterwards — a looping return would bounce between `from` and where it began for ever.
+  for (LoopType mode : {LoopType::None, LoopType::Loop, LoopType::PingPong}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    testing_support::FreshGame();
+    engine::InstallEngineSystems();
+    LoadPulse([&](TransitionScale1& p) { p.Looptype = mode; });
+    RunFor(0.4);
+    ASSERT_GT(scale(), 1.1f);
+    pulse->SetEnabled(false);
+    RunFor(0.1);
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+    EXPECT_EQ(pulse->currentTween(), 0u) << "the return is over";
+    for (int i = 0; i < 40; ++i) {
+      Frame();
+      ASSERT_FLOAT_EQ(scale(), 1.0f) << "frame " << i;
+    }
+  }
+}
+
 TEST_F(TransitionScale1Test, ReenablingStartsThePulseAgain) {
   LoadPulse([](TransitionScale1& p) { p.Looptype = LoopType::PingPong; });
   RunFor(0.5);

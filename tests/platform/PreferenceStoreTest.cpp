@@ -7,6 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +38,11 @@ std::string ReadFile(const fs::path& file) {
 void WriteFile(const fs::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+// Makes `file` look an hour old.
+void Age(const fs::path& file) {
+  fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 // The names in `folder` that start with `prefix`.
@@ -237,13 +246,107 @@ TEST_F(PreferenceStoreTest, LeftoverTemporaryFilesAreRemovedAndNeverRead) {
   WriteFile(File(), "{\"LevelsUnlocked\": 4}");
   const fs::path leftover = folder_.Path() / "preferences.json.tmp-Ab12Cd";
   WriteFile(leftover, "{\"LevelsUnlocked\": 35}");
+  Age(leftover);
+  // One as fresh as a save in progress stays, whoever made it: it may be another copy's.
+  const fs::path fresh = folder_.Path() / "preferences.json.tmp-Ef34Gh";
+  WriteFile(fresh, "{\"LevelsUnlocked\": 35}");
   const fs::path unrelated = folder_.Path() / "notifications.json.tmp-Ab12Cd";
   WriteFile(unrelated, "{}");
   PreferenceStore store;
   store.Open(File());
   EXPECT_EQ(store.GetInt("LevelsUnlocked", 1), 4);
   EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(fs::exists(fresh));
   EXPECT_TRUE(fs::exists(unrelated));
+}
+
+// A second copy of the game starting again and again on the same folder (each start tidies the folder)
+// while the first saves: every save of the first goes through, and the file is whole at the end.
+TEST_F(PreferenceStoreTest, ASecondCopyStartingRepeatedlyNeverBreaksTheFirstCopysSaves) {
+  {
+    PreferenceStore first;
+    first.Open(File());
+    first.SetInt("LevelsUnlocked", 1);
+  }
+  int stopPipe[2];
+  ASSERT_EQ(::pipe(stopPipe), 0);
+  const pid_t second = ::fork();
+  ASSERT_GE(second, 0);
+  if (second == 0) {
+    ::close(stopPipe[1]);
+    ::alarm(60);
+    ::fcntl(stopPipe[0], F_SETFL, O_NONBLOCK);
+    for (char c = 0; ::read(stopPipe[0], &c, 1) != 1;) {
+      FilePreferenceBackend starting(File());
+      starting.Load();
+    }
+    ::_exit(0);
+  }
+  ::close(stopPipe[0]);
+  PreferenceStore first;
+  first.Open(File());
+  int failed = 0;
+  constexpr int kSaves = 1500;
+  for (int i = 0; i < kSaves; ++i) {
+    first.SetInt("LevelsUnlocked", i % 35 + 1);
+    if (!first.LastSaveSucceeded()) ++failed;
+  }
+  ASSERT_EQ(::write(stopPipe[1], "x", 1), 1);
+  ::close(stopPipe[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(second, &status, 0), second);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(failed, 0) << "saves lost while the second copy started";
+  std::string error;
+  const std::optional<PreferenceMap> left = ParsePreferenceText(ReadFile(File()), &error);
+  ASSERT_TRUE(left.has_value()) << error;
+  EXPECT_EQ(left->at("LevelsUnlocked"), (kSaves - 1) % 35 + 1);
+}
+
+// A file the game may not read is not damaged: it stays where it is, untouched, nothing is saved over
+// it, and the log says why. (Run as an unprivileged user: root reads every file.)
+TEST_F(PreferenceStoreTest, AFileThatMayNotBeReadIsKeptAndNeverSavedOver) {
+  WriteFile(File(), "{\"LevelsUnlocked\": 17}");
+  ASSERT_EQ(::chmod(File().c_str(), 0), 0);
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 0777), 0);
+  const pid_t reader = ::fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    std::vector<std::string> lines;
+    Log::SetSink([&lines](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    PreferenceStore store;
+    store.Open(File());
+    if (store.GetInt("LevelsUnlocked", 1) != 1) ::_exit(11);  // defaults for this run
+    store.SetInt("LevelsUnlocked", 2);
+    if (store.LastSaveSucceeded()) ::_exit(12);  // never saved over the file
+    if (lines.empty() || lines[0].find("cannot be read") == std::string::npos ||
+        lines[0].find("kept as it is") == std::string::npos)
+      ::_exit(13);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "reader status " << status;
+  ASSERT_EQ(::chmod(File().c_str(), 0600), 0);
+  EXPECT_EQ(ReadFile(File()), "{\"LevelsUnlocked\": 17}") << "the file is untouched";
+  EXPECT_TRUE(EntriesStartingWith(folder_.Path(), "preferences.json.corrupt-").empty()) << "not taken for corrupt";
+}
+
+TEST_F(PreferenceStoreTest, AKeyThatIsNotUtf8IsRefusedAndNeverWrittenBack) {
+  WriteFile(File(), "{\"LevelsUnlocked\": 9, \"bad\xC3\x28key\": 1}");
+  LogCapture log;
+  PreferenceStore store;
+  store.Open(File());
+  EXPECT_EQ(store.GetInt("LevelsUnlocked", 1), 9) << "the rest of the file is kept";
+  EXPECT_EQ(store.Values().size(), 1u);
+  store.SetInt("also\xFF" "bad", 3);
+  EXPECT_FALSE(store.HasKey("also\xFF" "bad"));
+  store.SetInt("MusicStatus", 0);
+  const std::string text = ReadFile(File());
+  EXPECT_EQ(text.find("bad"), std::string::npos) << text;
+  EXPECT_NE(text.find("MusicStatus"), std::string::npos) << text;
+  EXPECT_GE(log.Lines().size(), 2u);
 }
 
 std::string KeyName(int k) { return "key" + std::string(k < 10 ? "0" : "") + std::to_string(k); }
@@ -320,6 +423,8 @@ TEST_F(PreferenceStoreTest, AWriterKilledMidSaveLeavesTheOldOrTheNewValueOfEvery
     }
     lastNewest = newest;
 
+    // A killed writer's temporary file is taken for abandoned once it is old and unlocked.
+    for (const fs::path& leftover : EntriesStartingWith(folder_.Path(), "preferences.json.tmp-")) Age(leftover);
     LogCapture log;
     PreferenceStore reopened;
     reopened.Open(File());

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "chaser/EnemyBehavior.h"
+#include "platform/GameObject.h"
+#include "ui/TransitionScale1.h"
 #include "scenes/RescueFixture.h"
 
 namespace game {
@@ -63,6 +65,40 @@ TEST_F(RescuePowerTest, RewardedFreezeAndSlowAreGrantedOnlyWhenTheRewardArrives)
     EXPECT_EQ(c.granted(), c.grants);
     Wait(5);
     EXPECT_FALSE(RescueButtonsShown()) << "the buttons stay hidden either way";
+  }
+}
+
+// A granted freeze switches the buttons' attention pulse off. With no further advert to announce, both
+// buttons are back at their rest scale within 0.1 s of game time and stand still there, also once the
+// freeze is over and the buttons are shown again.
+TEST_F(RescuePowerTest, APulseSwitchedOffByAGrantedFreezeSettlesAtItsRestScale) {
+  Play(16);
+  Stock(AdTypes::Interstitial);
+  UIManager& hud = Hud();
+  ASSERT_TRUE(hud.freezeScale->enabled()) << "an advert was announced: the pulse is on";
+  Frames(20);  // well into a pulse
+  Press("Freeze Button");
+  UntilTheAdvertRunsOut();
+  ASSERT_TRUE(Frozen());
+  Wait(0.1);
+  auto expectAtRest = [&](const char* when) {
+    for (const engine::Ref<TransitionScale1>& pulse : {hud.freezeScale, hud.slowScale}) {
+      const engine::Vec3 scale = pulse->gameObject()->localScale();
+      EXPECT_NEAR(scale.x, pulse->from.x, 1e-4) << when << ", " << pulse->gameObject()->name();
+      EXPECT_NEAR(scale.y, pulse->from.y, 1e-4) << when << ", " << pulse->gameObject()->name();
+      EXPECT_EQ(pulse->currentTween(), 0u) << when << ": nothing moves the button any more";
+    }
+  };
+  for (int i = 0; i < 30; ++i) {
+    expectAtRest("during the freeze");
+    Frames(1);
+  }
+  Wait(30.5);
+  ASSERT_FALSE(Frozen());
+  ASSERT_TRUE(RescueButtonsShown());
+  for (int i = 0; i < 30; ++i) {
+    expectAtRest("after the freeze");
+    Frames(1);
   }
 }
 

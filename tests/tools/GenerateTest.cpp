@@ -144,7 +144,7 @@ TEST(GenerateClimb, ASeedGivesTheSameBoardAndItsFileAgreesWithTheChecker) {
   EXPECT_TRUE(f.authoredWins) << f.authoredFault;
   EXPECT_EQ(f.par, a.figures.states.par);
   EXPECT_EQ(f.freePar, a.figures.freePar);
-  const BoardFigures again = MeasureBoard(level, plan.slack, plan.parMax + 3);
+  const BoardFigures again = MeasureBoard(level, plan.slack, plan.parMax + 1);
   EXPECT_EQ(again.states.restingStates, a.figures.states.restingStates);
   EXPECT_EQ(again.states.deadEnds, a.figures.states.deadEnds);
 }

@@ -187,3 +187,57 @@ test("links open in a new tab; the privacy page ships beside the game and the sh
   assert.match(texts, new RegExp("Play the app on IOS/Android\\n\\n" + new URL("./", url).href.replace(/[.]/g, "\\.")));
   await context.close();
 });
+
+test("due reminders are shown through the Notification API where the player allowed it, else listed", async () => {
+  // Loopback pages are secure contexts; the permission is given or refused per case.
+  for (const permission of ["granted", "denied"]) {
+    const { context, page } = await freshPage();
+    await page.evaluate((p) => {
+      window.shownForTest = [];
+      const Recording = function (title, options) {
+        window.shownForTest.push({ title, body: options.body });
+      };
+      Recording.permission = p;
+      Recording.requestPermission = () => Promise.resolve(p);
+      window.Notification = Recording;
+    }, permission);
+    const logged = [];
+    page.on("console", (m) => logged.push(m.text()));
+    for (const line of ["app pause", "app clock 90000", "frames 3"]) assert.doesNotMatch(await command(page, line), /^line /, line);
+    const shown = await page.evaluate(() => window.shownForTest);
+    if (permission === "granted") {
+      assert.deepEqual(shown, [{ title: "Morvath's Maze", body: "Its time to escape!" }]);
+    } else {
+      assert.deepEqual(shown, []);
+      assert.ok(logged.some((l) => l.includes("Its time to escape!")), "listed in the log instead");
+    }
+    await context.close();
+  }
+});
+
+test("sound starts with the first key or touch, not before", async () => {
+  for (const gesture of ["key", "touch"]) {
+    const context = await browser.newContext(phone);
+    await context.addInitScript(() => {
+      window.audioContextsForTest = 0;
+      for (const name of ["AudioContext", "webkitAudioContext"]) {
+        const Original = window[name];
+        if (!Original) continue;
+        window[name] = class extends Original {
+          constructor(...args) {
+            super(...args);
+            window.audioContextsForTest++;
+          }
+        };
+      }
+    });
+    const page = await context.newPage();
+    await openGame(page, url);
+    await page.waitForTimeout(200);
+    assert.equal(await page.evaluate(() => window.audioContextsForTest), 0, "no sound device before the player does anything");
+    if (gesture === "key") await page.keyboard.press("ArrowUp");
+    else await page.touchscreen.tap(195, 700);
+    await waitFor(async () => (await page.evaluate(() => window.audioContextsForTest)) === 1, `the sound device after the first ${gesture}`);
+    await context.close();
+  }
+});

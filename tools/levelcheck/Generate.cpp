@@ -59,6 +59,7 @@ class Draft {
     level_.chaserCell = Place(CellKind::chaserStart);
     for (int i = 0; i < plan.traps; ++i) Place(CellKind::trap);
     Face();
+    Complete();
   }
 
   ParsedLevel& level() { return level_; }
@@ -100,10 +101,12 @@ class Draft {
       }
     }
     Face();
+    Complete();
   }
 
   void AddPowerUps(int count) {
     for (int i = 0; i < count; ++i) Place(CellKind::powerUpPoint, false);
+    Complete();
   }
 
  private:
@@ -161,6 +164,34 @@ class Draft {
     else level_.chaserFacing = dy > 0 ? SwipeDirection::forward : SwipeDirection::backward;
   }
 
+  // What the loader derives from a drawing (the placed elements with their world positions and facings,
+  // the start marks, the power-up points), so the model sees the board as it will see the written file.
+  void Complete() {
+    level_.elements.clear();
+    level_.data.powerUpPoints.clear();
+    const GridType type = level_.data.selectGridType;
+    for (int y = level_.rows - 1; y >= 0; --y) {
+      for (int x = 0; x < level_.columns; ++x) {
+        const CellKind kind = Cell({x, y});
+        if (kind == CellKind::floor) continue;
+        PlacedElement e;
+        e.kind = kind;
+        e.cell = engine::GridIndex(x, y);
+        e.position = CellCentre(type, x, y);
+        if (kind == CellKind::playerStart) e.facing = level_.playerFacing;
+        if (kind == CellKind::chaserStart) e.facing = level_.chaserFacing;
+        if (kind == CellKind::exit) e.facing = level_.exitFacing;
+        e.rotation = SwipeRotation(e.facing);
+        level_.elements.push_back(e);
+        if (kind == CellKind::powerUpPoint) level_.data.powerUpPoints.push_back(e.position);
+      }
+    }
+    level_.data.playerPosition = {CellCentre(type, level_.playerCell.x, level_.playerCell.y),
+                                  SwipeRotation(level_.playerFacing)};
+    level_.data.enemyPosition = {CellCentre(type, level_.chaserCell.x, level_.chaserCell.y),
+                                 SwipeRotation(level_.chaserFacing)};
+  }
+
   const LevelPlan* plan_;
   std::mt19937* rng_;
   ParsedLevel level_;
@@ -179,6 +210,30 @@ uint32_t Mix(uint32_t a, uint32_t b, uint32_t c) {
     h ^= h >> 31;
   }
   return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+// The fewest board slides from the hero's start to the exit, ignoring the chaser (0: none within
+// `cap`). No win with the chaser can be shorter, so a board whose slides alone take longer than the
+// level's window is passed over without playing a single turn of the model.
+int SlidePar(const ParsedLevel& level, int cap) {
+  std::vector<int> depth(static_cast<size_t>(level.columns * level.rows), -1);
+  auto index = [&](engine::GridIndex c) { return static_cast<size_t>(c.y * level.columns + c.x); };
+  std::vector<engine::GridIndex> queue{level.playerCell};
+  depth[index(level.playerCell)] = 0;
+  for (size_t i = 0; i < queue.size(); ++i) {
+    const engine::GridIndex at = queue[i];
+    const int d = depth[index(at)];
+    if (d >= cap) break;
+    for (int k = 0; k < 4; ++k) {
+      const SlideResult slide = level.Slide(at, static_cast<SwipeDirection>(k));
+      if (slide.passed.empty() || slide.end == SlideEnd::trap) continue;
+      if (slide.end == SlideEnd::exit) return d + 1;
+      if (depth[index(slide.rest)] >= 0) continue;
+      depth[index(slide.rest)] = d + 1;
+      queue.push_back(slide.rest);
+    }
+  }
+  return 0;
 }
 
 std::string Drawing(const ParsedLevel& level) {
@@ -284,7 +339,7 @@ TargetCheck LevelTargets(const LevelPlan& plan, const BoardFigures& f) {
 double BoardScore(const LevelPlan& plan, const BoardFigures& f) {
   const StateFigures& s = f.states;
   if (f.caughtAtStart) return -2000;
-  if (!s.won) return -1000 + (f.freePar > 0 ? 10.0 * std::min(f.freePar, plan.parMax) : 0.0);
+  if (!s.won) return (f.walledIn ? -1500 : -1000) + (f.freePar > 0 ? 10.0 * std::min(f.freePar, plan.parMax) : 0.0);
   double score = 0;
   // Par: as high as the window allows, steeply worse outside it.
   if (s.par < plan.parMin) score -= 40.0 * (plan.parMin - s.par);
@@ -307,32 +362,58 @@ double BoardScore(const LevelPlan& plan, const BoardFigures& f) {
   return score;
 }
 
-Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const ModelSettings& settings) {
+Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const ModelSettings& settings,
+                const std::atomic<bool>* cancel, const std::vector<std::vector<SwipeDirection>>* avoid) {
   std::mt19937 rng(seed);
-  const int cap = plan.parMax + 3;
+  const int cap = plan.parMax + 1;
   Draft draft(plan, rng);
-  auto measure = [&](const Draft& d) { return MeasureBoard(d.level(), plan.slack, cap, settings); };
+  // Boards that cannot meet the level's targets whatever the chaser does are told apart cheaply first:
+  // a walled-in chaser, or no way to the exit within the window even without him.
+  auto measure = [&](const Draft& d) {
+    BoardFigures quick;
+    if (plan.number >= kChaserFreeFrom && ChaserWalledIn(d.level())) {
+      quick.walledIn = true;
+      return quick;
+    }
+    if (SlidePar(d.level(), cap) == 0) return quick;
+    return MeasureBoard(d.level(), plan.slack, cap, settings);
+  };
+  auto score = [&](const BoardFigures& f) {
+    double value = BoardScore(plan, f);
+    if (avoid && f.states.won) {
+      int nearest = 3;
+      for (const auto& line : *avoid) nearest = std::min(nearest, SymmetricEditDistance(f.states.solution, line));
+      value -= 40.0 * (3 - nearest);
+    }
+    return value;
+  };
   BoardFigures current = measure(draft);
-  double currentScore = BoardScore(plan, current);
+  double currentScore = score(current);
   Draft best = draft;
   BoardFigures bestFigures = current;
   double bestScore = currentScore;
   for (int i = 0; i < iterations; ++i) {
+    if (cancel && *cancel) {
+      Candidate cut;
+      cut.seed = seed;
+      cut.score = -3000;
+      return cut;
+    }
     Draft next = draft;
     const int changes = 1 + (std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? 1 : 0);
     for (int c = 0; c < changes; ++c) next.Mutate();
     BoardFigures f = measure(next);
-    const double score = BoardScore(plan, f);
+    const double value = score(f);
     // A little worse is accepted early on, so a climb can step off a ledge; never at the end.
     const double tolerance = 6.0 * (1.0 - static_cast<double>(i) / iterations);
-    if (score >= currentScore - tolerance * std::uniform_real_distribution<double>(0, 1)(rng)) {
+    if (value >= currentScore - tolerance * std::uniform_real_distribution<double>(0, 1)(rng)) {
       draft = std::move(next);
       current = f;
-      currentScore = score;
-      if (score > bestScore) {
+      currentScore = value;
+      if (value > bestScore) {
         best = draft;
         bestFigures = f;
-        bestScore = score;
+        bestScore = value;
       }
     }
   }
@@ -346,6 +427,16 @@ Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const Mode
     c.level.data.levelMoves = bestFigures.states.par + plan.slack;
     c.level.data.par = bestFigures.states.par;
     c.level.solution = bestFigures.states.solution;
+    // Measure again what the file will say, read back as the game reads it: the figures are the file's.
+    LevelLoadResult parsed = LevelAsset::Parse(CandidateText(plan, c), "generated");
+    if (parsed) {
+      c.level = *parsed.level;
+      c.figures = MeasureBoard(c.level, plan.slack, cap, settings);
+    }
+    if (!parsed || !c.figures.states.won || c.figures.states.par != bestFigures.states.par) {
+      c.figures.states.won = false;
+      c.score = -3000;
+    }
   }
   return c;
 }
@@ -406,8 +497,11 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
     int climbs = 0;
   };
   std::vector<Pool> pools(plans.size());
+  std::vector<std::vector<SwipeDirection>> fixedLines;
+  for (const FixedLevel& f : fixed) fixedLines.push_back(f.solution);
   std::atomic<size_t> nextTask{0};
   std::atomic<bool> done{false};  // every round asked for has been handed out
+  std::atomic<bool> timeUp{false};  // the time is spent: climbs under way stop and do not count
 
   auto keep = [&](size_t level, Candidate c) {
     Pool& pool = pools[level];
@@ -444,15 +538,15 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
             break;
           }
           const uint32_t seed = Mix(options.seed, static_cast<uint32_t>(plans[level].number), round);
-          keep(level, Climb(plans[level], seed, options.iterations, settings));
+          keep(level, Climb(plans[level], seed, options.iterations, settings, &timeUp, options.avoid ? &fixedLines : nullptr));
         }
       });
     }
-    if (options.progress) {
+    {
       auto lastReport = Clock::now();
       while (Clock::now() < deadline && !done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        if (Clock::now() - lastReport < std::chrono::seconds(10)) continue;
+        if (!options.progress || Clock::now() - lastReport < std::chrono::seconds(10)) continue;
         lastReport = Clock::now();
         int climbs = 0, met = 0;
         std::string line;
@@ -476,7 +570,8 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
                      elapsed, climbs, met, plans.size(), line.c_str());
       }
     }
-  }  // the workers finish the climbs under way and are joined here
+    if (!done) timeUp = true;
+  }  // the workers are joined here
 
   // The pick, in level order.
   std::vector<LevelPick> picks;

@@ -18,6 +18,7 @@
 // not written.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -73,8 +74,13 @@ struct Candidate {
   uint32_t seed = 0;
 };
 
-// One climb: deterministic for (plan, seed, iterations).
-Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const ModelSettings& settings = {});
+// One climb: deterministic for (plan, seed, iterations). When `cancel` is given and turns true the climb
+// stops early and answers a board that does not count (its seed would not give it back).
+// With `avoid`, a board whose shortest win lies fewer than three edits from one of those lines (after the
+// best rotation or reflection) scores lower, so the climb moves away from levels already made.
+Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const ModelSettings& settings = {},
+                const std::atomic<bool>* cancel = nullptr,
+                const std::vector<std::vector<SwipeDirection>>* avoid = nullptr);
 
 // The fewest swipes inserted, removed or changed to turn `a` into `b` after the rotation or reflection
 // of the board (applied to `b`'s directions) that makes them closest.
@@ -88,6 +94,7 @@ struct SearchOptions {
   uint32_t seed = 1;      // the search's seed: each climb's seed derives from it, the level and the round
   int keep = 40;          // distinct boards kept per level
   bool progress = true;   // a line on standard error every few seconds
+  bool avoid = false;     // climbs score lower near the winning lines of the fixed levels (Climb's `avoid`)
 };
 
 struct LevelPick {

@@ -61,10 +61,11 @@ constexpr const char* kUsage =
     "  --seed N            base seed of the differential run's sequences (default 1)\n"
     "\n"
     "\n"
-    "usage: levelcheck generate --plan FILE [--levels FIRST-LAST] [--time S] [--threads N] [--iterations N]\n"
-    "       [--seed N] [--keep N] [--out-dir DIR] [--no-replay] [--quiet]\n"
+    "usage: levelcheck generate --plan FILE [--levels FIRST-LAST,…] [--time S] [--threads N] [--iterations N]\n"
+    "       [--seed N] [--keep N] [--avoid] [--out-dir DIR] [--no-replay] [--quiet]\n"
     "  searches boards for every planned level on all cores for S seconds, picks the set and writes the\n"
-    "  levels that meet their targets (replayed in the game first); prints each level's figures and seed\n"
+    "  levels that meet their targets (replayed in the game first); prints each level's figures and seed;\n"
+    "  with --avoid the climbs themselves keep away from the winning lines of the levels not searched\n"
     "usage: levelcheck generate --plan FILE --levels N --level-seed SEED [--iterations N] [--out FILE | --out-dir DIR]\n"
     "  runs again the one climb that found level N (the seed printed by the search)\n";
 
@@ -209,8 +210,9 @@ Row CheckOne(const std::string& spec, const Options& o, Replayer& replayer) {
   // A counted swipe into a wall the hero stands against is a move a solution cannot hold: when such a wait
   // wins sooner, par is not the fewest swipes a player can win in.
   if (row.states.wonWithWaits && row.states.parWithWaits < f.par) {
-    row.notes.push_back("a wait wins sooner: " + std::to_string(row.states.parWithWaits) +
-                        " counted swipes with a swipe into an adjacent wall, par is " + std::to_string(f.par));
+    row.result = "FAIL: a wait wins sooner: " + std::to_string(row.states.parWithWaits) +
+                 " counted swipes with a swipe into an adjacent wall, par is " + std::to_string(f.par);
+    return row;
   }
   // The file's par is what the game shows and rates against, so it must be what the search finds.
   const std::optional<int> filePar = loaded.level->data.par;
@@ -427,6 +429,7 @@ int GenerateMain(const std::vector<std::string>& args, const Options& o) {
     else if (a == "--out-dir") outDir = value();
     else if (a == "--no-replay") replay = false;
     else if (a == "--quiet") search.progress = false;
+    else if (a == "--avoid") search.avoid = true;
     else throw std::runtime_error("unknown generate option '" + a + "'");
   }
   if (planFile.empty()) throw std::runtime_error("generate needs --plan FILE (tools/levelcheck/generate-levels.sh has one)");
@@ -434,20 +437,39 @@ int GenerateMain(const std::vector<std::string>& args, const Options& o) {
   std::vector<LevelPlan> plans = ParsePlans(ReadFile(planFile, readable));
   if (!readable) throw std::runtime_error("cannot read the plan " + planFile);
   if (!only.empty()) {
-    int lo = 0, hi = 0;
-    const size_t dash = only.find('-');
-    if (dash == std::string::npos ? !ParseInt(only, lo) : (!ParseInt(only.substr(0, dash), lo) || !ParseInt(only.substr(dash + 1), hi)))
-      throw std::runtime_error("--levels: expected N or FIRST-LAST");
-    if (dash == std::string::npos) hi = lo;
-    std::erase_if(plans, [&](const LevelPlan& p) { return p.number < lo || p.number > hi; });
+    // "6-35", "17" or "6,7,9,25": the planned levels to search.
+    std::vector<std::pair<int, int>> ranges;
+    std::stringstream parts(only);
+    for (std::string part; std::getline(parts, part, ',');) {
+      int lo = 0, hi = 0;
+      const size_t dash = part.find('-');
+      if (dash == std::string::npos ? !ParseInt(part, lo) : (!ParseInt(part.substr(0, dash), lo) || !ParseInt(part.substr(dash + 1), hi)))
+        throw std::runtime_error("--levels: expected N, FIRST-LAST or a list of them separated by commas");
+      ranges.push_back({lo, dash == std::string::npos ? lo : hi});
+    }
+    std::erase_if(plans, [&](const LevelPlan& p) {
+      return std::none_of(ranges.begin(), ranges.end(), [&](auto r) { return p.number >= r.first && p.number <= r.second; });
+    });
   }
   if (plans.empty()) throw std::runtime_error("the plan has no level in the range asked for");
   Replayer replayer(o.game);
 
+  // The levels not searched: the new ones keep their distance from these winning lines.
+  std::vector<FixedLevel> fixed;
+  for (int n = 1; n <= 35; ++n) {
+    if (std::any_of(plans.begin(), plans.end(), [&](const LevelPlan& p) { return p.number == n; })) continue;
+    LevelLoadResult r = LevelAsset::Load(o.levelsDir, n);
+    if (!r) continue;
+    const LevelModel model(*r.level, o.model);
+    SearchResult best = ShortestWin(model, model.Start());
+    if (best.won) fixed.push_back({n, best.solution});
+  }
   // One level from one seed: the climb that found it, run again.
   if (levelSeed) {
     if (plans.size() != 1) throw std::runtime_error("--level-seed needs --levels N naming one level");
-    Candidate c = Climb(plans[0], *levelSeed, search.iterations, o.model);
+    std::vector<std::vector<SwipeDirection>> lines;
+    for (const FixedLevel& f : fixed) lines.push_back(f.solution);
+    Candidate c = Climb(plans[0], *levelSeed, search.iterations, o.model, nullptr, search.avoid ? &lines : nullptr);
     TargetCheck t = LevelTargets(plans[0], c.figures);
     std::cerr << FiguresLine(plans[0], c) << "\n";
     if (!t.met) {
@@ -468,16 +490,6 @@ int GenerateMain(const std::vector<std::string>& args, const Options& o) {
     return 0;
   }
 
-  // The whole search: climbs on all threads, then the pick.
-  std::vector<FixedLevel> fixed;
-  for (int n = 1; n <= 35; ++n) {
-    if (std::any_of(plans.begin(), plans.end(), [&](const LevelPlan& p) { return p.number == n; })) continue;
-    LevelLoadResult r = LevelAsset::Load(o.levelsDir, n);
-    if (!r) continue;
-    const LevelModel model(*r.level, o.model);
-    SearchResult best = ShortestWin(model, model.Start());
-    if (best.won) fixed.push_back({n, best.solution});
-  }
   std::mutex replayMutex;
   auto accept = [&](const LevelPlan& plan, const std::string& text) {
     if (!replay) return true;

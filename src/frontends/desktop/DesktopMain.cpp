@@ -28,6 +28,7 @@
 #include "platform/pathfinding/PathGrid.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
+#include "render/RendererInfo.h"
 #include "render/SceneRenderer.h"
 
 namespace game {
@@ -35,7 +36,7 @@ namespace {
 
 // [SECTION] window and context
 
-GLFWwindow* OpenWindow(int width, int height, bool visible) {
+GLFWwindow* OpenWindow(int width, int height, bool visible, int samples) {
   glfwDefaultWindowHints();
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -43,7 +44,7 @@ GLFWwindow* OpenWindow(int width, int height, bool visible) {
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
   glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
-  glfwWindowHint(GLFW_SAMPLES, 4);
+  glfwWindowHint(GLFW_SAMPLES, samples);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
   const char* title = "Morvath's Maze";
   if (GLFWwindow* w = glfwCreateWindow(width, height, title, nullptr, nullptr)) return w;
@@ -255,12 +256,30 @@ int RunDesktop(const BootOptions& boot, const HeadlessOptions& options, const De
     return 1;
   }
   WindowState state;
-  state.window = OpenWindow(desktop.width, desktop.height, true);
+  // The window opens hidden with multisampling; once its context names the renderer, a software one gets
+  // a window without it (there every sample is drawn on the CPU) and the window is shown.
+  state.window = OpenWindow(desktop.width, desktop.height, false, 4);
   if (!state.window) {
     std::cerr << "morvath: cannot create an OpenGL ES 3.0 window\n";
     glfwTerminate();
     return 1;
   }
+  glfwMakeContextCurrent(state.window);
+  const std::string rendererName = render::CurrentRendererName();
+  if (render::MultisampleSamplesFor(rendererName) == 0) {
+    engine::Log::Info("renderer \"" + rendererName + "\" is a software renderer: multisampling off");
+    glfwMakeContextCurrent(nullptr);
+    glfwDestroyWindow(state.window);
+    state.window = OpenWindow(desktop.width, desktop.height, false, 0);
+    if (!state.window) {
+      std::cerr << "morvath: cannot create an OpenGL ES 3.0 window\n";
+      glfwTerminate();
+      return 1;
+    }
+  } else {
+    engine::Log::Info("renderer \"" + rendererName + "\": 4x multisampling");
+  }
+  glfwShowWindow(state.window);
   state.reportPause = !scripted;
   glfwSetWindowUserPointer(state.window, &state);
   glfwMakeContextCurrent(state.window);

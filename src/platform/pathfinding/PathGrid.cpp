@@ -202,19 +202,29 @@ void PathGrid::SetWorldPosition(GridIndex index, Vec3 position) {
 std::shared_ptr<const GridSnapshot> PathGrid::Snapshot() const {
   if (!ready()) return nullptr;
   if (bound_.empty() && lastSnapshot_ && lastSnapshotVersion_ == cellsVersion_) return lastSnapshot_;
+  const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  auto cellAt = [this](size_t i) {
+    if (!bound_.empty()) {
+      // Only what a search reads: a cell's world position (a transform to compose) is left alone.
+      const IPathNode& node = *bound_[i];
+      return SnapshotCell{SanitisedWeighting(node.Weighting()) * weightingInfluence_, node.IsWalkable(),
+                          node.DiagonalMode() != NodeDiagonalMode::NoDiagonal};
+    }
+    const PathNodeData& cell = owned_[i];
+    return SnapshotCell{cell.weighting * weightingInfluence_, cell.walkable, cell.diagonalMode != NodeDiagonalMode::NoDiagonal};
+  };
+  // Cells read through their nodes cannot tell us when they change, so they are compared with the last
+  // copy in place; a new copy is made only when a cell differs.
+  if (!bound_.empty() && lastSnapshot_ && lastSnapshot_->cells.size() == count) {
+    size_t i = 0;
+    while (i < count && cellAt(i) == lastSnapshot_->cells[i]) ++i;
+    if (i == count) return lastSnapshot_;
+  }
   auto snapshot = std::make_shared<GridSnapshot>();
   snapshot->width = width_;
   snapshot->height = height_;
-  snapshot->cells.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
-  for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) {
-      const PathNodeData cell = ReadCell(GridIndex(x, y));
-      snapshot->cells[static_cast<size_t>(y * width_ + x)] =
-          SnapshotCell{cell.weighting * weightingInfluence_, cell.walkable, cell.diagonalMode != NodeDiagonalMode::NoDiagonal};
-    }
-  }
-  // Cells read through their nodes cannot tell us when they change, so compare with the last copy.
-  if (!bound_.empty() && lastSnapshot_ && *lastSnapshot_ == *snapshot) return lastSnapshot_;
+  snapshot->cells.resize(count);
+  for (size_t i = 0; i < count; ++i) snapshot->cells[i] = cellAt(i);
   lastSnapshot_ = std::move(snapshot);
   lastSnapshotVersion_ = cellsVersion_;
   return lastSnapshot_;

@@ -15,11 +15,16 @@
 // The start cell may itself be unwalkable (a chaser standing on a cell that has just been blocked can
 // still leave it); every other cell of a route, the goal included, is walkable.
 //
+// Four-way searches over cells with no extra cost (every board of the game) run on a two-bucket open
+// list instead of a heap: the same entries taken in the same order, so the same route, with none of the
+// heap's work. Any other search, or one that meets a cell with an extra cost, runs on the heap.
+//
 // A PathSearch keeps its per-cell work arrays between searches (stamped per search rather than cleared),
 // so one instance per thread searches without allocating once it has seen the largest grid.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -84,8 +89,20 @@ class PathSearch {
     int32_t cell;
   };
 
+  struct UnitOpen {
+    int32_t cost;
+    uint32_t order;
+    int32_t cell;
+  };
+  void NewStamp(size_t cellCount);
+  std::optional<PathStatus> SearchUnitFourWay(const GridSnapshot& grid, GridIndex start, GridIndex goal,
+                                              std::vector<GridIndex>& route);
+  PathStatus SearchGeneral(const GridSnapshot& grid, GridIndex start, GridIndex goal, DiagonalMode mode,
+                           std::vector<GridIndex>& route);
+
   std::vector<CellState> cells_;
   std::vector<OpenEntry> open_;
+  std::vector<UnitOpen> unitNow_, unitNext_;  // the two buckets of the four-way unit-cost search
   uint32_t stamp_ = 0;
   int expanded_ = 0;
 };

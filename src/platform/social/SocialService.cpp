@@ -9,6 +9,10 @@
 // [SECTION] settings, counters and the per-frame step
 #include "platform/social/SocialService.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -108,10 +112,13 @@ void AppendAnalytics(const std::string& what) {
     old += ".1";
     std::filesystem::rename(file, old, error);
   }
-  std::ofstream out(file, std::ios::app | std::ios::binary);
-  out << line << '\n';
-  out.flush();
-  if (!out) {
+  // Only the player may read what would be reported, as with the other data files (0600).
+  const std::string text = line + "\n";
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  bool written = fd >= 0 && ::fchmod(fd, 0600) == 0 &&
+                 ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  if (fd >= 0 && ::close(fd) != 0) written = false;
+  if (!written) {
     if (s.failedAnalyticsFile != file) {
       Log::Error("Social service: cannot append to the analytics log \"" + file.string() + "\"; its lines are kept in memory");
       s.failedAnalyticsFile = file;
