@@ -76,14 +76,14 @@ void AuthorAdvice(engine::Scene& scene, const GamePlayAids& aids, GameObject* ai
   WorldSprite(stop, "Preview Hero Stop Ring", "ring", Color{0.3f, 0.75f, 1.0f, 0.95f}, 0.8f);
   stop->SetActive(false);
   display->stopMarker = stop;
-  for (int k = 0; k < 16; ++k) {
-    GameObject* dot = scene.CreateObject("Preview Chaser Cell " + std::to_string(k + 1));
+  // The chaser's dots are made when a preview first needs them: every object costs each frame.
+  display->makeDot = [](int k) {
+    GameObject* dot = engine::CreateObject("Preview Chaser Cell " + std::to_string(k + 1));
     dot->SetPosition({0, 0.07f, 0});
     dot->SetEulerAngles({90, 0, 0});
     WorldSprite(dot, dot->name() + " Dot", "circle", Color{1.0f, 0.35f, 0.25f, 0.9f}, 0.3f);
-    dot->SetActive(false);
-    display->pathDots.emplace_back(dot);
-  }
+    return dot;
+  };
   GameObject* reach = scene.CreateObject("Preview Chaser Reach");
   reach->SetPosition({0, 0.04f, 0});
   GameObject* plate = WorldSprite(reach, "Preview Chaser Reach Plate", "white", Color{1.0f, 0.3f, 0.2f, 0.3f}, 1);
@@ -144,19 +144,23 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
   if (aids.spawner) cues->spawner = aids.spawner->GetComponent<LevelSpawner>();
   // A ring of dots lying on the floor round the chaser (sprites lie in their object's x–y plane; the ring
   // is turned flat). It is a root object, so it does not turn with him.
-  GameObject* ring = scene.CreateObject("Freeze Ring");
-  ring->SetPosition({0, 0.05f, 0});
-  ring->SetEulerAngles({90, 0, 0});
-  constexpr float kRadius = 0.5f;
-  for (int k = 0; k < ChaserCues::kRingDots; ++k) {
-    const float a = 6.2831853f * static_cast<float>(k) / ChaserCues::kRingDots;
-    GameObject* dot = WorldSprite(ring, "Freeze Ring Dot " + std::to_string(k + 1), "circle", kIce, 0.2f);
-    // Clockwise from the far side (+z, which is the ring's local +y once it lies flat).
-    dot->SetLocalPosition({kRadius * std::sin(a), kRadius * std::cos(a), 0});
-    cues->freezeRingDots.emplace_back(dot);
-  }
-  ring->SetActive(false);
-  cues->freezeRing = ring;
+  // Made at the first freeze: every object costs each frame.
+  engine::Ref<ChaserCues> cuesRef(cues);
+  cues->makeRing = [cuesRef] {
+    if (!cuesRef) return;
+    GameObject* ring = engine::CreateObject("Freeze Ring");
+    ring->SetPosition({0, 0.05f, 0});
+    ring->SetEulerAngles({90, 0, 0});
+    constexpr float kRadius = 0.5f;
+    for (int k = 0; k < ChaserCues::kRingDots; ++k) {
+      const float a = 6.2831853f * static_cast<float>(k) / ChaserCues::kRingDots;
+      GameObject* dot = WorldSprite(ring, "Freeze Ring Dot " + std::to_string(k + 1), "circle", kIce, 0.2f);
+      // Clockwise from the far side (+z, which is the ring's local +y once it lies flat).
+      dot->SetLocalPosition({kRadius * std::sin(a), kRadius * std::cos(a), 0});
+      cuesRef->freezeRingDots.emplace_back(dot);
+    }
+    cuesRef->freezeRing = ring;
+  };
   // The slow sign: an arrow pointing down, standing over the chaser's head and facing the camera.
   GameObject* slowSign = scene.CreateObject("Slow Marker");
   slowSign->SetPosition({0, 1.6f, 0});

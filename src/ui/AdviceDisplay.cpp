@@ -153,6 +153,7 @@ void AdviceDisplay::ShowPreview(const TurnResult& t, SwipeDirection) {
     stopMarker->SetPosition({p.x, stopMarker->position().y, p.z});
     Show(stopMarker, true);
   }
+  while (makeDot && pathDots.size() < t.chaserPath.size()) pathDots.emplace_back(makeDot(static_cast<int>(pathDots.size())));
   for (size_t k = 0; k < pathDots.size(); ++k) {
     const bool shown = k < t.chaserPath.size();
     if (shown && pathDots[k]) {

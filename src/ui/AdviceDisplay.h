@@ -18,6 +18,7 @@
 // off.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ class AdviceDisplay : public engine::Component {
   // The preview's world markers.
   engine::Ref<engine::GameObject> stopMarker;
   std::vector<engine::Ref<engine::GameObject>> pathDots;
+  // Makes the k-th dot (the scene's; dots are made as a preview first needs them).
+  std::function<engine::GameObject*(int k)> makeDot;
   engine::Ref<engine::GameObject> reachPlate;
 
   static AdviceDisplay* Find();
