@@ -16,6 +16,7 @@ struct Registry {
     AddPowerUpCommands(commands, sections);
     AddFlowCommands(commands, sections);
     AddFeatureCommands(commands, sections);
+    AddPresentationCommands(commands, sections);
   }
 };
 

@@ -95,5 +95,6 @@ void AddAppCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddPowerUpCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddFlowCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddFeatureCommands(CommandTable& table, std::vector<PrintSection>& sections);
+void AddPresentationCommands(CommandTable& table, std::vector<PrintSection>& sections);
 
 }  // namespace game

@@ -16,6 +16,7 @@ struct AudioState {
   float masterVolume = 1;
   IAudioDevice* device = nullptr;
   VoiceId nextVoice = 1;
+  std::vector<AudioSystem::Started> started;  // since the last TakeStarted
 };
 
 AudioState& State() {
@@ -47,7 +48,20 @@ void AudioSystem::SetDevice(IAudioDevice* device) {
 }
 IAudioDevice* AudioSystem::device() { return State().device; }
 VoiceId AudioSystem::NextVoiceId() { return State().nextVoice++; }
-void AudioSystem::Reset() { AudioListener::SetVolume(1.0f); }
+void AudioSystem::Reset() {
+  AudioListener::SetVolume(1.0f);
+  State().started.clear();
+}
+std::vector<AudioSystem::Started> AudioSystem::TakeStarted() {
+  std::vector<Started> out = std::move(State().started);
+  State().started.clear();
+  return out;
+}
+void AudioSystem::NoteStarted(Started started) {
+  // A bound on a record nobody reads (the game without a driver): the oldest go first.
+  if (State().started.size() >= 256) State().started.erase(State().started.begin());
+  State().started.push_back(std::move(started));
+}
 
 // --- source
 AudioSource::~AudioSource() {
@@ -80,6 +94,7 @@ bool AudioSource::CanPlay(const char* what) const {
 
 AudioSource::Voice AudioSource::Start(AudioClipPtr c, float scale, bool looping) {
   Voice v{AudioSystem::NextVoiceId(), std::move(c), scale, 0.0f, looping};
+  AudioSystem::NoteStarted({v.clip->name(), ObjectName(*this), Gain(v)});
   if (IAudioDevice* d = AudioSystem::device()) d->StartVoice(v.id, *v.clip, Gain(v), looping);
   return v;
 }

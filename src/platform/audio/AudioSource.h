@@ -9,6 +9,8 @@
 // Changes of volume and mute reach the voices already playing; `loop` is read when Play() starts a voice.
 #pragma once
 
+#include <string>
+
 #include <memory>
 #include <vector>
 
@@ -79,6 +81,17 @@ class AudioSystem {
   static VoiceId NextVoiceId();
   // Master volume back to 1 (Engine::Reset calls it through the presentation reset).
   static void Reset();
+
+  // Every voice started (Play and PlayOneShot) since the last TakeStarted, oldest first, with the volume
+  // it started at (the source's volume times the one-shot's scale; 0 when muted). The headless driver
+  // prints them; nothing else reads them. Reset forgets them.
+  struct Started {
+    std::string clip;
+    std::string object;
+    float volume;
+  };
+  static std::vector<Started> TakeStarted();
+  static void NoteStarted(Started started);
 };
 
 }  // namespace engine
