@@ -1,7 +1,7 @@
 // The Hint button's cost, beside one simulated turn, in the same run.
 //
-// The hint is a shortest-win search (waits included, as PlayAdvisor asks it) from where the player
-// stands. The positions are the resting states of seeded random swipe sequences on the largest shipped
+// The hint is a shortest-win search (HintSearch, waits included, as PlayAdvisor asks it) from where the
+// player stands. The positions are the resting states of seeded random swipe sequences on the largest shipped
 // board (the level with the most cells; 35 today, 9 × 9), each searched afresh. Each iteration times
 // one hint and, right after, one model turn (LevelModel::Swipe) from the same position, so both are
 // measured under the same load.
@@ -16,6 +16,7 @@
 
 #include "core/LevelAsset.h"
 #include "core/LevelModel.h"
+#include "ui/PlayAdvisor.h"
 
 #ifndef MORVATH_ASSETS_DIR
 #define MORVATH_ASSETS_DIR "assets"
@@ -72,7 +73,7 @@ void Hint_FromPlay(benchmark::State& state) {
   for (auto _ : state) {
     const Position& p = positions[i++ % positions.size()];
     const auto a = Clock::now();
-    benchmark::DoNotOptimize(ShortestWin(model, p.state));
+    benchmark::DoNotOptimize(HintSearch(model, p.state));
     const auto b = Clock::now();
     benchmark::DoNotOptimize(model.Swipe(p.state, p.swipe));
     const auto c = Clock::now();

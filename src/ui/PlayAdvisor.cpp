@@ -1,5 +1,8 @@
 #include "ui/PlayAdvisor.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "chaser/EnemyBehavior.h"
 #include "core/Constants.h"
 #include "core/LevelModelScene.h"
@@ -39,6 +42,90 @@ std::string FactsKey(const ParsedLevel& level) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fewest pure slides from each cell to the exit (a large number where there is no way).
+std::vector<int> SlidesToExit(const ParsedLevel& level) {
+  constexpr int kNone = 1 << 20;
+  std::vector<int> d(static_cast<size_t>(level.columns * level.rows), kNone);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int y = 0; y < level.rows; ++y)
+      for (int x = 0; x < level.columns; ++x) {
+        int& here = d[static_cast<size_t>(y * level.columns + x)];
+        for (int k = 0; k < 4; ++k) {
+          const SlideResult s = level.Slide({x, y}, static_cast<SwipeDirection>(k));
+          int via = kNone;
+          if (s.end == SlideEnd::exit) via = 1;
+          else if (s.end == SlideEnd::wall && level.OnBoard(s.rest))
+            via = d[static_cast<size_t>(s.rest.y * level.columns + s.rest.x)] + 1;
+          if (via < here) here = via, changed = true;
+        }
+      }
+  }
+  return d;
+}
+
+}  // namespace
+
+SearchResult HintSearch(const LevelModel& model, const PlayState& start) {
+  const ParsedLevel& level = model.level();
+  const std::vector<int> h = SlidesToExit(level);
+  const auto lower = [&](engine::GridIndex c) {
+    return level.OnBoard(c) ? h[static_cast<size_t>(c.y * level.columns + c.x)] : 1 << 20;
+  };
+  SearchResult out;
+  const int budget = start.movesLeft;
+  if (budget <= 0 || lower(start.hero) > budget) return out;
+  struct Node {
+    PlayState state;
+    int parent;
+    SwipeDirection via;
+    int g;
+    bool won;
+  };
+  std::vector<Node> nodes{{start, -1, SwipeDirection::forward, 0, false}};
+  // Buckets by swipes spent + the least still needed; within one, the latest first (deeper lines).
+  std::vector<std::vector<int>> buckets(static_cast<size_t>(budget) + 2);
+  buckets[static_cast<size_t>(lower(start.hero))].push_back(0);
+  std::unordered_set<uint64_t> seen{start.Key()};
+  for (size_t f = 0; f < buckets.size(); ++f) {
+    while (!buckets[f].empty()) {
+      const int i = buckets[f].back();
+      buckets[f].pop_back();
+      if (nodes[static_cast<size_t>(i)].won) {
+        out.won = true;
+        for (int k = i; nodes[static_cast<size_t>(k)].parent >= 0; k = nodes[static_cast<size_t>(k)].parent)
+          out.solution.push_back(nodes[static_cast<size_t>(k)].via);
+        std::reverse(out.solution.begin(), out.solution.end());
+        return out;
+      }
+      const PlayState s = nodes[static_cast<size_t>(i)].state;
+      const int g = nodes[static_cast<size_t>(i)].g;
+      if (s.movesLeft <= 0) continue;
+      for (int k = 0; k < 4; ++k) {
+        const SwipeDirection d = static_cast<SwipeDirection>(k);
+        if (s.lastStop == k) continue;
+        if (!model.settings().allowWaits && level.Slide(s.hero, d).passed.empty()) continue;
+        TurnResult t = model.Swipe(s, d);
+        ++out.statesVisited;
+        if (t.end == TurnEnd::won) {
+          nodes.push_back({t.after, i, d, g + 1, true});
+          buckets[static_cast<size_t>(g + 1)].push_back(static_cast<int>(nodes.size() - 1));
+          continue;
+        }
+        if (t.end != TurnEnd::rest) continue;
+        const int fChild = g + 1 + lower(t.after.hero);
+        if (fChild > budget) continue;  // cannot reach the exit in the moves left
+        if (!seen.insert(t.after.Key()).second) continue;
+        nodes.push_back({t.after, i, d, g + 1, false});
+        buckets[static_cast<size_t>(fChild)].push_back(static_cast<int>(nodes.size() - 1));
+      }
+    }
+  }
+  return out;
+}
 
 PlayAdvisor* PlayAdvisor::Find() { return engine::FindObjectOfType<PlayAdvisor>(); }
 
@@ -103,7 +190,7 @@ PlayAdvisor::Advice PlayAdvisor::Hint() {
   const auto key = std::make_pair(step, PositionKey(*now));
   if (auto it = advice_.find(key); it != advice_.end()) return it->second;
   Advice a;
-  const SearchResult r = ShortestWin(*model, *now);
+  const SearchResult r = HintSearch(*model, *now);
   if (r.won && !r.solution.empty()) {
     a.verdict = Verdict::win;
     a.swipe = r.solution.front();
@@ -113,7 +200,7 @@ PlayAdvisor::Advice PlayAdvisor::Hint() {
     // Undo gives no move back: a win from the start must fit in the moves now left.
     PlayState start = base_->model->Start();
     start.movesLeft = now->movesLeft;
-    a.verdict = now->movesLeft > 0 && ShortestWin(*model, start).won ? Verdict::undoHelps : Verdict::restartOnly;
+    a.verdict = now->movesLeft > 0 && HintSearch(*model, start).won ? Verdict::undoHelps : Verdict::restartOnly;
   }
   advice_[key] = a;
   return a;
