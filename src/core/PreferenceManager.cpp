@@ -36,6 +36,10 @@ int PreferenceManager::GetMusicStatus() { return Get(MusicStatus, 1); }
 void PreferenceManager::SetMusicStatus(int value) { Set(MusicStatus, value); }
 int PreferenceManager::GetSoundStatus() { return Get(SoundStatus, 1); }
 void PreferenceManager::SetSoundStatus(int value) { Set(SoundStatus, value); }
+int PreferenceManager::GetDeadEndWarning() { return Get(DeadEndWarning, 1); }
+void PreferenceManager::SetDeadEndWarning(int value) { Set(DeadEndWarning, value); }
+int PreferenceManager::GetAimPreview() { return Get(AimPreview, 1); }
+void PreferenceManager::SetAimPreview(int value) { Set(AimPreview, value); }
 
 std::string PreferenceManager::LevelBestKey(int level) { return "LevelBest_" + std::to_string(level); }
 std::string PreferenceManager::LevelStarsKey(int level) { return "LevelStars_" + std::to_string(level); }
@@ -75,6 +79,7 @@ std::span<const PreferenceManager::Item> PreferenceManager::Items() {
   static const Item items[] = {
       {&LevelsUnlocked, 1}, {&SolutionTutorial, 0}, {&PowerupsTutorial, 0}, {&UndoTutorial, 0}, {&SwipeTutorial, 0},
       {&MovesTutorial, 0},  {&RateUs, 0},           {&MusicStatus, 1},      {&SoundStatus, 1},
+      {&DeadEndWarning, 1}, {&AimPreview, 1},
   };
   return items;
 }

@@ -22,6 +22,8 @@ class PreferenceManager {
   static inline const std::string RateUs = "RateUs";
   static inline const std::string MusicStatus = "MusicStatus";
   static inline const std::string SoundStatus = "SoundStatus";
+  static inline const std::string DeadEndWarning = "DeadEndWarning";
+  static inline const std::string AimPreview = "AimPreview";
 
   // Highest level number the player may start (1 on a fresh install). The setter stores what it is
   // given; callers keep it within 1..TOTAL_LEVELS.
@@ -46,6 +48,11 @@ class PreferenceManager {
   static void SetMusicStatus(int value);
   static int GetSoundStatus();
   static void SetSoundStatus(int value);
+  // The dead-end notice and the aiming preview: 1 on, 0 off (on by default).
+  static int GetDeadEndWarning();
+  static void SetDeadEndWarning(int value);
+  static int GetAimPreview();
+  static void SetAimPreview(int value);
 
   // The best result per level N (1 to TOTAL_LEVELS): "LevelBest_<N>", the fewest counted swipes of a win
   // (0 before the first win), and "LevelStars_<N>", the stars of that result (0 to 3). Files written

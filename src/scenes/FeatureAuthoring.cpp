@@ -10,7 +10,11 @@
 #include "player/PlayerController.h"
 #include "powerups/FreezeEnemyPowerUp.h"
 #include "scenes/SceneAuthoring.h"
+#include "core/TileManager.h"
+#include "core/PreferenceManager.h"
+#include "ui/AdviceDisplay.h"
 #include "ui/AttemptRecorder.h"
+#include "ui/PlayAdvisor.h"
 #include "ui/ChaserCues.h"
 #include "ui/ReplayPlayer.h"
 #include "ui/FocusNavigator.h"
@@ -40,10 +44,61 @@ GameObject* WorldSprite(GameObject* parent, const std::string& name, const char*
   return obj;
 }
 
+// The hint button and its answer, the dead-end notice and the aiming preview's markers.
+void AuthorAdvice(engine::Scene& scene, const GamePlayAids& aids, GameObject* aidsObj, PlayAdvisor* advisor) {
+  auto* display = aidsObj->AddComponent<AdviceDisplay>();
+  display->advisor = advisor;
+  if (aids.hero) display->hero = aids.hero->GetComponent<PlayerController>();
+  display->board = engine::FindObjectOfType<TileManager>(true);
+  if (GameObject* buttons = engine::FindObjectByName("HUD Buttons", true); buttons && aids.ui) {
+    engine::Button* hint = ButtonWidget(buttons, "Hint Button", "HINT", {0.86f, 130.0f / 1920.0f}, {220, 110}, {}, {0, 150});
+    hint->ClearBindings();
+    hint->Bind(aids.ui, "ShowRadToHint");
+    if (GameObject* label = hint->gameObject()->Child(0))
+      if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 40;
+  }
+  if (aids.canvas) {
+    GameObject* panel = Panel(aids.canvas, "Hint Panel", {0.5f, 0.76f}, {1000, 110}, {0, 0}, Color{0.05f, 0.05f, 0.15f, 0.85f});
+    panel->GetComponent<engine::Image>()->pointerTarget = false;
+    display->hintText = Label(panel, "Hint Text", "", {0.5f, 0.5f}, {980, 100}, 40);
+    panel->SetActive(false);
+    display->hintPanel = panel;
+    GameObject* notice = Panel(aids.canvas, "Dead End Notice", {0.5f, 0.7f}, {1000, 110}, {0, 0}, Color{0.25f, 0.05f, 0.05f, 0.85f});
+    notice->GetComponent<engine::Image>()->pointerTarget = false;
+    display->deadEndText = Label(notice, "Dead End Text", "", {0.5f, 0.5f}, {980, 100}, 36);
+    notice->SetActive(false);
+    display->deadEndNotice = notice;
+  }
+  // Preview markers, lying on the floor: the hero's stop, the chaser's cells, his reach.
+  GameObject* stop = scene.CreateObject("Preview Hero Stop");
+  stop->SetPosition({0, 0.06f, 0});
+  stop->SetEulerAngles({90, 0, 0});
+  WorldSprite(stop, "Preview Hero Stop Ring", "ring", Color{0.3f, 0.75f, 1.0f, 0.95f}, 0.8f);
+  stop->SetActive(false);
+  display->stopMarker = stop;
+  // The chaser's dots are made when a preview first needs them: every object costs each frame.
+  display->makeDot = [](int k) {
+    GameObject* dot = engine::CreateObject("Preview Chaser Cell " + std::to_string(k + 1));
+    dot->SetPosition({0, 0.07f, 0});
+    dot->SetEulerAngles({90, 0, 0});
+    WorldSprite(dot, dot->name() + " Dot", "circle", Color{1.0f, 0.35f, 0.25f, 0.9f}, 0.3f);
+    return dot;
+  };
+  GameObject* reach = scene.CreateObject("Preview Chaser Reach");
+  reach->SetPosition({0, 0.04f, 0});
+  GameObject* plate = WorldSprite(reach, "Preview Chaser Reach Plate", "white", Color{1.0f, 0.3f, 0.2f, 0.3f}, 1);
+  plate->SetLocalEulerAngles({90, 0, 0});
+  reach->SetActive(false);
+  display->reachPlate = reach;
+}
+
 }  // namespace
 
 void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
   GameObject* aidsObj = scene.CreateObject("Play Aids");
+  // The advisor first: it gives a level without a par its par before the recorder shows it.
+  auto* advisor = aidsObj->AddComponent<PlayAdvisor>();
+  if (aids.spawner) advisor->spawner = aids.spawner->GetComponent<LevelSpawner>();
   // The replay player before the recorder: the recorder's seed is the replay's when one is watched.
   auto* player = aidsObj->AddComponent<ReplayPlayer>();
   auto* recorder = aidsObj->AddComponent<AttemptRecorder>();
@@ -62,6 +117,7 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
     recorder->shareButton = share->gameObject();
     recorder->shareNotice = Label(complete, "Share Replay Notice", "", {0.5f, 0.08f}, {1040, 80}, 34);
   }
+  AuthorAdvice(scene, aids, aidsObj, advisor);
   if (aids.canvas) {
     GameObject* banner = Panel(aids.canvas, "Replay Banner", {0.5f, 0.86f}, {1000, 110}, {0, 0}, Color{0, 0, 0, 0.7f});
     player->bannerText = Label(banner, "Replay Banner Text", "", {0.4f, 0.5f}, {700, 90}, 44);
@@ -72,7 +128,7 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
     player->banner = banner;
   }
 
-  auto* nav = aidsObj->AddComponent<FocusNavigator>();
+  auto* nav = (aids.navigation ? aids.navigation : aidsObj)->AddComponent<FocusNavigator>();
   nav->canvas = aids.canvas;
   nav->playArea = aids.playArea;
   if (aids.hero) nav->hero = aids.hero->GetComponent<PlayerController>();
@@ -88,19 +144,23 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
   if (aids.spawner) cues->spawner = aids.spawner->GetComponent<LevelSpawner>();
   // A ring of dots lying on the floor round the chaser (sprites lie in their object's x–y plane; the ring
   // is turned flat). It is a root object, so it does not turn with him.
-  GameObject* ring = scene.CreateObject("Freeze Ring");
-  ring->SetPosition({0, 0.05f, 0});
-  ring->SetEulerAngles({90, 0, 0});
-  constexpr float kRadius = 0.5f;
-  for (int k = 0; k < ChaserCues::kRingDots; ++k) {
-    const float a = 6.2831853f * static_cast<float>(k) / ChaserCues::kRingDots;
-    GameObject* dot = WorldSprite(ring, "Freeze Ring Dot " + std::to_string(k + 1), "circle", kIce, 0.2f);
-    // Clockwise from the far side (+z, which is the ring's local +y once it lies flat).
-    dot->SetLocalPosition({kRadius * std::sin(a), kRadius * std::cos(a), 0});
-    cues->freezeRingDots.emplace_back(dot);
-  }
-  ring->SetActive(false);
-  cues->freezeRing = ring;
+  // Made at the first freeze: every object costs each frame.
+  engine::Ref<ChaserCues> cuesRef(cues);
+  cues->makeRing = [cuesRef] {
+    if (!cuesRef) return;
+    GameObject* ring = engine::CreateObject("Freeze Ring");
+    ring->SetPosition({0, 0.05f, 0});
+    ring->SetEulerAngles({90, 0, 0});
+    constexpr float kRadius = 0.5f;
+    for (int k = 0; k < ChaserCues::kRingDots; ++k) {
+      const float a = 6.2831853f * static_cast<float>(k) / ChaserCues::kRingDots;
+      GameObject* dot = WorldSprite(ring, "Freeze Ring Dot " + std::to_string(k + 1), "circle", kIce, 0.2f);
+      // Clockwise from the far side (+z, which is the ring's local +y once it lies flat).
+      dot->SetLocalPosition({kRadius * std::sin(a), kRadius * std::cos(a), 0});
+      cuesRef->freezeRingDots.emplace_back(dot);
+    }
+    cuesRef->freezeRing = ring;
+  };
   // The slow sign: an arrow pointing down, standing over the chaser's head and facing the camera.
   GameObject* slowSign = scene.CreateObject("Slow Marker");
   slowSign->SetPosition({0, 1.6f, 0});
@@ -159,6 +219,36 @@ void AuthorMenuAids(engine::Scene& scene, GameObject* canvas) {
     engine::Text* line = Label(tile, "Level " + std::to_string(level) + " Stars", "", {0.5f, 0.14f}, {160, 40}, 30);
     line->color = Color{1.0f, 0.85f, 0.2f, 1};
     stars->tiles.emplace_back(line);
+  }
+
+  // The settings screen's two switches for the play aids.
+  if (GameObject* settings = engine::FindObjectByName("Settings Screen", true)) {
+    struct Switch {
+      const char* name;
+      const char* caption;
+      float x;
+      int (*get)();
+      void (*set)(int);
+    };
+    static const Switch kSwitches[] = {
+        {"Dead End Switch", "DEAD-END WARNING", 0.27f, &PreferenceManager::GetDeadEndWarning, &PreferenceManager::SetDeadEndWarning},
+        {"Preview Switch", "AIM PREVIEW", 0.73f, &PreferenceManager::GetAimPreview, &PreferenceManager::SetAimPreview},
+    };
+    for (const Switch& sw : kSwitches) {
+      engine::Button* b = ButtonWidget(settings, sw.name, "", {sw.x, 0.745f}, {470, 100}, {});
+      engine::Text* label = b->gameObject()->Child(0) ? b->gameObject()->Child(0)->GetComponent<engine::Text>() : nullptr;
+      if (label) label->fontSize = 32;
+      const Switch* spec = &sw;
+      engine::Ref<engine::Text> labelRef(label);
+      auto show = [spec, labelRef] {
+        if (labelRef) labelRef->SetText(std::string(spec->caption) + (spec->get() != 0 ? ": ON" : ": OFF"));
+      };
+      show();
+      b->SetOnClick([spec, show] {
+        spec->set(spec->get() != 0 ? 0 : 1);
+        show();
+      });
+    }
   }
 
   auto* nav = scene.CreateObject("Menu Navigation")->AddComponent<FocusNavigator>();

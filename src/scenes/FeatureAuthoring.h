@@ -20,6 +20,8 @@ struct GamePlayAids {
   engine::GameObject* spawner = nullptr;  // carries the LevelSpawner
   engine::GameObject* powerUps = nullptr;  // carries the scene's FreezeEnemyPowerUp
   UIManager* ui = nullptr;
+  // An object created before the hero, for the focus navigator (it must update before him).
+  engine::GameObject* navigation = nullptr;
 };
 
 // Called once the HUD and the screens exist (their buttons are found by name).

@@ -169,6 +169,8 @@ void BuildGamePlayScene(Scene& scene) {
   };
 
   // [SECTION] characters
+  // Keyboard navigation updates before the hero, so that it gates his arrow keys in the same frame.
+  GameObject* navigation = scene.CreateObject("Play Navigation");
   a::Characters chars = a::AuthorCharacters(scene);
   gm->playerController = chars.player->GetComponent<PlayerController>();
   gm->detectPlayerAndAttack = chars.detectionVolume->GetComponent<DetectPlayerAndAttack>();
@@ -248,7 +250,7 @@ void BuildGamePlayScene(Scene& scene) {
   spawner->levelErrorText = errorText;
 
   // Keyboard, gamepad and focus; the chaser's freeze and slow cues.
-  a::AuthorGamePlayAids(scene, {canvas, touchArea, chars.player, chars.enemy, spawnerObj, powerUpsObj, ui});
+  a::AuthorGamePlayAids(scene, {canvas, touchArea, chars.player, chars.enemy, spawnerObj, powerUpsObj, ui, navigation});
 }
 
 }  // namespace game

@@ -42,6 +42,7 @@ bool ChaserCues::Slowed() const {
 
 void ChaserCues::LateUpdate() {
   const bool frozen = chaser && chaser->enemyType == EnemyBehavior::EnemyType::STATIC;
+  if (frozen && !freezeRing && makeRing) makeRing();
   if (frozen && !wasFrozen_) frozenAt_ = engine::Time::timeAsDouble();
   wasFrozen_ = frozen;
 

@@ -10,6 +10,7 @@
 // for as long as his step per swipe is below the level's.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -33,6 +34,8 @@ class ChaserCues : public engine::Component {
   engine::Ref<LevelSpawner> spawner;
   // World cues (following the chaser) and HUD cues, built by the scene.
   engine::Ref<engine::GameObject> freezeRing;
+  // Builds freezeRing and its dots (the scene's; run at the first freeze).
+  std::function<void()> makeRing;
   std::vector<engine::Ref<engine::GameObject>> freezeRingDots;
   engine::Ref<engine::GameObject> slowMarker;
   engine::Ref<engine::GameObject> freezeTimer;  // HUD: the ring image and the seconds

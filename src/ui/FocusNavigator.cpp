@@ -132,6 +132,11 @@ void FocusNavigator::Next() {
 }
 
 void FocusNavigator::Update() {
+  // Only a frame with key news needs to know what is on screen; the hero reads his keys after this.
+  bool news = focus_.Get() != nullptr;
+  for (Key k : {Key::UpArrow, Key::DownArrow, Key::LeftArrow, Key::RightArrow, Key::Tab, Key::Enter, Key::Escape})
+    news = news || Input::GetKeyDown(k) || Input::GetKeyUp(k) || Input::GetKey(k);
+  if (!news) return;
   const bool playing = PlayAreaReachable();
   // Behind a panel the arrows walk the panel, never the hero.
   if (hero) hero->keyboardControl = playing || !playArea;

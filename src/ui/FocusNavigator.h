@@ -11,7 +11,9 @@
 // In the gameplay scene the arrow keys are swipes while the play area is uncovered (a press at the
 // screen's centre reaches it): then only Tab moves the focus, and the hero reads the arrows. As soon as a
 // panel covers the play area (pause, an offer, an end screen) the arrows walk that panel's buttons and
-// the hero reads no keys, so no swipe is spent behind a panel.
+// the hero reads no keys, so no swipe is spent behind a panel. The scene creates the navigator before the
+// hero, so that it updates first and decides in the very frame a key goes down or up; in frames with no
+// key news it looks at nothing (hit-testing the interface every frame would cost the simulation).
 //
 // The focus frame (four thin bars over the focused button, above every panel) is shown once a
 // navigation key has been used in this scene, so a touch or mouse player never sees it. When the focused

@@ -224,6 +224,10 @@ class UIManager : public engine::Component {
   void ShowLevelSolutions(const engine::AdReward& reward);
   void ShowLevelSolutions_IOS();
   void DisableNoAdAvailable();
+  // Hint button: the first hint of an attempt is free; later ones are a rescue like the others (no
+  // click of its own beyond the button's; the notice for 5 s without an advert). The grant shows it.
+  void ShowRadToHint();
+  void ShowHint(const engine::AdReward& reward);
   // Decline an offer: hide it; the failed screen 1 s later.
   void OnReviveScreenCancelBtnPressed();
   void OnStaminaScreenCancelBtnPressed();

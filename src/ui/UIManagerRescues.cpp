@@ -30,6 +30,8 @@
 #include "player/PlayerController.h"
 #include "powerups/FreezeEnemyPowerUp.h"
 #include "powerups/SlowSpeedPowerUp.h"
+#include "ui/AdviceDisplay.h"
+#include "ui/PlayAdvisor.h"
 #include "ui/AttemptRecorder.h"
 #include "ui/UIManager.h"
 
@@ -113,6 +115,7 @@ void UIManager::RegisterRescueMethods() {
   RegisterMethod("SowRadToSlowEnemy", [this] { SowRadToSlowEnemy(); });
   RegisterMethod("ShowLevelSolutions", [this] { ShowLevelSolutions(); });
   RegisterMethod("DisableNoAdAvailable", [this] { DisableNoAdAvailable(); });
+  RegisterMethod("ShowRadToHint", [this] { ShowRadToHint(); });
   RegisterMethod("OnReviveScreenCancelBtnPressed", [this] { OnReviveScreenCancelBtnPressed(); });
   RegisterMethod("OnStaminaScreenCancelBtnPressed", [this] { OnStaminaScreenCancelBtnPressed(); });
   RegisterMethod("DisableSolutionText", [this] { DisableSolutionText(); });
@@ -253,6 +256,30 @@ void UIManager::SlowEnemy(const engine::AdReward&) {
 }
 
 void UIManager::SlowEnemy_IOS() { SlowEnemy({}); }
+
+// --- the hint
+
+void UIManager::ShowRadToHint() {
+  Play(SoundEffects::BTN_CLICK);
+  AdviceDisplay* display = AdviceDisplay::Find();
+  if (!display) {
+    engine::Log::Error("ShowRadToHint: the scene has no advice display; no hint is shown");
+    return;
+  }
+  // The first hint of the attempt is free, as is asking while a turn is still under way.
+  if (display->NextHintFree() || !engine::FindObjectOfType<PlayAdvisor>() || !PlayAdvisor::Find()->Now()) {
+    display->ShowHint();
+    return;
+  }
+  if (!OfferAdvert(kNothing, RewardUserDelegate(this, &UIManager::ShowHint), kNothing, kNothing,
+                   [this] { ShowHint({}); }))
+    ShowNoAdAvailable(kNoticeTime);
+}
+
+void UIManager::ShowHint(const engine::AdReward&) {
+  if (AdviceDisplay* display = AdviceDisplay::Find()) display->ShowHint();
+  TapdaqManager::Instance()->LoadAd(AdTypes::Rewarded);
+}
 
 // --- the level's solution
 

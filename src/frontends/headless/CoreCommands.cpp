@@ -26,9 +26,9 @@ constexpr int kStalledFrames = 30;
 // The default of a key the game reads (the fixed keys and the per-level results), or a ScriptError.
 int PreferenceDefault(const std::string& key) {
   if (auto value = PreferenceManager::DefaultFor(key)) return *value;
-  std::string known;
-  for (const auto& item : PreferenceManager::Items()) known += (known.empty() ? "" : ", ") + *item.key;
-  throw ScriptError("unknown preference key \"" + key + "\" (keys: " + known + ", LevelBest_N/Stars_N)");
+  // The fixed keys are too many to list in a short message; `print` shows them all.
+  throw ScriptError("unknown preference key \"" + key +
+                    "\" (the keys are those `print` shows under prefs, and LevelBest_N, LevelStars_N)");
 }
 
 void LoadSceneCommand(ScriptDriver& d, const std::vector<std::string>& a) {

@@ -14,7 +14,9 @@
 #include "core/Constants.h"
 #include "core/PreferenceManager.h"
 #include "menu/ReplayMenu.h"
+#include "ui/AdviceDisplay.h"
 #include "ui/AttemptRecorder.h"
+#include "ui/PlayAdvisor.h"
 #include "ui/ChaserCues.h"
 #include "ui/ReplayPlayer.h"
 #include "ui/FocusNavigator.h"
@@ -119,6 +121,24 @@ void PrintAids(ordered_json& j) {
                    {"finished", player->finished()}};
   } else {
     j["replay"] = nullptr;
+  }
+  // The hint: the next swipe of a shortest win from where the player stands now (null mid-turn or
+  // when no win is left); the preview while a swipe is aimed.
+  if (auto* advisor = PlayAdvisor::Find(); advisor && advisor->ready()) {
+    const PlayAdvisor::Advice a = advisor->Hint();
+    j["hint"] = a.verdict == PlayAdvisor::Verdict::win ? ordered_json(ScreenDirectionName(*a.swipe)) : ordered_json(nullptr);
+    const char* verdicts[] = {"turn under way", "win", "undo helps", "restart only"};
+    j["hintVerdict"] = verdicts[static_cast<int>(a.verdict)];
+  } else {
+    j["hint"] = nullptr;
+  }
+  const auto* display = AdviceDisplay::Find();
+  if (display && display->preview()) {
+    ordered_json cells = ordered_json::array();
+    for (const auto& c : display->preview()->cells) cells.push_back({c.x, c.y});
+    j["preview"] = {{"heroStop", {display->preview()->heroStop.x, display->preview()->heroStop.y}}, {"cells", cells}};
+  } else {
+    j["preview"] = nullptr;
   }
   // Stored best results, for the levels that have one.
   ordered_json results = ordered_json::object();

@@ -1,0 +1,201 @@
+#include "ui/AdviceDisplay.h"
+
+#include <cmath>
+
+#include "core/Constants.h"
+#include "core/LevelSpawner.h"
+#include "core/PreferenceManager.h"
+#include "core/Tile.h"
+#include "core/TileManager.h"
+#include "core/TurnSizes.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "player/PlayerController.h"
+#include "ui/PlayAdvisor.h"
+
+namespace game {
+
+namespace {
+
+using Verdict = PlayAdvisor::Verdict;
+
+const char* Arrow(SwipeDirection d) {
+  switch (d) {
+    case SwipeDirection::forward: return "\xE2\x86\x91";
+    case SwipeDirection::backward: return "\xE2\x86\x93";
+    case SwipeDirection::left: return "\xE2\x86\x90";
+    case SwipeDirection::right: return "\xE2\x86\x92";
+  }
+  return "";
+}
+
+float Heading(SwipeDirection d) { return SwipeHeading(d); }
+
+// A position with its moves left.
+uint64_t PositionKey(const PlayState& s) { return s.Key() ^ (static_cast<uint64_t>(s.movesLeft) * 0x9E3779B97F4A7C15ull); }
+
+void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
+  if (obj && obj->activeSelf() != shown) obj->SetActive(shown);
+}
+
+}  // namespace
+
+std::string AdviceText(int verdict, std::optional<SwipeDirection> swipe) {
+  switch (static_cast<Verdict>(verdict)) {
+    case Verdict::win: return std::string("Hint: swipe ") + Arrow(*swipe) + " " + ScreenDirectionName(*swipe);
+    case Verdict::undoHelps: return "No win is left from here. Undo: the start can still be won with the moves left.";
+    case Verdict::restartOnly: return "No win is left with these moves. Restart the level (R).";
+    case Verdict::turnUnderWay: return "Wait for the turn to end, then ask again.";
+  }
+  return "";
+}
+
+AdviceDisplay* AdviceDisplay::Find() { return engine::FindObjectOfType<AdviceDisplay>(); }
+
+bool AdviceDisplay::ShowHint() {
+  if (!advisor) return false;
+  const PlayAdvisor::Advice a = advisor->Hint();
+  if (hintText) hintText->SetText(AdviceText(static_cast<int>(a.verdict), a.swipe));
+  Show(hintPanel, true);
+  if (a.verdict == Verdict::turnUnderWay) return false;
+  ++hintsShown_;
+  movesAtHint_ = Constants::PLAYER_MOVES;
+  return true;
+}
+
+std::optional<SwipeDirection> AdviceDisplay::Aiming() const {
+  if (!hero || hero->isMove || !hero->isAlive) return std::nullopt;
+  if (hero->keyboardControl) {
+    struct KeyAim {
+      engine::Key key;
+      SwipeDirection d;
+    };
+    static const KeyAim kKeys[] = {{engine::Key::UpArrow, SwipeDirection::forward},
+                                   {engine::Key::DownArrow, SwipeDirection::backward},
+                                   {engine::Key::RightArrow, SwipeDirection::right},
+                                   {engine::Key::LeftArrow, SwipeDirection::left}};
+    for (const KeyAim& k : kKeys)
+      if (engine::Input::GetKey(k.key)) return k.d;
+  }
+  if (hero->isFingureDown && engine::Input::touchCount() > 0) {
+    const engine::Touch t = engine::Input::GetTouch(0);
+    if (t.phase != engine::TouchPhase::Moved && t.phase != engine::TouchPhase::Stationary) return std::nullopt;
+    if ((t.position - hero->fp).Length() < 8) return std::nullopt;
+    if (auto sector = PlayerController::SwipeSector(PlayerController::SwipeAngle(hero->fp, t.position)))
+      return ParseSwipeDirection(sector->text);
+  }
+  return std::nullopt;
+}
+
+void AdviceDisplay::Update() {
+  if (!advisor || !advisor->ready()) return;
+  // The hint goes with the next counted swipe.
+  if (movesAtHint_ >= 0 && Constants::PLAYER_MOVES != movesAtHint_) {
+    Show(hintPanel, false);
+    movesAtHint_ = -1;
+  }
+
+  // Nothing to look at while the hero slides (most frames of a turn).
+  if (hero && hero->isMove) {
+    checkedState_.reset();
+    Show(deadEndNotice, false);
+    HidePreview();
+    return;
+  }
+  // Dead end: checked once per resting position.
+  advisor->Observe();
+  const std::optional<PlayState> now = advisor->Now();
+  if (!now) {
+    checkedState_.reset();
+    Show(deadEndNotice, false);
+  } else if (checkedState_ != PositionKey(*now)) {
+    checkedState_ = PositionKey(*now);
+    bool deadEnd = false;
+    if (PreferenceManager::GetDeadEndWarning() != 0 && now->movesLeft > 0) {
+      if (!advisor->WinRemains()) {
+        const PlayAdvisor::Advice a = advisor->Hint();
+        deadEnd = a.verdict == Verdict::undoHelps || a.verdict == Verdict::restartOnly;
+        if (deadEnd && deadEndText) deadEndText->SetText(AdviceText(static_cast<int>(a.verdict), std::nullopt));
+      }
+    }
+    Show(deadEndNotice, deadEnd);
+  }
+
+  // The preview, while aiming.
+  const std::optional<SwipeDirection> aimed = PreferenceManager::GetAimPreview() != 0 && now ? Aiming() : std::nullopt;
+  if (!aimed) {
+    HidePreview();
+    return;
+  }
+  const auto key = std::make_pair(*aimed, PositionKey(*now));
+  if (previewKey_ != key) {
+    previewKey_ = key;
+    previewTurn_ = advisor->Preview(*aimed);
+  }
+  if (previewTurn_)
+    ShowPreview(*previewTurn_, *aimed);
+  else
+    HidePreview();
+}
+
+void AdviceDisplay::LateUpdate() {}
+
+engine::Vec3 AdviceDisplay::CellPosition(engine::GridIndex c) const {
+  if (board)
+    if (const Tile* t = board->TileAt(c)) return t->WorldPosition();
+  return {};
+}
+
+void AdviceDisplay::ShowPreview(const TurnResult& t, SwipeDirection) {
+  preview_ = Preview{t.heroStop, t.chaserPath};
+  if (stopMarker) {
+    const engine::Vec3 p = CellPosition(t.heroStop);
+    stopMarker->SetPosition({p.x, stopMarker->position().y, p.z});
+    Show(stopMarker, true);
+  }
+  while (makeDot && pathDots.size() < t.chaserPath.size()) pathDots.emplace_back(makeDot(static_cast<int>(pathDots.size())));
+  for (size_t k = 0; k < pathDots.size(); ++k) {
+    const bool shown = k < t.chaserPath.size();
+    if (shown && pathDots[k]) {
+      const engine::Vec3 p = CellPosition(t.chaserPath[k]);
+      pathDots[k]->SetPosition({p.x, pathDots[k]->position().y, p.z});
+    }
+    Show(pathDots[k], shown);
+  }
+  // His reach where he ends, facing the way of his last step (or as he stood).
+  if (reachPlate && board) {
+    const engine::GridIndex end = t.chaserPath.empty() ? t.after.chaser : t.chaserPath.back();
+    SwipeDirection facing = t.after.chaserFacing;
+    if (!t.chaserPath.empty()) {
+      const engine::GridIndex from = t.chaserPath.size() >= 2 ? t.chaserPath[t.chaserPath.size() - 2] : t.after.chaser;
+      if (t.chaserPath.size() >= 2 || from != end) {
+        const int dx = end.x - from.x, dy = end.y - from.y;
+        if (dx > 0) facing = SwipeDirection::right;
+        else if (dx < 0) facing = SwipeDirection::left;
+        else if (dy > 0) facing = SwipeDirection::forward;
+        else if (dy < 0) facing = SwipeDirection::backward;
+      }
+    }
+    turn::CharacterBoxes boxes{};
+    const LevelSpawner* spawner = engine::FindObjectOfType<LevelSpawner>();
+    if (spawner && turn::CharacterBoxesOf(spawner->levelData.selectGridType, boxes)) {
+      const engine::Vec3 p = CellPosition(end);
+      reachPlate->SetPosition({p.x, reachPlate->position().y, p.z});
+      reachPlate->SetEulerAngles({0, Heading(facing), 0});
+      if (engine::GameObject* plate = reachPlate->Child(0)) {
+        plate->SetLocalPosition({0, 0, boxes.detectionCenter.z});
+        if (auto* sprite = plate->GetComponent<engine::SpriteRenderer>()) sprite->size = {boxes.detectionSize.x, boxes.detectionSize.z};
+      }
+      Show(reachPlate, true);
+    }
+  }
+}
+
+void AdviceDisplay::HidePreview() {
+  preview_.reset();
+  Show(stopMarker, false);
+  for (auto& d : pathDots) Show(d, false);
+  Show(reachPlate, false);
+}
+
+}  // namespace game

@@ -1,0 +1,98 @@
+// PlayAdvisor: the game asking its own rules model (core/LevelModel.h) about the position the player is
+// in — the level's par when its file gives none, the Hint button's next swipe, whether a win remains at
+// all (the dead-end notice), and what a swipe being aimed would do (the aiming preview).
+//
+// The model plays the level from the scene's state (CurrentPlayState: both characters exactly where
+// they stand and face, the chaser's counted cell and unspent cells, the side of the last stop, the
+// moves left). A slowed chaser is the level with his step lowered to what it is now; a frozen one is
+// the level with a step of 0, for as long as the search looks ahead (the model has no clock, so a
+// freeze that runs out during the hinted line is not foreseen). Pick-ups lying on the board are not
+// part of the model either.
+//
+// A hint is the first swipe of a shortest win from here (waits — a counted swipe into an adjacent wall
+// — included, since they are moves the player may make). With no win left it says so, and says whether
+// a win remains from the level's start with the moves now left (then undo helps; else only a restart
+// does). Answers are kept per position, so asking again costs nothing.
+//
+// Whether a win remains is asked after every turn (the dead-end notice), so it is kept cheap: the
+// advisor remembers one winning line and the position it starts from — the level's authored solution
+// at first, then the line of the last search. The model being exact, a player who makes the line's
+// first swipe stands where the rest of the line starts, and a win still remains without a search. Only
+// a step off the line costs a search.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/LevelModel.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace game {
+
+class LevelSpawner;
+
+class PlayAdvisor : public engine::Component {
+ public:
+  engine::Ref<LevelSpawner> spawner;
+
+  enum class Verdict { turnUnderWay, win, undoHelps, restartOnly };
+  struct Advice {
+    Verdict verdict = Verdict::turnUnderWay;
+    std::optional<SwipeDirection> swipe;  // for win: the first swipe of a shortest win
+    int swipesToWin = 0;                  // for win: its length
+  };
+
+  static PlayAdvisor* Find();
+
+  // Works out the par of a level file without one (the level record is given it).
+  void Start() override;
+
+  bool ready() const { return base_ != nullptr; }
+  // The position now, as the model sees it; nothing while a turn is under way or the attempt is over.
+  std::optional<PlayState> Now() const;
+  // Advice for the position now.
+  Advice Hint();
+  // Whether a win remains from the position now (true while a turn is under way: nothing to say yet).
+  bool WinRemains();
+  // Follows the player along the remembered line: called with each new resting position.
+  void Observe();
+  // What swiping `direction` from the position now does; nothing while a turn is under way.
+  std::optional<TurnResult> Preview(SwipeDirection direction);
+  // The model of the level with the chaser's step as it is now (slowed or frozen), waits allowed.
+  const LevelModel* ModelNow();
+
+ private:
+  struct Variant {
+    ParsedLevel level;
+    std::unique_ptr<LevelModel> model;
+  };
+  const LevelModel* ModelWithStep(int step);
+
+  std::unique_ptr<Variant> base_;
+  std::map<int, std::unique_ptr<Variant>> variants_;
+  std::map<std::pair<int, uint64_t>, Advice> advice_;  // (step, key ^ moves) → advice
+  struct Line {
+    int step = 0;
+    uint64_t from = 0;  // the position it starts from
+    std::vector<SwipeDirection> swipes;
+  };
+  std::optional<Line> line_;
+  std::optional<std::pair<int, uint64_t>> lastRest_;
+  bool seedSolution_ = false;
+  int lastMoves_ = -1;
+  std::pair<engine::GridIndex, engine::GridIndex> lastCells_{};
+};
+
+// A shortest win from `start` in `model`, as ShortestWin answers it, found best first: a position is
+// taken in order of the swipes spent plus the fewest swipes that could still reach the exit — the hero's
+// slides alone, the chaser left out, which can only make a win longer — so positions that cannot win in
+// the moves left are never expanded. The answer's length equals ShortestWin's.
+SearchResult HintSearch(const LevelModel& model, const PlayState& start);
+
+// "up", "down", "left" or "right": the driver's (and the screen's) name of a board direction.
+std::string ScreenDirectionName(SwipeDirection direction);
+
+}  // namespace game
