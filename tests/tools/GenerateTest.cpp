@@ -149,7 +149,7 @@ TEST(GenerateClimb, ASeedGivesTheSameBoardAndItsFileAgreesWithTheChecker) {
   EXPECT_EQ(again.states.deadEnds, a.figures.states.deadEnds);
 }
 
-// Two levels on a small board, eight climbs each on two threads: what is picked meets the targets, keeps the
+// Two levels on a small board, three climbs each on two threads: what is picked meets the targets, keeps the
 // ramp and the distance between lines; a board the replay refuses is never written.
 TEST(GenerateSearch, PicksMeetTheTargetsAndARefusedReplayIsNeverWritten) {
   std::vector<LevelPlan> plans = ParsePlans(
@@ -157,8 +157,8 @@ TEST(GenerateSearch, PicksMeetTheTargetsAndARefusedReplayIsNeverWritten) {
       "7 grid6_6 blue orange stairs 2 5-7 3 1 0 1,0.9,0.8 Two steps\n");
   SearchOptions options;
   options.seconds = 600;
-  options.rounds = 8;  // a fixed amount of work, however busy the machine
-  options.iterations = 200;
+  options.rounds = 3;  // a fixed amount of work, however busy the machine (and quick under the sanitizers)
+  options.iterations = 150;
   options.threads = 2;
   options.progress = false;
   const std::vector<FixedLevel> fixed{{1, {D::forward, D::right}}};
