@@ -1,15 +1,29 @@
-# Runs one benchmark and checks a ratio counter it reports against a limit. Both sides of the ratio are
-# measured in the same run, interleaved within every iteration, so the check holds on any machine.
-# The benchmark is repeated REPETITIONS times (default 7) and the best (lowest) ratio of each benchmark
-# is checked: a busy machine can only slow one side of a repetition down, never speed it up, so the best
-# repetition is the one least disturbed, and one unlucky burst of load cannot fail the check.
-#   cmake -DBENCH=<exe> -DFILTER=<regex> -DCOUNTER=<name> -DLIMIT=<number> [-DREPETITIONS=<n>] -P CheckRatio.cmake
+# Runs one benchmark and checks a ratio counter it reports against a ceiling (LIMIT) or a floor (MIN).
+# Both sides of the ratio are measured in the same run, interleaved within every iteration, so the check
+# holds on any machine. The benchmark is repeated REPETITIONS times (default 7) and the best repetition
+# of each benchmark is checked — the lowest against a ceiling, the highest against a floor: a busy
+# machine disturbs a repetition, so the best one is the least disturbed, and one unlucky burst of load
+# cannot fail the check.
+#   cmake -DBENCH=<exe> -DFILTER=<regex> -DCOUNTER=<name> (-DLIMIT=<number> | -DMIN=<number>)
+#         [-DREPETITIONS=<n>] [-DMIN_TIME=<seconds>] -P CheckRatio.cmake
 cmake_policy(VERSION 3.25)
 if(NOT DEFINED REPETITIONS)
   set(REPETITIONS 7)
 endif()
+if(NOT DEFINED MIN_TIME)
+  set(MIN_TIME 0.1)
+endif()
+if(DEFINED LIMIT)
+  set(better LESS)
+  set(bound "limit ${LIMIT}")
+elseif(DEFINED MIN)
+  set(better GREATER)
+  set(bound "floor ${MIN}")
+else()
+  message(FATAL_ERROR "CheckRatio.cmake needs -DLIMIT or -DMIN")
+endif()
 execute_process(
-  COMMAND ${BENCH} --benchmark_filter=${FILTER} --benchmark_format=json --benchmark_min_time=0.1
+  COMMAND ${BENCH} --benchmark_filter=${FILTER} --benchmark_format=json --benchmark_min_time=${MIN_TIME}
           --benchmark_repetitions=${REPETITIONS}
   OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -33,7 +47,7 @@ foreach(i RANGE ${last})
   endif()
   string(MAKE_C_IDENTIFIER "${name}" key)
   list(APPEND all_${key} ${value})
-  if(NOT DEFINED best_${key} OR value LESS best_${key})
+  if(NOT DEFINED best_${key} OR value ${better} best_${key})
     set(best_${key} ${value})
   endif()
   if(NOT name IN_LIST names)
@@ -43,8 +57,12 @@ endforeach()
 foreach(name ${names})
   string(MAKE_C_IDENTIFIER "${name}" key)
   list(JOIN all_${key} ", " seen)
-  message(STATUS "${name}: best ${COUNTER} = ${best_${key}} of ${seen} (limit ${LIMIT})")
-  if(best_${key} GREATER ${LIMIT})
-    message(FATAL_ERROR "${name}: ${COUNTER} = ${best_${key}} at best is above ${LIMIT}")
+  message(STATUS "${name}: best ${COUNTER} = ${best_${key}} of ${seen} (${bound})")
+  if(DEFINED LIMIT)
+    if(best_${key} GREATER LIMIT)
+      message(FATAL_ERROR "${name}: ${COUNTER} = ${best_${key}} at best is above ${LIMIT}")
+    endif()
+  elseif(best_${key} LESS MIN)
+    message(FATAL_ERROR "${name}: ${COUNTER} = ${best_${key}} at best is below ${MIN}")
   endif()
 endforeach()

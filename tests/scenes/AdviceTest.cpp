@@ -10,20 +10,10 @@
 namespace {
 
 using nlohmann::json;
+using testing_support::Shows;
+using testing_support::TextOf;
 using testing_support::RunDriver;
 using testing_support::TemporaryFolder;
-
-std::string TextOf(const json& state, const std::string& name) {
-  for (const auto& u : state["ui"])
-    if (u["name"] == name && u.contains("text")) return u["text"];
-  return "";
-}
-
-bool Shows(const json& state, const std::string& name) {
-  for (const auto& u : state["ui"])
-    if (u["name"] == name) return true;
-  return false;
-}
 
 std::vector<json> Play(const std::string& script, const std::string& ads = "never") {
   TemporaryFolder data;

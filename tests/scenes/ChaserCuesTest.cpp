@@ -10,18 +10,8 @@
 namespace {
 
 using nlohmann::json;
-
-bool Shows(const json& state, const std::string& name) {
-  for (const auto& u : state["ui"])
-    if (u["name"] == name) return true;
-  return false;
-}
-
-std::string TextOf(const json& state, const std::string& name) {
-  for (const auto& u : state["ui"])
-    if (u["name"] == name && u.contains("text")) return u["text"];
-  return "";
-}
+using testing_support::Shows;
+using testing_support::TextOf;
 
 TEST(ChaserCuesTest, AFreezeCountsDownOnTheChaserAndOnTheButton) {
   testing_support::TemporaryFolder data;

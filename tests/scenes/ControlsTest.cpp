@@ -11,14 +11,9 @@
 namespace {
 
 using nlohmann::json;
+using testing_support::Shows;
 using testing_support::RunDriver;
 using testing_support::TemporaryFolder;
-
-bool Shows(const json& state, const std::string& name) {
-  for (const auto& u : state["ui"])
-    if (u["name"] == name) return true;
-  return false;
-}
 
 std::vector<json> Play(const std::string& script) {
   TemporaryFolder data;

@@ -15,6 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::Shows;
+using testing_support::TextOf;
 using testing_support::RunDriver;
 using testing_support::TemporaryFolder;
 
@@ -35,18 +37,6 @@ void CopyLevels(const fs::path& to, const std::string& afterBudget, const std::s
   ASSERT_NE(at, std::string::npos);
   s.replace(at, std::string("levelMoves: 6").size(), budget + "\n" + afterBudget);
   std::ofstream(to / "4.txt", std::ios::trunc) << s;
-}
-
-std::string TextOf(const json& state, const std::string& name) {
-  for (const auto& u : state["ui"])
-    if (u["name"] == name && u.contains("text")) return u["text"];
-  return "";
-}
-
-bool Shows(const json& state, const std::string& name) {
-  for (const auto& u : state["ui"])
-    if (u["name"] == name) return true;
-  return false;
 }
 
 class ScoreAndReplayTest : public ::testing::Test {

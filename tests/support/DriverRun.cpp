@@ -86,4 +86,16 @@ DriverResult RunDriverOnStdin(const std::string& script, const std::vector<std::
   return Run(script, args, true);
 }
 
+bool Shows(const nlohmann::json& state, const std::string& name) {
+  for (const auto& u : state["ui"])
+    if (u["name"] == name) return true;
+  return false;
+}
+
+std::string TextOf(const nlohmann::json& state, const std::string& name) {
+  for (const auto& u : state["ui"])
+    if (u["name"] == name && u.contains("text")) return u["text"];
+  return "";
+}
+
 }  // namespace testing_support

@@ -24,4 +24,8 @@ DriverResult RunDriver(const std::string& script, const std::vector<std::string>
 // Runs `morvath --headless <args> --script -` with the script on standard input.
 DriverResult RunDriverOnStdin(const std::string& script, const std::vector<std::string>& args = {});
 
+// In one printed state: is the interface object `name` visible, and its text ("" when it has none).
+bool Shows(const nlohmann::json& state, const std::string& name);
+std::string TextOf(const nlohmann::json& state, const std::string& name);
+
 }  // namespace testing_support
