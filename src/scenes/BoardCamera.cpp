@@ -65,6 +65,16 @@ bool BoardCamera::Frame(Vec2 screen) {
   } else {
     return false;
   }
+  // The answer only changes with the window, the board or the lens: reuse the last one while they stay.
+  const FramingKey key{screen, b.lo, b.hi, pitch, fieldOfView, topBarHeight, bottomBarHeight};
+  engine::GameObject* cam = camera->gameObject();
+  if (framed_ && framed_->key == key) {
+    cam->SetRotation(framed_->rotation);
+    cam->SetPosition(framed_->position);
+    camera->fieldOfView = fieldOfView;
+    return true;
+  }
+
   std::array<Vec3, 8> corners;
   for (int i = 0; i < 8; ++i)
     corners[static_cast<size_t>(i)] = {(i & 1) ? b.hi.x : b.lo.x, (i & 2) ? b.hi.y : b.lo.y, (i & 4) ? b.hi.z : b.lo.z};
@@ -118,10 +128,10 @@ bool BoardCamera::Frame(Vec2 screen) {
     const float worldPerUnit = distance / f / std::sin(pitch * engine::kDegToRad);
     aim.z += error * worldPerUnit * 0.8f;
   }
-  engine::GameObject* cam = camera->gameObject();
   cam->SetRotation(q);
   cam->SetPosition(aim - forward * distance);
   camera->fieldOfView = fieldOfView;
+  framed_ = Framing{key, cam->position(), cam->rotation()};
   return true;
 }
 

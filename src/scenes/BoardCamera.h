@@ -3,10 +3,12 @@
 //
 // The camera looks down on the board from the south at a steep angle through a narrow lens, so that a
 // block hides little of the cells behind it and every trap, exit, pick-up and character can be seen. Each
-// frame (it is cheap) it takes the board's extent — the cells, one spacing of wall round them and the
-// walls' height — and finds the nearest camera distance at which all of it projects inside the play
-// area, then moves the aim along the board until the board sits in the middle of that area. A window
-// that changes shape (a phone turned, a desktop window resized) is framed again on the next frame.
+// frame it takes the board's extent — the cells, one spacing of wall round them and the walls' height —
+// and, when that extent, the window or the lens differ from the last frame's, finds the nearest camera
+// distance at which all of it projects inside the play area, then moves the aim along the board until
+// the board sits in the middle of that area; otherwise it puts the camera back where that search placed
+// it (a bump's shake moves it off for a moment). A window that changes shape (a phone turned, a desktop
+// window resized) is framed again on the next frame.
 #pragma once
 
 #include <optional>
@@ -51,6 +53,20 @@ class BoardCamera : public engine::Component {
   // Where `world` appears on the interface canvas under the main camera on the current screen, or empty
   // when it lies behind the camera (or there is none).
   static std::optional<engine::Vec2> CanvasPointOf(engine::Vec3 world);
+
+ private:
+  struct FramingKey {
+    engine::Vec2 screen;
+    engine::Vec3 lo, hi;
+    float pitch, fieldOfView, topBar, bottomBar;
+    bool operator==(const FramingKey&) const = default;
+  };
+  struct Framing {
+    FramingKey key;
+    engine::Vec3 position;
+    engine::Quat rotation;
+  };
+  std::optional<Framing> framed_;
 };
 
 // Lays a footprint trail of the interface out on the board: its pairs of prints go from the object
