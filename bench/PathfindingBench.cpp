@@ -86,6 +86,7 @@ const BenchBoard& Board(int side) {
   board.snapshot.width = board.snapshot.height = side;
   board.snapshot.cells.resize(static_cast<size_t>(side * side));
   for (SnapshotCell& cell : board.snapshot.cells) cell.walkable = random.Value01() >= 0.25f;
+  board.snapshot.Link();  // as PathGrid links every snapshot it makes
   BreadthFirst bfs;
   std::vector<GridIndex> route;
   while (board.pairs.size() < 32) {
@@ -124,6 +125,7 @@ const BenchBoard& Maze(int side) {
     open(to.x, to.y);
     stack.push_back(to);
   }
+  board.snapshot.Link();
   BreadthFirst bfs;
   std::vector<GridIndex> route;
   while (board.pairs.size() < 32) {
