@@ -42,6 +42,8 @@ class IPathNode {
   IPathNode() = default;
   // A copy is a new node that no grid has bound.
   IPathNode(const IPathNode&) {}
+  // Assigning copies nothing (the node keeps its own grid binding), so assigning to itself is harmless.
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
   IPathNode& operator=(const IPathNode&) { return *this; }
   virtual ~IPathNode() = default;
   virtual bool IsWalkable() const = 0;
