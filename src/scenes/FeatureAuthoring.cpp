@@ -58,14 +58,18 @@ void AuthorAdvice(engine::Scene& scene, const GamePlayAids& aids, GameObject* ai
       if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 36;
   }
   if (aids.canvas) {
-    GameObject* panel = Panel(aids.canvas, "Hint Panel", {0.5f, 0.76f}, {1000, 110}, {0, 0}, Color{0.05f, 0.05f, 0.15f, 0.85f});
+    // Upright, in the band between the top bar and the board (under the swipe hint's words), and the
+    // dead-end notice in the band between the board and the bottom row: neither covers the board.
+    GameObject* panel = Panel(aids.canvas, "Hint Panel", {0.5f, 1}, {1000, 110}, {0, -kTopBarHeight - 200},
+                              Color{0.05f, 0.05f, 0.15f, 0.85f});
     panel->GetComponent<engine::Image>()->pointerTarget = false;
     panel->AddComponent<SideDock>()->side = SideDock::Side::right;
     display->hintText = Label(panel, "Hint Text", "", {0.5f, 0.5f}, {0, 0}, 40);
     display->hintText->gameObject()->GetComponent<engine::Widget>()->Stretch();
     panel->SetActive(false);
     display->hintPanel = panel;
-    GameObject* notice = Panel(aids.canvas, "Dead End Notice", {0.5f, 0.7f}, {1000, 110}, {0, 0}, Color{0.25f, 0.05f, 0.05f, 0.85f});
+    GameObject* notice = Panel(aids.canvas, "Dead End Notice", {0.5f, 0}, {1000, 110}, {0, kBottomBarHeight + 75},
+                               Color{0.25f, 0.05f, 0.05f, 0.85f});
     notice->GetComponent<engine::Image>()->pointerTarget = false;
     auto* noticeDock = notice->AddComponent<SideDock>();
     noticeDock->side = SideDock::Side::right;

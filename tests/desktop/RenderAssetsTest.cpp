@@ -28,7 +28,7 @@ namespace {
 using engine::Vec3;
 
 TEST(Meshes, EveryNamedMeshIsAClosedListOfTrianglesWithUnitNormals) {
-  for (const char* name : {"cube", "block", "wall", "floor", "quad", "plane", "sphere", "cylinder", "cone", "disc", "trap", "door", "stairs"}) {
+  for (const char* name : {"cube", "block", "wall", "floor", "quad", "plane", "sphere", "bead", "cylinder", "cone", "disc", "trap", "door", "stairs"}) {
     SCOPED_TRACE(name);
     bool known = false;
     render::MeshData m = render::BuildMesh(name, &known);
