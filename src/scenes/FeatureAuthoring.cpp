@@ -208,7 +208,8 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
 void AuthorMenuAids(engine::Scene& scene, GameObject* canvas) {
   // Watch replay: the pasted code, or a notice saying what is wrong with it.
   auto* replays = scene.CreateObject("Replay Menu")->AddComponent<ReplayMenu>();
-  engine::Button* watch = ButtonWidget(canvas, "Watch Replay", "WATCH REPLAY", {0.85f, 0.05f}, {300, 90}, {});
+  engine::Button* watch = ButtonWidget(canvas, "Watch Replay", "WATCH REPLAY", {0.5f, 0.05f}, {300, 90}, {},
+                                       {kMenuSideOffset - 20, 0});  // its right edge clear of the window's
   watch->ClearBindings();
   watch->Bind(replays, "WatchReplay");
   if (GameObject* label = watch->gameObject()->Child(0))
