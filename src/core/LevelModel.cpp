@@ -98,7 +98,7 @@ uint64_t Mix(uint64_t h, uint64_t v) {
   return h * 0xff51afd7ed558ccdull;
 }
 
-uint64_t Quantised(float v, float unit) { return static_cast<uint64_t>(static_cast<int64_t>(std::lround(v / unit))); }
+uint64_t Quantised(float v, float unit) { return static_cast<uint64_t>(static_cast<int64_t>(RoundHalfAway(v / unit))); }
 
 }  // namespace
 
@@ -393,6 +393,8 @@ struct TurnSimulation {
   bool heroSeen = false, chaserSeen = false, seenHeroBoxOn = false, seenBodyOn = false;
   Vec3 seenHeroPos{}, seenChaserPos{};
   Quat seenHeroRot{}, seenChaserRot{};
+  OrientedBox heroNow{}, sensorNow{}, detectionNow{};  // placed at the last physics step
+  Bounds heroNowBounds{}, sensorNowBounds{}, detectionNowBounds{};
 
   TurnSimulation(const LevelModel& model, const PlayState& s)
       : m(model), chaserOn(!model.settings_.ignoreChaser), heroPos(s.heroPos), heroRot(s.heroRot),
@@ -735,26 +737,21 @@ struct TurnSimulation {
     // moved.
     const bool heroStill = heroSeen && heroPos == seenHeroPos && heroRot == seenHeroRot && heroBoxOn == seenHeroBoxOn;
     const bool chaserStill = chaserSeen && chaserPos == seenChaserPos && chaserRot == seenChaserRot && bodyOn == seenBodyOn;
+    // The boxes are placed once a step, and kept while their object stands still.
+    if (!heroStill) {
+      heroNow = HeroBox(), heroNowBounds = heroNow.WorldBounds();
+      sensorNow = SensorBox(), sensorNowBounds = sensorNow.WorldBounds();
+    }
     bool hDetect = heroDetect, sDetect = sensorDetect;
     if (!(heroStill && chaserStill)) {
-      const OrientedBox detection = DetectionBox();
-      const Bounds detectionBounds = detection.WorldBounds();
-      hDetect = false;
-      if (heroBoxOn && chaserOn) {
-        const OrientedBox hero = HeroBox();
-        hDetect = Overlap(hero, hero.WorldBounds(), detection, detectionBounds);
-      }
-      if (chaserOn) {
-        const OrientedBox sensor = SensorBox();
-        sDetect = Overlap(sensor, sensor.WorldBounds(), detection, detectionBounds);
-      } else {
-        sDetect = false;
-      }
+      if (!chaserStill) detectionNow = DetectionBox(), detectionNowBounds = detectionNow.WorldBounds();
+      hDetect = heroBoxOn && chaserOn && Overlap(heroNow, heroNowBounds, detectionNow, detectionNowBounds);
+      sDetect = chaserOn && Overlap(sensorNow, sensorNowBounds, detectionNow, detectionNowBounds);
     }
     if (!heroStill) {
       if (heroBoxOn) {
-        const OrientedBox hero = HeroBox();
-        const Bounds hb = hero.WorldBounds();
+        const OrientedBox& hero = heroNow;
+        const Bounds& hb = heroNowBounds;
         NearSolids(heroPos, hb, [&](const LevelModel::LevelVolume& o) {
           if (Touch(hero, hb, o.v.box, o.v.bounds)) solids.push_back(o.v.sequence);
         });
@@ -769,8 +766,8 @@ struct TurnSimulation {
           if (Overlap(hero, hb, v.box, v.bounds)) hPickUps.push_back(static_cast<int>(k));
         }
       }
-      const OrientedBox sensor = SensorBox();
-      const Bounds sb = sensor.WorldBounds();
+      const OrientedBox& sensor = sensorNow;
+      const Bounds& sb = sensorNowBounds;
       NearCells(heroPos, sb, m.cellExtent_, [&](int c) {
         const auto& v = m.cells_[static_cast<size_t>(c)];
         if (Overlap(sensor, sb, v.box, v.bounds)) sCells.push_back(c);
