@@ -204,4 +204,56 @@ TEST_F(BoardFramingTest, BannersLieClearOfTheBoardUprightAndOnALandscapeWindow) 
   engine::Engine::Reset();
 }
 
+// The menu on a wide landscape window: its board is framed in the left half and the level tiles and
+// buttons stand in the right half, clear of it; upright, the board sits above the tiles.
+TEST_F(BoardFramingTest, TheMenuBoardAndTilesShareALandscapeWindowSideBySide) {
+  testing_support::TemporaryFolder data;
+  testing_support::FreshGame();
+  game::BootOptions boot;
+  boot.dataDirectory = data.path();
+  boot.seed = 1;
+  game::Boot(boot);
+  std::ostringstream out;
+  game::ScriptDriver driver(game::HeadlessOptions{}, out);
+  driver.RunLine("scene MainMenu");
+  for (const Vec2 window : {Vec2{540, 960}, Vec2{1280, 720}, Vec2{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
+    engine::Input::SetScreenSize(window);
+    driver.Frame();
+    driver.Frame();
+    const render::CameraView view = render::ViewOf(*engine::Camera::Main(), window.x, window.y);
+    float lx = 1e9f, ly = 1e9f, hx = -1e9f, hy = -1e9f;
+    for (GameObject* wall : {engine::FindObjectByName("Menu North Wall"), engine::FindObjectByName("Menu South Wall"),
+                             engine::FindObjectByName("Menu East Wall"), engine::FindObjectByName("Menu West Wall")}) {
+      ASSERT_NE(wall, nullptr);
+      const Vec3 c = wall->position(), half = wall->lossyScale() * 0.5f;
+      for (int k = 0; k < 8; ++k) {
+        const Vec3 p{c.x + (k & 1 ? half.x : -half.x), c.y + (k & 2 ? half.y : -half.y), c.z + (k & 4 ? half.z : -half.z)};
+        if (auto q = render::ProjectToScreen(view, p, window.x, window.y))
+          lx = std::min(lx, q->x), hx = std::max(hx, q->x), ly = std::min(ly, q->y), hy = std::max(hy, q->y);
+      }
+    }
+    EXPECT_GE(lx, 0);
+    EXPECT_LE(hx, window.x);
+    const bool wide = window.x > window.y;
+    for (const char* name : {"Level Plate", "Play Button", "Settings Button", "Share Button", "Watch Replay"}) {
+      SCOPED_TRACE(name);
+      const engine::Rect r = engine::FindObjectByName(name)->GetComponent<engine::Widget>()->ScreenRect();
+      const Vec2 a = engine::ScreenPointFromCanvas({r.x, r.y}, window);
+      const Vec2 b = engine::ScreenPointFromCanvas({r.x + r.width, r.y + r.height}, window);
+      if (wide) {
+        EXPECT_GE(a.x, hx) << "beside the board";
+      } else {
+        EXPECT_LE(b.y, ly) << "under the board";
+      }
+      EXPECT_GE(a.x, 0);
+      EXPECT_LE(b.x, window.x);
+    }
+    if (wide) {
+      EXPECT_GT(hx - lx, 0.35f * window.x) << "the board framed large in its half";
+    }
+  }
+  engine::Engine::Reset();
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // threading mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <string>
@@ -145,6 +146,43 @@ TEST_F(BoardGridTest, BlocksAndTrapsOverlappingCellsAtBuildBlockThemForTheAttemp
   EXPECT_FALSE(board->TileAt({3, 3})->IsWalkable()) << "trap";
   EXPECT_TRUE(board->TileAt({4, 4})->IsWalkable()) << "the chaser changes nothing";
   EXPECT_TRUE(board->TileAt({0, 0})->IsWalkable());
+}
+
+TEST_F(BoardGridTest, ABlockLandingLaterIsRoutedAroundAndAnUnchangedBoardReadsNoCell) {
+  Load();
+  grid->SetGrid(GridType::grid6_6);
+  engine::Engine::Frame(0.05);
+  auto ask = [this](GridIndex from) {
+    std::vector<GridIndex> cells;
+    board->FindPath(from, [&cells](const engine::Path* p, PathStatus) {
+      if (p)
+        for (const auto& n : p->Nodes()) cells.push_back(n.index);
+    });
+    engine::Time::SetTimeScale(1);
+    engine::Engine::Frame(engine::Time::kFixedDeltaTime);
+    return cells;
+  };
+  board->currentPlayerIndex = {5, 0};
+  EXPECT_EQ(ask({0, 0}).size(), 6u) << "straight along the first row";
+  const int made = board->grid().snapshotsMade();
+  EXPECT_EQ(ask({0, 0}).size(), 6u);
+  EXPECT_EQ(ask({1, 0}).size(), 5u);
+  EXPECT_EQ(board->grid().snapshotsMade(), made) << "no cell changed, so no cell was read again";
+
+  // A block comes to rest on cell (2, 0) (at (-1, 0, -3) on the 6 x 6 board of spacing 1): the cell
+  // learns it from the contact and the next request goes round it.
+  engine::GameObject* block = engine::CreateObject("Block");
+  block->SetTag(Constants::TAG::obstacle);
+  block->SetPosition({-1, 0, -3});
+  auto* box = block->AddComponent<engine::BoxCollider>();
+  box->SetSize({0.9f, 1, 0.9f});
+  box->SetCenter({0, 0.5f, 0});
+  engine::Engine::Frame(0.05);
+  ASSERT_FALSE(board->TileAt({2, 0})->IsWalkable());
+  const std::vector<GridIndex> around = ask({0, 0});
+  ASSERT_EQ(around.size(), 8u);
+  EXPECT_EQ(std::count(around.begin(), around.end(), GridIndex(2, 0)), 0);
+  EXPECT_EQ(board->grid().snapshotsMade(), made + 1);
 }
 
 TEST_F(BoardGridTest, ColliderSizesFollowTheBoardTable) {

@@ -294,9 +294,15 @@ std::shared_ptr<const GridSnapshot> PathGrid::Snapshot() const {
 Path PathGrid::MakePath(const std::vector<GridIndex>& route) const {
   std::vector<PathNodeInfo> nodes;
   nodes.reserve(route.size());
+  // Only what a path node carries: a node's weighting and diagonal mode are not asked for.
   for (GridIndex index : route) {
-    const PathNodeData cell = ReadCell(index);
-    nodes.push_back(PathNodeInfo{index, cell.worldPosition, cell.walkable});
+    const size_t i = static_cast<size_t>(index.y * width_ + index.x);
+    if (!bound_.empty()) {
+      const IPathNode& node = *bound_[i];
+      nodes.push_back(PathNodeInfo{index, node.WorldPosition(), node.IsWalkable()});
+    } else {
+      nodes.push_back(PathNodeInfo{index, owned_[i].worldPosition, owned_[i].walkable});
+    }
   }
   return Path(std::move(nodes));
 }
