@@ -916,7 +916,7 @@ TurnResult LevelModel::Swipe(const PlayState& state, SwipeDirection direction) c
     r.end = TurnEnd::free;
     return r;
   }
-  if (heroPlaces_.size() > (1u << 17)) heroPlaces_.clear();  // a long search's places: start afresh
+  if (heroPlaces_.size() > (1u << 14)) heroPlaces_.clear();  // a few hints' worth (a few MB): start afresh
   TurnSimulation sim(*this, state);
   sim.Physics(false);  // the pairs of the resting state
   // A freeze whose end comes due while the hero stands still (before the swipe, or in the pause before
