@@ -6,6 +6,9 @@
 // one hint and, right after, one model turn (LevelModel::Swipe) from the same position, so both are
 // measured under the same load.
 //
+// The Hint button's target is 2 ms a hint on this board; the ratio is what CI checks (bench/CMakeLists.txt),
+// since it holds on any machine.
+//
 //   Hint_FromPlay   counters: hint_ms (one hint), turn_ms (one simulated turn), hint_over_turn
 #include <benchmark/benchmark.h>
 

@@ -75,6 +75,24 @@ float HeadingOf(SwipeDirection d) {
   return 0;
 }
 
+// std::lround for the board's small values, without the library call: the integer part, one further
+// when the fraction (exact in floating point) reaches a half.
+int RoundHalfAway(float v) {
+  int t = static_cast<int>(v);
+  const float fraction = v - static_cast<float>(t);
+  if (fraction >= 0.5f) ++t;
+  else if (fraction <= -0.5f) --t;
+  return t;
+}
+int FloorOf(float v) {
+  const int t = static_cast<int>(v);
+  return static_cast<float>(t) > v ? t - 1 : t;
+}
+int CeilOf(float v) {
+  const int t = static_cast<int>(v);
+  return static_cast<float>(t) < v ? t + 1 : t;
+}
+
 uint64_t Mix(uint64_t h, uint64_t v) {
   h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
   return h * 0xff51afd7ed558ccdull;
@@ -187,6 +205,12 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings)
     }
   }
 
+  for (const Volume& v : cells_) cellExtent_ = std::max({cellExtent_, (v.bounds.max.x - v.bounds.min.x) / 2, (v.bounds.max.z - v.bounds.min.z) / 2});
+  for (size_t i = 0; i < wallsFrom_; ++i) {
+    const Bounds& b = solids_[i].v.bounds;
+    blockExtent_ = std::max({blockExtent_, (b.max.x - b.min.x) / 2, (b.max.z - b.min.z) / 2});
+  }
+
   grid_.SetSize(level.columns, level.rows);
   for (int y = 0; y < level.rows; ++y) {
     for (int x = 0; x < level.columns; ++x) {
@@ -196,6 +220,28 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings)
   }
   const size_t cells = static_cast<size_t>(level.columns) * static_cast<size_t>(level.rows);
   stepCache_.assign(cells * cells, -1);
+
+  slides_.resize(cells * 4);
+  for (int y = 0; y < level.rows; ++y)
+    for (int x = 0; x < level.columns; ++x)
+      for (int k = 0; k < 4; ++k) {
+        const SlideResult r = level.Slide({x, y}, static_cast<SwipeDirection>(k));
+        slides_[static_cast<size_t>(y * level.columns + x) * 4 + static_cast<size_t>(k)] = {r.rest, r.end, !r.passed.empty()};
+      }
+  // The fewest slides to the exit, relaxed until nothing changes (a board has at most 81 cells).
+  slidesToExit_.assign(cells, kNoWay);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t c = 0; c < cells; ++c)
+      for (size_t k = 0; k < 4; ++k) {
+        const BoardSlide& b = slides_[c * 4 + k];
+        int via = kNoWay;
+        if (b.end == SlideEnd::exit) via = 1;
+        else if (b.end == SlideEnd::wall && level.OnBoard(b.rest))
+          via = std::min(kNoWay, slidesToExit_[static_cast<size_t>(b.rest.y * level.columns + b.rest.x)] + 1);
+        if (via < slidesToExit_[c]) slidesToExit_[c] = via, changed = true;
+      }
+  }
 }
 
 Vec3 LevelModel::Centre(GridIndex c) const {
@@ -218,10 +264,15 @@ std::optional<GridIndex> LevelModel::CellUnder(Vec3 p) const {
 
 std::optional<GridIndex> LevelModel::NearestCell(Vec3 p) const {
   // As the driver names a place: the nearest centre by |dx| + |dz|, the first of equals column by column.
+  // The two distances are independent, so the nearest lies within one cell of the rounded one (clamped
+  // to the board): only those are compared, in the same order.
+  const Vec3 local = p - boardPos_;
+  const int ci = std::clamp(RoundHalfAway(local.x / spacing_) + level_.columns / 2, 0, level_.columns - 1);
+  const int cj = std::clamp(RoundHalfAway(local.z / spacing_) + level_.rows / 2, 0, level_.rows - 1);
   std::optional<GridIndex> best;
   float bestDistance = 0;
-  for (int i = 0; i < level_.columns; ++i) {
-    for (int j = 0; j < level_.rows; ++j) {
+  for (int i = std::max(0, ci - 1); i <= std::min(level_.columns - 1, ci + 1); ++i) {
+    for (int j = std::max(0, cj - 1); j <= std::min(level_.rows - 1, cj + 1); ++j) {
       const Vec3 c = Centre({i, j});
       const float d = std::fabs(c.x - p.x) + std::fabs(c.z - p.z);
       if (!best || d < bestDistance) best = GridIndex(i, j), bestDistance = d;
@@ -314,6 +365,10 @@ struct TurnSimulation {
   // Pairs alive after the last physics step, per moving volume.
   std::vector<int> heroSolids, heroTriggers, heroCells, sensorCells, bodyCells;
   bool heroDetect = false, sensorDetect = false;
+  // Where the moving volumes stood at the last physics step (their pairs above belong there).
+  bool heroSeen = false, chaserSeen = false, seenHeroBoxOn = false, seenBodyOn = false;
+  Vec3 seenHeroPos{}, seenChaserPos{};
+  Quat seenHeroRot{}, seenChaserRot{};
 
   TurnSimulation(const LevelModel& model, const PlayState& s)
       : m(model), chaserOn(!model.settings_.ignoreChaser), heroPos(s.heroPos), heroRot(s.heroRot),
@@ -352,22 +407,29 @@ struct TurnSimulation {
     return detectionBox_.At(chaserPos, chaserRot, m.boxes_.detectionSize, m.boxes_.detectionCenter);
   }
 
-  // Cells within one of the cell holding `p` (the moving volumes never reach further).
+  // Cells within one of the cell holding `p` (the moving volumes never reach further) whose volumes,
+  // `extent` wide either side of their centres, can meet `reach`. Every caller tests the bounds again,
+  // so this only saves looking at cells too far off; it never changes what is found.
   template <class Fn>
-  void NearCells(Vec3 p, Fn&& fn) const {
+  void NearCells(Vec3 p, const Bounds& reach, float extent, Fn&& fn) const {
     const Vec3 local = p - m.boardPos_;
-    const int ci = static_cast<int>(std::lround(local.x / m.spacing_)) + m.level_.columns / 2;
-    const int cj = static_cast<int>(std::lround(local.z / m.spacing_)) + m.level_.rows / 2;
-    for (int i = std::max(0, ci - 1); i <= std::min(m.level_.columns - 1, ci + 1); ++i)
-      for (int j = std::max(0, cj - 1); j <= std::min(m.level_.rows - 1, cj + 1); ++j)
-        fn(j * m.level_.columns + i);
+    const int columns = m.level_.columns, rows = m.level_.rows;
+    const int ci = RoundHalfAway(local.x / m.spacing_) + columns / 2;
+    const int cj = RoundHalfAway(local.z / m.spacing_) + rows / 2;
+    const float margin = extent + kContactOffset + 1e-3f;
+    const int iLo = std::max({0, ci - 1, FloorOf((reach.min.x - margin - m.boardPos_.x) / m.spacing_) + columns / 2});
+    const int iHi = std::min({columns - 1, ci + 1, CeilOf((reach.max.x + margin - m.boardPos_.x) / m.spacing_) + columns / 2});
+    const int jLo = std::max({0, cj - 1, FloorOf((reach.min.z - margin - m.boardPos_.z) / m.spacing_) + rows / 2});
+    const int jHi = std::min({rows - 1, cj + 1, CeilOf((reach.max.z + margin - m.boardPos_.z) / m.spacing_) + rows / 2});
+    for (int i = iLo; i <= iHi; ++i)
+      for (int j = jLo; j <= jHi; ++j) fn(j * columns + i);
   }
 
   // The solids the hero's box can reach within a step: the blocks of the cells around him and the walls
   // (a block further off lies more than half a spacing beyond his box).
   template <class Fn>
-  void NearSolids(Vec3 p, Fn&& fn) const {
-    NearCells(p, [&](int c) {
+  void NearSolids(Vec3 p, const Bounds& reach, Fn&& fn) const {
+    NearCells(p, reach, m.blockExtent_, [&](int c) {
       const int i = m.solidAt_[static_cast<size_t>(c)];
       if (i >= 0) fn(m.solids_[static_cast<size_t>(i)]);
     });
@@ -454,6 +516,7 @@ struct TurnSimulation {
     caught = true;
     bodyOn = false;
     bodyCells.clear();
+    chaserSeen = false;
     chaserEnabled = false;
     allowToMove = false;
     enemyMove = 0;
@@ -483,6 +546,7 @@ struct TurnSimulation {
     }
   }
   void ForgetHeroBoxPairs() {
+    heroSeen = false;
     heroSolids.clear();
     heroTriggers.clear();
     heroCells.clear();
@@ -513,7 +577,7 @@ struct TurnSimulation {
       Bounds swept{{std::min(from.min.x, to.min.x), std::min(from.min.y, to.min.y), std::min(from.min.z, to.min.z)},
                    {std::max(from.max.x, to.max.x), std::max(from.max.y, to.max.y), std::max(from.max.z, to.max.z)}};
       swept = swept.Grown(kSkin);
-      NearSolids(heroPos, [&](const LevelModel::LevelVolume& o) {
+      NearSolids(heroPos, swept, [&](const LevelModel::LevelVolume& o) {
         if (!swept.Intersects(o.v.bounds)) return;
         if (auto hit = engine::SweepDistance(here, dir, distance + kSkin, o.v.box, kSkin))
           allowed = std::min(allowed, std::max(0.0f, *hit - kSkin));
@@ -592,60 +656,87 @@ struct TurnSimulation {
     // Creation numbers: the hero's box 1, his sensor 2, the chaser's body 3, the detection box 4, then
     // the level's volumes.
     constexpr int kHeroBox = 1, kSensor = 2, kBody = 3, kDetection = 4, kLevel = 100;
-    const OrientedBox detection = DetectionBox();
-    const Bounds detectionBounds = detection.WorldBounds();
 
-    bool hDetect = false, sDetect = false;
-    if (heroBoxOn) {
-      const OrientedBox hero = HeroBox();
-      const Bounds hb = hero.WorldBounds();
-      if (chaserOn && Overlap(hero, hb, detection, detectionBounds)) hDetect = true;
-      NearSolids(heroPos, [&](const LevelModel::LevelVolume& o) {
-        if (Touch(hero, hb, o.v.box, o.v.bounds)) solids.push_back(o.v.sequence);
-      });
-      for (const auto& o : m.triggers_)
-        if (Overlap(hero, hb, o.v.box, o.v.bounds)) triggers.push_back(o.v.sequence);
-      NearCells(heroPos, [&](int c) {
-        const auto& v = m.cells_[static_cast<size_t>(c)];
-        if (Overlap(hero, hb, v.box, v.bounds)) hCells.push_back(c);
-      });
+    // A volume that has not moved since the last step meets the same still volumes as then: its pairs
+    // are kept, not tested again (the chaser's walk leaves the hero standing for most of a turn, and the
+    // hero's slide the chaser). Only the detection box, carried by the chaser, is tested whenever either
+    // moved.
+    const bool heroStill = heroSeen && heroPos == seenHeroPos && heroRot == seenHeroRot && heroBoxOn == seenHeroBoxOn;
+    const bool chaserStill = chaserSeen && chaserPos == seenChaserPos && chaserRot == seenChaserRot && bodyOn == seenBodyOn;
+    bool hDetect = heroDetect, sDetect = sensorDetect;
+    if (!(heroStill && chaserStill)) {
+      const OrientedBox detection = DetectionBox();
+      const Bounds detectionBounds = detection.WorldBounds();
+      hDetect = false;
+      if (heroBoxOn && chaserOn) {
+        const OrientedBox hero = HeroBox();
+        hDetect = Overlap(hero, hero.WorldBounds(), detection, detectionBounds);
+      }
+      if (chaserOn) {
+        const OrientedBox sensor = SensorBox();
+        sDetect = Overlap(sensor, sensor.WorldBounds(), detection, detectionBounds);
+      } else {
+        sDetect = false;
+      }
     }
-    {
+    if (!heroStill) {
+      if (heroBoxOn) {
+        const OrientedBox hero = HeroBox();
+        const Bounds hb = hero.WorldBounds();
+        NearSolids(heroPos, hb, [&](const LevelModel::LevelVolume& o) {
+          if (Touch(hero, hb, o.v.box, o.v.bounds)) solids.push_back(o.v.sequence);
+        });
+        for (const auto& o : m.triggers_)
+          if (Overlap(hero, hb, o.v.box, o.v.bounds)) triggers.push_back(o.v.sequence);
+        NearCells(heroPos, hb, m.cellExtent_, [&](int c) {
+          const auto& v = m.cells_[static_cast<size_t>(c)];
+          if (Overlap(hero, hb, v.box, v.bounds)) hCells.push_back(c);
+        });
+      }
       const OrientedBox sensor = SensorBox();
       const Bounds sb = sensor.WorldBounds();
-      if (chaserOn && Overlap(sensor, sb, detection, detectionBounds)) sDetect = true;
-      NearCells(heroPos, [&](int c) {
+      NearCells(heroPos, sb, m.cellExtent_, [&](int c) {
         const auto& v = m.cells_[static_cast<size_t>(c)];
         if (Overlap(sensor, sb, v.box, v.bounds)) sCells.push_back(c);
       });
     }
-    if (bodyOn) {
+    if (!chaserStill && bodyOn) {
       const OrientedBox body = BodyBox();
       const Bounds bb = body.WorldBounds();
-      NearCells(chaserPos, [&](int c) {
+      NearCells(chaserPos, bb, m.cellExtent_, [&](int c) {
         const auto& v = m.cells_[static_cast<size_t>(c)];
         if (Overlap(body, bb, v.box, v.bounds)) bCells.push_back(c);
       });
     }
+    heroSeen = true, seenHeroPos = heroPos, seenHeroRot = heroRot, seenHeroBoxOn = heroBoxOn;
+    chaserSeen = true, seenChaserPos = chaserPos, seenChaserRot = chaserRot, seenBodyOn = bodyOn;
     if (dispatch) {
       if (hDetect && !heroDetect) events.push_back({kHeroBox, kDetection, Kind::heroDetect, 0});
-      for (int id : solids)
-        if (began(heroSolids, id)) events.push_back({kHeroBox, kLevel + id, Kind::heroSolid, id});
-      for (int id : triggers)
-        if (began(heroTriggers, id)) events.push_back({kHeroBox, kLevel + id, Kind::heroTrigger, id});
-      for (int c : hCells)
-        if (began(heroCells, c)) events.push_back({kHeroBox, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::heroCell, c});
+      if (!heroStill) {
+        for (int id : solids)
+          if (began(heroSolids, id)) events.push_back({kHeroBox, kLevel + id, Kind::heroSolid, id});
+        for (int id : triggers)
+          if (began(heroTriggers, id)) events.push_back({kHeroBox, kLevel + id, Kind::heroTrigger, id});
+        for (int c : hCells)
+          if (began(heroCells, c)) events.push_back({kHeroBox, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::heroCell, c});
+      }
       if (sDetect && !sensorDetect) events.push_back({kSensor, kDetection, Kind::sensorDetect, 0});
-      for (int c : sCells)
-        if (began(sensorCells, c)) events.push_back({kSensor, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::sensorCell, c});
-      for (int c : bCells)
-        if (began(bodyCells, c)) events.push_back({kBody, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::bodyCell, c});
+      if (!heroStill) {
+        for (int c : sCells)
+          if (began(sensorCells, c)) events.push_back({kSensor, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::sensorCell, c});
+      }
+      if (!chaserStill) {
+        for (int c : bCells)
+          if (began(bodyCells, c)) events.push_back({kBody, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::bodyCell, c});
+      }
     }
-    heroSolids.swap(solids);
-    heroTriggers.swap(triggers);
-    heroCells.swap(hCells);
-    sensorCells.swap(sCells);
-    bodyCells.swap(bCells);
+    if (!heroStill) {
+      heroSolids.swap(solids);
+      heroTriggers.swap(triggers);
+      heroCells.swap(hCells);
+      sensorCells.swap(sCells);
+    }
+    if (!chaserStill) bodyCells.swap(bCells);
     heroDetect = hDetect;
     sensorDetect = sDetect;
     std::sort(events.begin(), events.end(),

@@ -15,7 +15,9 @@
 // strictly between the two characters' cells in their row or column), walls and blocks (the stop),
 // traps and the exit, the cells' small volumes (the player's cell); the hero's sensor band against the
 // detection box and the cells; the chaser's body against cells (a cell counted and a new path asked
-// from it, or the walk ended on re-entering the cell counted last). Paths come from engine::PathGrid
+// from it, or the walk ended on re-entering the cell counted last). A volume that has not moved since the
+// last step keeps its pairs with the still volumes untested, and only nearby cells are looked at: both
+// only save work, the same pairs are found. Paths come from engine::PathGrid
 // with the same search and tie-breaking as the board's. Overlap tests are the engine's own
 // (engine::Separation on engine::OrientedBox), with the volumes the scenes author (core/TurnSizes.h).
 //
@@ -110,6 +112,22 @@ class LevelModel {
   // The cell whose centre is nearest to a world point (empty off the board), as the game names places.
   std::optional<engine::GridIndex> NearestCell(engine::Vec3 p) const;
 
+  // The drawn board's own slides (ParsedLevel::Slide), worked out once: the walls and blocks never move.
+  // How a slide from each cell ends, and the fewest slides from each cell to the exit, the chaser left
+  // out (kNoWay where there is none): a lower bound on the swipes any win from that cell needs.
+  struct BoardSlide {
+    engine::GridIndex rest{};  // the resting cell, or the trap or exit cell
+    SlideEnd end = SlideEnd::wall;
+    bool moves = false;  // false: the swipe points into an adjacent wall or block
+  };
+  static constexpr int kNoWay = 1 << 20;
+  const BoardSlide& SlideOf(engine::GridIndex from, SwipeDirection direction) const {
+    return slides_[static_cast<size_t>(from.y * level_.columns + from.x) * 4 + static_cast<size_t>(direction)];
+  }
+  int SlidesToExit(engine::GridIndex from) const {
+    return level_.OnBoard(from) ? slidesToExit_[static_cast<size_t>(from.y * level_.columns + from.x)] : kNoWay;
+  }
+
  private:
   friend struct TurnSimulation;
   struct Volume {
@@ -141,7 +159,10 @@ class LevelModel {
   std::vector<uint8_t> blocked_;       // per cell: a block stands there
   std::vector<int> solidAt_;           // per cell: its block's place in solids_, or −1
   size_t wallsFrom_ = 0;               // the walls' place in solids_
+  float cellExtent_ = 0, blockExtent_ = 0;  // the widest half of a cell's volume and of a block
   engine::PathGrid grid_;
+  std::vector<BoardSlide> slides_;  // per cell and direction, index (y * columns + x) * 4 + direction
+  std::vector<int> slidesToExit_;   // per cell
   mutable std::vector<int32_t> stepCache_;  // (from, goal) → packed next cell; −1 unknown, −2 none
 };
 

@@ -1,5 +1,6 @@
-// The preference store: the in-memory map with write-through, the strict text format, and the
-// crash-safe file backend (temporary file, fsync, rename, fsync of the folder; corrupt files kept aside).
+// The preference store: the in-memory map with write-through, the strict reading of the file (nlohmann's
+// SAX parser with our handler) and its writing, and the crash-safe file backend (temporary file, fsync,
+// rename, fsync of the folder; corrupt files kept aside).
 //
 // [SECTION] Text format: parser and writer
 // [SECTION] File backend
@@ -11,13 +12,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
@@ -28,301 +33,249 @@ namespace engine {
 
 namespace {
 
-class PreferenceParser {
- public:
-  explicit PreferenceParser(std::string_view text) : text_(text) {}
-
-  std::optional<PreferenceMap> Parse(std::string* error) {
-    PreferenceMap values;
-    if (ParseObject(values)) {
-      SkipWhiteSpace();
-      if (pos_ == text_.size()) return values;
-      Fail("unexpected text after the closing brace");
-    }
-    if (error) *error = Describe();
-    return std::nullopt;
+// The length of the well-formed UTF-8 sequence that starts at text[i], or 0 when none does (a stray
+// continuation byte, an overlong form, a surrogate, something past U+10FFFF, or a cut-off sequence).
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  std::size_t length = 0;
+  uint32_t code = 0;
+  if (c < 0x80) return 1;
+  if ((c & 0xE0) == 0xC0) {
+    length = 2, code = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    length = 3, code = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    length = 4, code = c & 0x07;
+  } else {
+    return 0;
   }
+  if (length > text.size() - i) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto d = static_cast<unsigned char>(text[i + k]);
+    if ((d & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (d & 0x3F);
+  }
+  constexpr uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = Utf8SequenceLength(text, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+// "line L, column C" of a byte offset; the column counts bytes from 1, as most editors' status lines do.
+std::string LineAndColumn(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  const std::string_view before = text.substr(0, offset);
+  const std::size_t lastBreak = before.rfind('\n');
+  const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+  const std::size_t column = lastBreak == std::string_view::npos ? offset + 1 : offset - lastBreak;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// A key as JSON writes it, quotes and escapes included, so a message shows any key on one line.
+std::string QuotedKey(const std::string& key) {
+  return nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Finds where each SAX event's token starts. nlohmann's SAX callbacks carry no position, but they come
+// one per token in the order of the text, and every token except ',' and ':' raises exactly one event;
+// the text before the token has already been checked by the parser, so skipping white space,
+// separators, strings (with their escapes) and bare literals keeps this cursor on the same token.
+class TokenCursor {
+ public:
+  explicit TokenCursor(std::string_view text) : text_(text) {}
+
+  // The offset of the next event's token; afterwards End() is the offset just past it.
+  std::size_t Next() {
+    while (pos_ < text_.size() && IsSkipped(text_[pos_])) ++pos_;
+    const std::size_t start = pos_;
+    if (pos_ == text_.size()) return start;
+    const char c = text_[pos_++];
+    if (c == '"') {
+      while (pos_ < text_.size() && text_[pos_] != '"') pos_ += text_[pos_] == '\\' ? 2 : 1;
+      pos_ = std::min(pos_ + 1, text_.size());
+    } else if (c != '{' && c != '}' && c != '[' && c != ']') {
+      while (pos_ < text_.size() && !IsSkipped(text_[pos_]) && std::string_view("{}[]\"").find(text_[pos_]) == std::string_view::npos) ++pos_;
+    }
+    return start;
+  }
+  std::size_t End() const { return pos_; }
 
  private:
-  bool ParseObject(PreferenceMap& values) {
-    SkipWhiteSpace();
-    if (pos_ == text_.size()) return Fail("the file is empty; expected a JSON object");
-    if (!Take('{')) return Fail("expected '{' to open the object");
-    SkipWhiteSpace();
-    if (Take('}')) return true;
-    while (true) {
-      SkipWhiteSpace();
-      const std::size_t keyStart = pos_;
-      std::string key;
-      if (!ParseString(key)) return false;
-      SkipWhiteSpace();
-      if (!Take(':')) return Fail("expected ':' after a key");
-      SkipWhiteSpace();
-      int value = 0;
-      if (!ParseInteger(key, value)) return false;
-      if (!values.emplace(std::move(key), value).second) {
-        pos_ = keyStart;
-        return Fail("duplicate key");
-      }
-      SkipWhiteSpace();
-      if (Take(',')) continue;
-      if (Take('}')) return true;
-      return Fail("expected ',' or '}' after a value");
-    }
-  }
-
-  bool ParseString(std::string& out) {
-    if (!Take('"')) return Fail("expected a key in double quotes");
-    while (true) {
-      if (pos_ == text_.size()) return Fail("unterminated string");
-      const auto c = static_cast<unsigned char>(text_[pos_]);
-      if (c == '"') {
-        ++pos_;
-        return true;
-      }
-      if (c < 0x20) return Fail("control character inside a string");
-      if (c != '\\') {
-        out.push_back(static_cast<char>(c));
-        ++pos_;
-        continue;
-      }
-      ++pos_;
-      if (pos_ == text_.size()) return Fail("unterminated string");
-      const char escape = text_[pos_++];
-      switch (escape) {
-        case '"': out.push_back('"'); break;
-        case '\\': out.push_back('\\'); break;
-        case '/': out.push_back('/'); break;
-        case 'b': out.push_back('\b'); break;
-        case 'f': out.push_back('\f'); break;
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
-        case 't': out.push_back('\t'); break;
-        case 'u':
-          if (!ParseUnicodeEscape(out)) return false;
-          break;
-        default:
-          --pos_;
-          return Fail("unknown escape in a string");
-      }
-    }
-  }
-
-  // After "\u": four hex digits, and for a high surrogate a following "\uDC00".."\uDFFF".
-  bool ParseUnicodeEscape(std::string& out) {
-    uint32_t code = 0;
-    if (!ParseHex4(code)) return false;
-    if (code >= 0xDC00 && code <= 0xDFFF) return Fail("unpaired low surrogate in \\u escape");
-    if (code >= 0xD800 && code <= 0xDBFF) {
-      uint32_t low = 0;
-      if (!Take('\\') || !Take('u')) return Fail("unpaired high surrogate in \\u escape");
-      if (!ParseHex4(low)) return false;
-      if (low < 0xDC00 || low > 0xDFFF) return Fail("unpaired high surrogate in \\u escape");
-      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-    }
-    AppendUtf8(out, code);
-    return true;
-  }
-
-  bool ParseHex4(uint32_t& code) {
-    if (text_.size() - pos_ < 4) return Fail("short \\u escape");
-    for (int i = 0; i < 4; ++i) {
-      const char c = text_[pos_];
-      uint32_t digit = 0;
-      if (c >= '0' && c <= '9') {
-        digit = static_cast<uint32_t>(c - '0');
-      } else if (c >= 'a' && c <= 'f') {
-        digit = static_cast<uint32_t>(c - 'a' + 10);
-      } else if (c >= 'A' && c <= 'F') {
-        digit = static_cast<uint32_t>(c - 'A' + 10);
-      } else {
-        return Fail("bad hex digit in \\u escape");
-      }
-      code = code * 16 + digit;
-      ++pos_;
-    }
-    return true;
-  }
-
-  static void AppendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-      out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-  }
-
-  // JSON's integer grammar, -?(0|[1-9][0-9]*), and nothing of a fraction or exponent after it.
-  bool ParseInteger(const std::string& key, int& value) {
-    const std::string notInteger = "the value of \"" + key + "\" is not an integer";
-    const std::size_t start = pos_;
-    const bool negative = Take('-');
-    if (pos_ == text_.size() || !IsDigit(text_[pos_])) {
-      pos_ = start;
-      return Fail(notInteger);
-    }
-    if (text_[pos_] == '0' && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1])) {
-      return Fail("leading zero in the value of \"" + key + "\"");
-    }
-    int64_t magnitude = 0;
-    bool tooLarge = false;
-    while (pos_ < text_.size() && IsDigit(text_[pos_])) {
-      if (magnitude <= int64_t{1} << 40) {
-        magnitude = magnitude * 10 + (text_[pos_] - '0');
-      } else {
-        tooLarge = true;
-      }
-      ++pos_;
-    }
-    if (pos_ < text_.size() && (text_[pos_] == '.' || text_[pos_] == 'e' || text_[pos_] == 'E')) {
-      pos_ = start;
-      return Fail(notInteger);
-    }
-    const int64_t number = negative ? -magnitude : magnitude;
-    if (tooLarge || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
-      pos_ = start;
-      return Fail("the value of \"" + key + "\" is outside the 32-bit integer range");
-    }
-    value = static_cast<int>(number);
-    return true;
-  }
-
-  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-  void SkipWhiteSpace() {
-    while (pos_ < text_.size() &&
-           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r')) {
-      ++pos_;
-    }
-  }
-
-  bool Take(char c) {
-    if (pos_ < text_.size() && text_[pos_] == c) {
-      ++pos_;
-      return true;
-    }
-    return false;
-  }
-
-  bool Fail(std::string reason) {
-    if (reason_.empty()) {
-      reason_ = std::move(reason);
-      failPos_ = pos_;
-    }
-    return false;
-  }
-
-  std::string Describe() const {
-    int line = 1;
-    int column = 1;
-    for (std::size_t i = 0; i < failPos_ && i < text_.size(); ++i) {
-      if (text_[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    return reason_ + " at line " + std::to_string(line) + ", column " + std::to_string(column);
-  }
+  static bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == ':'; }
 
   std::string_view text_;
   std::size_t pos_ = 0;
-  std::size_t failPos_ = 0;
-  std::string reason_;
 };
 
-void AppendQuoted(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out.push_back('"');
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out.push_back(kHex[c >> 4]);
-          out.push_back(kHex[c & 0xF]);
-        } else {
-          out.push_back(ch);
-        }
-    }
+// The SAX handler of the strict reading: one object at the top, every value an integer in the 32-bit
+// range, no key twice. The first fault stops the parse and is kept with its byte offset.
+class StrictPreferenceReader final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  // `parsed` is what nlohmann reads: `text` with every byte that is not part of well-formed UTF-8
+  // replaced by '?' (`notUtf8` lists their offsets, ascending), so that nlohmann's own UTF-8 check never
+  // refuses the whole file over one bad key.
+  StrictPreferenceReader(std::string_view parsed, const std::vector<std::size_t>& notUtf8)
+      : cursor_(parsed), notUtf8_(notUtf8) {}
+
+  bool null() override { return Value("null"); }
+  bool boolean(bool value) override { return Value(value ? "true" : "false"); }
+  bool number_integer(number_integer_t value) override {
+    return Integer(value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max(), value);
   }
-  out.push_back('"');
-}
+  bool number_unsigned(number_unsigned_t value) override {
+    const bool outOfRange = value > static_cast<number_unsigned_t>(std::numeric_limits<int>::max());
+    return Integer(outOfRange, outOfRange ? 0 : static_cast<int64_t>(value));
+  }
+  // nlohmann hands integers too large for 64 bits to this callback too; only a fraction or an exponent
+  // makes a number that is not an integer.
+  bool number_float(number_float_t /*value*/, const string_t& raw) override {
+    if (raw.find_first_of(".eE") == string_t::npos) return Integer(true, 0);
+    return Value(raw);
+  }
+  bool string(string_t& /*value*/) override { return Value("a string"); }
+  bool binary(binary_t& /*value*/) override { return Value("binary data"); }
+  bool start_object(std::size_t /*elements*/) override {
+    if (depth_++ == 0) {
+      cursor_.Next();
+      return true;
+    }
+    return Value("an object");
+  }
+  bool end_object() override {
+    cursor_.Next();
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t /*elements*/) override { return Value("an array"); }
+  bool end_array() override { return true; }  // never reached: an array is refused where it opens
+
+  bool key(string_t& key) override {
+    const std::size_t at = cursor_.Next();
+    const auto firstBad = std::lower_bound(notUtf8_.begin(), notUtf8_.end(), at);
+    keyIsUtf8_ = firstBad == notUtf8_.end() || *firstBad >= cursor_.End();
+    if (!keyIsUtf8_) {
+      notUtf8Keys_.push_back(at);  // still read, so its value must be an integer too, but not kept
+    } else if (values_.find(key) != values_.end()) {
+      return Fail(at, "duplicate key " + QuotedKey(key));
+    }
+    key_ = std::move(key);
+    return true;
+  }
+
+  bool parse_error(std::size_t position, const std::string& /*lastToken*/,
+                   const nlohmann::detail::exception& error) override {
+    // `position` counts the bytes read, the offending one included.
+    offset_ = position == 0 ? 0 : position - 1;
+    // Drop nlohmann's "[json.exception.parse_error.101] parse error at line 1, column 2: " prefix: its
+    // column is off by one after a line break, and the caller gives the place in the house form.
+    const std::string what = error.what();
+    const std::size_t column = what.find(", column ");
+    const std::size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
+    reason_ = colon == std::string::npos ? what : what.substr(colon + 2);
+    return false;
+  }
+
+  PreferenceMap& Values() { return values_; }
+  const std::string& Reason() const { return reason_; }
+  std::size_t Offset() const { return offset_; }
+  const std::vector<std::size_t>& NotUtf8Keys() const { return notUtf8Keys_; }
+
+ private:
+  // A value that is not an integer (`found` says what it is), or a top level that is not an object.
+  bool Value(const std::string& found) {
+    const std::size_t at = cursor_.Next();
+    if (depth_ == 0) return Fail(at, "expected '{' to open the object");
+    return Fail(at, "the value of " + QuotedKey(key_) + " is not an integer (found " + found + ")");
+  }
+
+  bool Integer(bool outOfRange, int64_t value) {
+    const std::size_t at = cursor_.Next();
+    if (depth_ == 0) return Fail(at, "expected '{' to open the object");
+    if (outOfRange) return Fail(at, "the value of " + QuotedKey(key_) + " is outside the 32-bit integer range");
+    if (keyIsUtf8_) values_.emplace(std::move(key_), static_cast<int>(value));
+    return true;
+  }
+
+  bool Fail(std::size_t at, std::string reason) {
+    offset_ = at;
+    reason_ = std::move(reason);
+    return false;
+  }
+
+  TokenCursor cursor_;
+  const std::vector<std::size_t>& notUtf8_;
+  PreferenceMap values_;
+  std::string key_;
+  bool keyIsUtf8_ = true;
+  int depth_ = 0;
+  std::vector<std::size_t> notUtf8Keys_;
+  std::string reason_;
+  std::size_t offset_ = 0;
+};
 
 }  // namespace
 
-std::optional<PreferenceMap> ParsePreferenceText(std::string_view text, std::string* error) {
-  return PreferenceParser(text).Parse(error);
+std::optional<PreferenceMap> ParsePreferenceText(std::string_view text, std::string* error,
+                                                 std::vector<std::string>* ignoredKeys) {
+  const auto fail = [&](std::size_t offset, const std::string& reason) -> std::optional<PreferenceMap> {
+    if (error) *error = reason + " at " + LineAndColumn(text, offset);
+    return std::nullopt;
+  };
+  const std::size_t content = text.find_first_not_of(" \t\n\r");
+  if (content == std::string_view::npos) return fail(text.size(), "the file is empty; expected a JSON object");
+
+  std::string parsed(text);
+  std::vector<std::size_t> notUtf8;
+  for (std::size_t i = 0; i < parsed.size();) {
+    const std::size_t length = Utf8SequenceLength(parsed, i);
+    if (length != 0) {
+      i += length;
+      continue;
+    }
+    notUtf8.push_back(i);
+    parsed[i++] = '?';
+  }
+  StrictPreferenceReader reader(parsed, notUtf8);
+  const bool accepted = nlohmann::json::sax_parse(parsed, &reader);
+  // nlohmann takes a NUL byte for the end of the text, so anything after one would go unread.
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string_view::npos && (accepted || reader.Offset() >= nul)) {
+    return fail(nul, "a NUL byte, which has no place in the file");
+  }
+  if (!accepted) {
+    if (std::binary_search(notUtf8.begin(), notUtf8.end(), reader.Offset())) {
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(text[reader.Offset()])));
+      return fail(reader.Offset(), std::string("unexpected byte ") + byte + ", which is not UTF-8 text");
+    }
+    return fail(reader.Offset(), reader.Reason());
+  }
+  if (ignoredKeys) {
+    for (const std::size_t at : reader.NotUtf8Keys()) ignoredKeys->push_back("the key at " + LineAndColumn(text, at) + " is not UTF-8 text");
+  }
+  return std::move(reader.Values());
 }
 
 std::string FormatPreferenceText(const PreferenceMap& values) {
-  if (values.empty()) return "{}\n";
-  std::string out = "{\n";
-  bool first = true;
-  for (const auto& [key, value] : values) {
-    if (!first) out += ",\n";
-    first = false;
-    out += "  ";
-    AppendQuoted(out, key);
-    out += ": ";
-    out += std::to_string(value);
-  }
-  out += "\n}\n";
-  return out;
+  // nlohmann's objects are sorted by key like the map, so the file lists the keys in order, one a line.
+  // Keys are UTF-8 (SetInt refuses others); should one slip through, it is written with U+FFFD rather
+  // than throwing.
+  nlohmann::json object = nlohmann::json::object();
+  for (const auto& [key, value] : values) object[key] = value;
+  return object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 // [SECTION] File backend
 
 namespace {
-
-// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing past U+10FFFF.
-bool IsValidUtf8(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t length = 0;
-    uint32_t code = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      length = 2, code = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      length = 3, code = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      length = 4, code = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      const unsigned char d = static_cast<unsigned char>(text[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      code = (code << 6) | (d & 0x3F);
-    }
-    const uint32_t smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
@@ -389,19 +342,15 @@ PreferenceMap FilePreferenceBackend::Load() {
     return {};
   }
   std::string parseError;
-  std::optional<PreferenceMap> values = ParsePreferenceText(text, &parseError);
+  std::vector<std::string> ignoredKeys;
+  std::optional<PreferenceMap> values = ParsePreferenceText(text, &parseError, &ignoredKeys);
   if (!values) {
     SetAside(parseError);
     return {};
   }
   // A key that is not UTF-8 is not one of ours: it is dropped (the next save leaves it out), the rest kept.
-  for (auto it = values->begin(); it != values->end();) {
-    if (IsValidUtf8(it->first)) {
-      ++it;
-      continue;
-    }
-    Log::Error("Preferences file " + Quoted(file_) + ": a key that is not UTF-8 text is ignored and will not be written back");
-    it = values->erase(it);
+  for (const std::string& ignored : ignoredKeys) {
+    Log::Error("Preferences file " + Quoted(file_) + ": " + ignored + "; it is ignored and will not be written back");
   }
   return std::move(*values);
 }

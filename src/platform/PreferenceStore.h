@@ -6,10 +6,10 @@
 //     "LevelsUnlocked": 3,
 //     "MusicStatus": 1
 //   }
-// read and written by our own strict parser and writer for exactly this flat shape (keys sorted, one per
-// line). Writes are crash-safe: the text goes to a new temporary file "<file>.tmp-XXXXXX" in the same
-// folder, which is flushed and fsync'ed, renamed over the old file, and then the folder is fsync'ed; a
-// process killed at any moment leaves either the old or the new file, never a torn one. A file that
+// read by nlohmann-json's SAX parser with a strict handler of ours (no key twice, integers only, faults
+// named by line and column) and written by nlohmann's writer (keys sorted, one per line). Writes are
+// crash-safe: the text goes to a new temporary file "<file>.tmp-XXXXXX" in the same folder, which is
+// flushed and fsync'ed, renamed over the old file, and then the folder is fsync'ed; a process killed at any moment leaves either the old or the new file, never a torn one. A file that
 // cannot be read or is not exactly such an object of integers is moved aside to
 // "<file>.corrupt-YYYYMMDD-HHMMSS" (with "-2", "-3", ... if that name is taken), an error line naming
 // both is logged, and the store starts empty so every default applies. A failed write is logged and the
@@ -27,17 +27,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 using PreferenceMap = std::map<std::string, int, std::less<>>;
 
-// Parses the file text. Accepts exactly one JSON object whose values are integers in the 32-bit range
-// (no fraction, no exponent), with no duplicate keys and nothing but white space around it. Strings
-// take the JSON escapes (\uXXXX as UTF-8, surrogate pairs joined); other bytes of 0x20 and above are
-// taken as they are. On failure answers nullopt and, if `error` is given, a reason with line and column.
-std::optional<PreferenceMap> ParsePreferenceText(std::string_view text, std::string* error = nullptr);
-// Writes the map in the format above; ParsePreferenceText gives back the same map for any keys.
+// Parses the file text with nlohmann-json, strictly: exactly one JSON object whose values are integers
+// in the 32-bit range (no fraction, no exponent), no key twice, nothing but white space around it and no
+// NUL byte anywhere. A key whose bytes are not UTF-8 text is not one of ours: it is left out of the
+// answer and, if `ignoredKeys` is given, named there by its line and column, and the rest is kept. On
+// failure answers nullopt and, if `error` is given, what is wrong "at line L, column C" (columns count
+// bytes from 1).
+std::optional<PreferenceMap> ParsePreferenceText(std::string_view text, std::string* error = nullptr,
+                                                 std::vector<std::string>* ignoredKeys = nullptr);
+// Writes the map in the format above, sorted by key, one a line; ParsePreferenceText gives back the same
+// map for any UTF-8 keys.
 std::string FormatPreferenceText(const PreferenceMap& values);
 
 class IPreferenceBackend {

@@ -118,7 +118,7 @@ constexpr const char* kLitFs = R"(#version 300 es
 precision highp float;
 in vec3 v_normal; in vec2 v_uv; in vec3 v_world;
 uniform sampler2D u_tex; uniform vec4 u_color; uniform vec4 u_emission;
-uniform vec3 u_lightDir; uniform vec3 u_lightColor; uniform vec3 u_ambient;
+uniform vec3 u_lightDir; uniform vec3 u_lightColor; uniform vec3 u_sky; uniform vec3 u_ground; uniform vec3 u_eye;
 uniform int u_worldUv; uniform vec2 u_uvScale;
 out vec4 fragColor;
 void main() {
@@ -130,8 +130,17 @@ void main() {
     uv = (an.y > 0.5 ? v_world.xz : (an.x > 0.5 ? v_world.zy : v_world.xy)) * u_uvScale;
   }
   vec4 c = texture(u_tex, uv) * u_color;
-  float diffuse = max(dot(n, -u_lightDir), 0.0);
-  vec3 lit = c.rgb * (u_ambient + u_lightColor * diffuse) + u_emission.rgb;
+  vec3 toEye = normalize(u_eye - v_world);
+  // Key light, wrapped a little so that the turn from lit to unlit faces is soft rather than a cut.
+  float key = max((dot(n, -u_lightDir) + 0.15) / 1.15, 0.0);
+  // Sky from above, a warm bounce from the floor below: every face of a box gets its own shade.
+  vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
+  // Sides darken towards the floor they stand on (a contact shade), so blocks and walls sit on the board.
+  float contact = abs(n.y) < 0.5 ? mix(0.72, 1.0, clamp(v_world.y / 0.3, 0.0, 1.0)) : 1.0;
+  // A thin rim of sky light on the silhouettes keeps the figures apart from the floor behind them.
+  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.22;
+  float sheen = pow(max(dot(n, normalize(toEye - u_lightDir)), 0.0), 24.0) * 0.12;
+  vec3 lit = c.rgb * (ambient + u_lightColor * key) * contact + u_sky * rim + u_lightColor * sheen * key + u_emission.rgb;
   fragColor = vec4(lit, c.a);
 })";
 
@@ -187,7 +196,7 @@ struct SpriteQuad {
 struct SceneRenderer::Impl {
   GLuint lit = 0, flat = 0;
   struct {
-    GLint model, viewProj, normalMat, uvScale, uvOffset, tex, color, emission, lightDir, lightColor, ambient, worldUv, uvScaleFs;
+    GLint model, viewProj, normalMat, uvScale, uvOffset, tex, color, emission, lightDir, lightColor, sky, ground, eye, worldUv, uvScaleFs;
   } litU{};
   GLint flatMvp = -1, flatTex = -1;
   GLuint batchVao = 0, batchVbo = 0;
@@ -342,7 +351,8 @@ std::optional<std::string> SceneRenderer::Init(const std::filesystem::path& font
   if (!r.flat) return error;
   auto u = [&](const char* name) { return glGetUniformLocation(r.lit, name); };
   r.litU = {u("u_model"), u("u_viewProj"), u("u_normalMat"), u("u_uvScale"), u("u_uvOffset"), u("u_tex"), u("u_color"),
-            u("u_emission"), u("u_lightDir"), u("u_lightColor"), u("u_ambient"), u("u_worldUv"), u("u_uvScale")};
+            u("u_emission"), u("u_lightDir"), u("u_lightColor"), u("u_sky"), u("u_ground"), u("u_eye"), u("u_worldUv"),
+            u("u_uvScale")};
   r.flatMvp = glGetUniformLocation(r.flat, "u_mvp");
   r.flatTex = glGetUniformLocation(r.flat, "u_tex");
 
@@ -381,7 +391,8 @@ const engine::Animator* AnimatorFor(const GameObject* obj) {
 struct LightSetup {
   Vec3 direction{0.3f, -0.8f, 0.5f};
   Color color{1, 1, 1, 1};
-  Color ambient{1, 1, 1, 1};
+  Color sky{1, 1, 1, 1};     // fill from above
+  Color ground{1, 1, 1, 1};  // bounce from below
 };
 
 LightSetup FindLight() {
@@ -390,9 +401,11 @@ LightSetup FindLight() {
     if (!l->enabled() || l->type != engine::LightType::Directional) continue;
     s.direction = l->gameObject()->forward().Normalized();
     const float k = std::max(0.0f, l->intensity);
-    s.color = {l->color.r * k * 0.75f, l->color.g * k * 0.75f, l->color.b * k * 0.75f, 1};
-    // Sky fill so that faces turned from the light keep the level's colour instead of going black.
-    s.ambient = {0.3f + 0.25f * l->color.r, 0.3f + 0.25f * l->color.g, 0.32f + 0.25f * l->color.b, 1};
+    s.color = {l->color.r * k * 0.78f, l->color.g * k * 0.78f, l->color.b * k * 0.78f, 1};
+    // Sky fill so that faces turned from the light keep the level's colour instead of going black: a
+    // cool sky above and a warmer, darker bounce from the board below.
+    s.sky = {0.34f + 0.22f * l->color.r, 0.36f + 0.22f * l->color.g, 0.42f + 0.22f * l->color.b, 1};
+    s.ground = {0.22f + 0.16f * l->color.r, 0.19f + 0.14f * l->color.g, 0.17f + 0.12f * l->color.b, 1};
     return s;
   }
   return s;  // no light: everything shows its own colour
@@ -430,12 +443,14 @@ void SceneRenderer::Render(int width, int height) {
     struct Shadow {
       Vec3 centre;
       float radius;
+      float strength;
     };
     std::vector<Shadow> shadows;
-    // Blocks cast a soft square shadow a little way from the light, so the board reads in depth.
+    // Blocks and walls cast a soft shadow a little way from the light, so the board reads in depth: the
+    // box's footprint, grown a little, along the box's own axes.
     struct BoxShadow {
       Vec3 centre;
-      float half;
+      Vec3 halfX, halfZ;
     };
     std::vector<BoxShadow> boxShadows;
     std::vector<const engine::ParticleSystem*> systems;
@@ -473,25 +488,35 @@ void SceneRenderer::Render(int width, int height) {
             }
             const engine::Animator* animator = AnimatorFor(obj);
             const CharacterPose pose = animator ? PoseFromState(animator->currentState()) : CharacterPose::Idle;
+            const CharacterPose from = animator ? PoseFromState(animator->previousState()) : CharacterPose::Idle;
             const float t = animator ? animator->stateTime() : 0.0f;
             const Color base = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
-            for (const RigPart& part : PoseCharacter(skinned->mesh, pose, t, base)) {
+            for (const RigPart& part : PoseCharacter(skinned->mesh, pose, t, base, from)) {
+              if (part.color.a < 0.01f) continue;  // faded out (the end of a trap fall)
               addMesh(part.mesh, model * part.local, nullptr, part.color, true);
               if (m) r.draws.back().emission = m->emission;
             }
-            if (skinned->castShadows && (skinned->mesh == "hero" || skinned->mesh == "morvath" || skinned->mesh == "character")) {
+            const float share = ShadowShare(pose, t);
+            if (skinned->castShadows && share > 0.01f &&
+                (skinned->mesh == "hero" || skinned->mesh == "morvath" || skinned->mesh == "character")) {
               const Vec3 s = obj->lossyScale();
-              shadows.push_back({obj->position(), (skinned->mesh == "morvath" ? 0.42f : 0.3f) * std::max(s.x, s.z)});
+              // A little way from the light, as the blocks' shadows fall, and fading as the figure leaves the floor.
+              Vec3 away{light.direction.x, 0, light.direction.z};
+              away = away.Length() > 1e-4f ? away.Normalized() * 0.06f : Vec3{};
+              shadows.push_back({obj->position() + away,
+                                 (skinned->mesh == "morvath" ? 0.46f : 0.34f) * std::max(s.x, s.z) * (0.5f + 0.5f * share), share});
             }
           } else if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(comp)) {
             addMesh(mesh->mesh, Mat4::Trs(obj->position(), obj->rotation(), obj->lossyScale()), mesh->material().get(), {}, false);
-            if (mesh->mesh == "block") {
+            if (mesh->mesh == "block" || mesh->mesh == "wall") {
               const Vec3 s = obj->lossyScale();
               const Vec3 base = obj->position() - Vec3{0, s.y / 2, 0};
-              // Pushed away from the light by a share of the block's height.
+              // Pushed away from the light by a share of the box's height.
               Vec3 away{light.direction.x, 0, light.direction.z};
-              away = away.Length() > 1e-4f ? away.Normalized() * (0.35f * s.y) : Vec3{};
-              boxShadows.push_back({base + away, 0.62f * std::max(s.x, s.z)});
+              away = away.Length() > 1e-4f ? away.Normalized() * (0.6f * s.y) : Vec3{};
+              const float grow = 0.12f * std::min(s.x, s.z) + 0.04f;
+              const Quat q = obj->rotation();
+              boxShadows.push_back({base + away, q * Vec3{s.x / 2 + grow, 0, 0}, q * Vec3{0, 0, s.z / 2 + grow}});
             }
           } else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(comp)) {
             const Quat q = obj->rotation();
@@ -519,7 +544,9 @@ void SceneRenderer::Render(int width, int height) {
     glUniformMatrix4fv(r.litU.viewProj, 1, GL_FALSE, view.viewProjection.data());
     glUniform3f(r.litU.lightDir, light.direction.x, light.direction.y, light.direction.z);
     glUniform3f(r.litU.lightColor, light.color.r, light.color.g, light.color.b);
-    glUniform3f(r.litU.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+    glUniform3f(r.litU.sky, light.sky.r, light.sky.g, light.sky.b);
+    glUniform3f(r.litU.ground, light.ground.r, light.ground.g, light.ground.b);
+    glUniform3f(r.litU.eye, view.eye.x, view.eye.y, view.eye.z);
     glUniform1i(r.litU.tex, 0);
     glActiveTexture(GL_TEXTURE0);
 
@@ -566,14 +593,13 @@ void SceneRenderer::Render(int width, int height) {
     r.UseFlatTexture(r.Texture("boxShadow"));
     for (const BoxShadow& b : boxShadows) {
       const Vec3 c = b.centre + Vec3{0, 0.01f, 0};
-      const float k = b.half;
-      r.Quad(c + Vec3{-k, 0, -k}, c + Vec3{k, 0, -k}, c + Vec3{k, 0, k}, c + Vec3{-k, 0, k}, 0, 0, 1, 1, {0, 0, 0, 0.4f});
+      r.Quad(c - b.halfX - b.halfZ, c + b.halfX - b.halfZ, c + b.halfX + b.halfZ, c - b.halfX + b.halfZ, 0, 0, 1, 1, {0, 0, 0, 0.5f});
     }
     r.UseFlatTexture(r.Texture("shadow"));
     for (const Shadow& s : shadows) {
       const Vec3 c = s.centre + Vec3{0, 0.012f, 0};
       const float k = s.radius;
-      r.Quad(c + Vec3{-k, 0, -k}, c + Vec3{k, 0, -k}, c + Vec3{k, 0, k}, c + Vec3{-k, 0, k}, 0, 0, 1, 1, {0, 0, 0, 0.55f});
+      r.Quad(c + Vec3{-k, 0, -k}, c + Vec3{k, 0, -k}, c + Vec3{k, 0, k}, c + Vec3{-k, 0, k}, 0, 0, 1, 1, {0, 0, 0, 0.6f * s.strength});
     }
     r.UseFlatTexture(r.Texture("particle"));
     for (const engine::ParticleSystem* ps : systems) {
@@ -598,6 +624,12 @@ void SceneRenderer::Render(int width, int height) {
   const Vec2 screen{w, h};
   const engine::CanvasFit fit = engine::FitCanvas(screen);
   r.BeginFlat(Mat4::PixelSpace(w, h));
+  if (camera) {
+    // A soft darkening towards the window's edges, under the interface: the lit board in the middle
+    // draws the eye, and the flat backdrop reads as a room in shadow.
+    r.UseFlatTexture(r.Texture("vignette"));
+    r.Quad({0, 0, 0}, {w, 0, 0}, {w, h, 0}, {0, h, 0}, 0, 0, 1, 1, {0.01f, 0.01f, 0.04f, 0.75f});
+  }
   auto toScreen = [&](float x, float y) { return Vec3{fit.origin.x + x * fit.scale, fit.origin.y + y * fit.scale, 0}; };
   for (engine::Widget* widget : engine::WidgetDrawOrder()) {
     const GameObject* obj = widget->gameObject();

@@ -192,6 +192,12 @@ TextureData BuildTexture(std::string_view name, bool* known) {
       float d = RoundedBox(u, v, 0.8f, 0.3f);
       return std::clamp(0.5f - d * 2.5f, 0.0f, 1.0f);
     });
+  // The window's edge darkening: clear in a wide middle, deepening to the corners.
+  if (name == "vignette") return Shape([](float u, float v) {
+      const float r = std::sqrt(u * u * 0.8f + v * v * 0.9f);
+      const float k = std::clamp((r - 0.45f) / 0.8f, 0.0f, 1.0f);
+      return k * k * (3 - 2 * k);
+    });
   if (name == "particle") return Shape([](float u, float v) {
       float r = std::sqrt(u * u + v * v);
       return 1 - r * r;

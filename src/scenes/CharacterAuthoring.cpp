@@ -23,6 +23,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "scenes/SceneAuthoring.h"
+#include "scenes/TrapFallMotion.h"
 
 namespace game::authoring {
 
@@ -104,6 +105,7 @@ Characters AuthorCharacters(engine::Scene& scene) {
 
   GameObject* hero = scene.CreateObject("Hero Model", c.player);
   hero->AddComponent<engine::SkinnedMeshRenderer>("hero", engine::Material::Create("hero", {0.25f, 0.55f, 0.95f, 1}));
+  hero->AddComponent<TrapFallMotion>()->animator = heroAnimator;  // the fall is drawn over the pit
   GameObject* footsteps = scene.CreateObject("Footsteps", c.player);
   heroAnimation->mAudioSource = footsteps->AddComponent<engine::AudioSource>(Clip("footsteps"));
 

@@ -9,7 +9,9 @@
 #include "platform/ui/Image.h"
 #include "player/PlayerController.h"
 #include "powerups/FreezeEnemyPowerUp.h"
+#include "scenes/InterfaceAuthoring.h"
 #include "scenes/SceneAuthoring.h"
+#include "scenes/SideDock.h"
 #include "core/TileManager.h"
 #include "core/PreferenceManager.h"
 #include "ui/AdviceDisplay.h"
@@ -32,9 +34,6 @@ using engine::GameObject;
 
 const Color kIce{0.35f, 0.85f, 1.0f, 1};
 const Color kSlowSign{0.55f, 1.0f, 0.45f, 1};
-// The freeze button's place in the HUD's bottom row (see InterfaceAuthoring.cpp).
-constexpr engine::Vec2 kFreezeButtonAnchor{0.38f, 130.0f / 1920.0f};
-constexpr engine::Vec2 kSlowButtonAnchor{0.62f, 130.0f / 1920.0f};
 
 GameObject* WorldSprite(GameObject* parent, const std::string& name, const char* sprite, Color color, float side) {
   GameObject* obj = engine::CreateObject(name, parent);
@@ -51,21 +50,28 @@ void AuthorAdvice(engine::Scene& scene, const GamePlayAids& aids, GameObject* ai
   if (aids.hero) display->hero = aids.hero->GetComponent<PlayerController>();
   display->board = engine::FindObjectOfType<TileManager>(true);
   if (GameObject* buttons = engine::FindObjectByName("HUD Buttons", true); buttons && aids.ui) {
-    engine::Button* hint = ButtonWidget(buttons, "Hint Button", "HINT", {0.86f, 130.0f / 1920.0f}, {220, 110}, {}, {0, 150});
+    // In the bottom row beside undo: the two that help with the next move.
+    engine::Button* hint = ButtonWidget(buttons, "Hint Button", "HINT", kBottomRowAnchor, kRowButtonSize, {}, RowSlotOffset(RowSlot::hint));
     hint->ClearBindings();
     hint->Bind(aids.ui, "ShowRadToHint");
     if (GameObject* label = hint->gameObject()->Child(0))
-      if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 40;
+      if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 36;
   }
   if (aids.canvas) {
     GameObject* panel = Panel(aids.canvas, "Hint Panel", {0.5f, 0.76f}, {1000, 110}, {0, 0}, Color{0.05f, 0.05f, 0.15f, 0.85f});
     panel->GetComponent<engine::Image>()->pointerTarget = false;
-    display->hintText = Label(panel, "Hint Text", "", {0.5f, 0.5f}, {980, 100}, 40);
+    panel->AddComponent<SideDock>()->side = SideDock::Side::right;
+    display->hintText = Label(panel, "Hint Text", "", {0.5f, 0.5f}, {0, 0}, 40);
+    display->hintText->gameObject()->GetComponent<engine::Widget>()->Stretch();
     panel->SetActive(false);
     display->hintPanel = panel;
     GameObject* notice = Panel(aids.canvas, "Dead End Notice", {0.5f, 0.7f}, {1000, 110}, {0, 0}, Color{0.25f, 0.05f, 0.05f, 0.85f});
     notice->GetComponent<engine::Image>()->pointerTarget = false;
-    display->deadEndText = Label(notice, "Dead End Text", "", {0.5f, 0.5f}, {980, 100}, 36);
+    auto* noticeDock = notice->AddComponent<SideDock>();
+    noticeDock->side = SideDock::Side::right;
+    noticeDock->height = 0.4f;
+    display->deadEndText = Label(notice, "Dead End Text", "", {0.5f, 0.5f}, {0, 0}, 36);
+    display->deadEndText->gameObject()->GetComponent<engine::Widget>()->Stretch();
     notice->SetActive(false);
     display->deadEndNotice = notice;
   }
@@ -171,7 +177,8 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
 
   // HUD: the freeze's time left over the freeze button, and the slow badge over the slow button.
   if (aids.canvas) {
-    GameObject* timer = Panel(aids.canvas, "Freeze Timer", kFreezeButtonAnchor, {130, 130}, {0, 140});
+    GameObject* timer = Panel(aids.canvas, "Freeze Timer", kBottomRowAnchor, {130, 130},
+                              RowSlotOffset(RowSlot::freeze) + engine::Vec2{0, 140});
     auto* backing = Panel(timer, "Freeze Timer Backing", {0.5f, 0.5f}, {130, 130});
     auto* disc = backing->AddComponent<engine::Image>(Color{0.05f, 0.1f, 0.2f, 0.85f}, "circle");
     disc->pointerTarget = false;
@@ -184,7 +191,7 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
     timer->SetActive(false);
     cues->freezeTimer = timer;
 
-    GameObject* badge = Panel(aids.canvas, "Slow Badge", kSlowButtonAnchor, {200, 80}, {0, 130},
+    GameObject* badge = Panel(aids.canvas, "Slow Badge", kBottomRowAnchor, {200, 80}, RowSlotOffset(RowSlot::slow) + engine::Vec2{0, 130},
                               Color{0.05f, 0.2f, 0.05f, 0.85f});
     badge->GetComponent<engine::Image>()->pointerTarget = false;
     // The downward arrow is the same sign that floats over the chaser.

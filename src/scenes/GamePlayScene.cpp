@@ -93,7 +93,9 @@ void BuildGamePlayScene(Scene& scene) {
   framing->bottomBarHeight = a::kBottomBarHeight;
   GameObject* lightObj = scene.CreateObject("Directional Light");
   lightObj->SetTag(Constants::TAG::DIRECTIONAL_LIGHT);
-  lightObj->SetEulerAngles({50, -30, 0});
+  // From high behind the board, over its far left corner: the tops are lit, the faces towards the camera are in shade
+  // and every block's and wall's shadow falls towards the player's eye, where it can be seen.
+  lightObj->SetEulerAngles({55, 125, 0});
   lightObj->AddComponent<engine::Light>(engine::LightType::Directional);
 
   // [SECTION] managers (the sound manager first: level start reads its instance)

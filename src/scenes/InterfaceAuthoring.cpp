@@ -15,6 +15,7 @@
 #include "scenes/BoardCamera.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneAuthoring.h"
+#include "scenes/SideDock.h"
 #include "ui/FootprintsBlinking.h"
 #include "ui/HudScript.h"
 #include "ui/LevelComplete.h"
@@ -36,8 +37,6 @@ using engine::Vec3;
 
 constexpr float kTopRow = 1;     // the top bar's buttons: anchored to the top edge, moved down by kTopRowDrop
 constexpr float kTopRowDrop = -110.0f;
-constexpr float kBottomRow = 0;  // the bottom row: anchored to the bottom edge, raised by kBottomRowRise
-constexpr float kBottomRowRise = 130.0f;
 const Color kDeductionColor{1, 0.45f, 0.4f, 1};  // on the dark bar, 6.6 : 1
 const Color kDim{0, 0, 0, 0.75f};
 const Color kGlow{1.0f, 0.86f, 0.3f, 0.55f};
@@ -52,11 +51,6 @@ void StretchAcross(GameObject* panel) {
   w->size.x = 0;
 }
 
-// Where a bottom-row button at `share` of the portrait row sits: anchored at the bottom centre, so that
-// the row keeps together on a landscape window.
-Vec2 RowAnchor(float) { return {0.5f, kBottomRow}; }
-Vec2 RowOffset(float share) { return {(share - 0.5f) * engine::Widget::kCanvasWidth, kBottomRowRise}; }
-
 // A button bound to one registered operation of `target`. Buttons of the top bar (anchored at kTopRow)
 // drop below the top edge by kTopRowDrop.
 engine::Button* OperationButton(GameObject* parent, const std::string& name, const std::string& caption, Vec2 anchor,
@@ -69,12 +63,12 @@ engine::Button* OperationButton(GameObject* parent, const std::string& name, con
 }
 
 // A button of the HUD's bottom row: its caption a little smaller, so that the longest fits.
-engine::Button* RowButton(GameObject* parent, const std::string& name, const std::string& caption, float x,
+engine::Button* RowButton(GameObject* parent, const std::string& name, const std::string& caption, RowSlot slot,
                           engine::Component* target, const char* operation) {
-  engine::Button* button = OperationButton(parent, name, caption, RowAnchor(x), {220, 150}, target, operation,
-                                           RowOffset(x));
+  engine::Button* button =
+      OperationButton(parent, name, caption, kBottomRowAnchor, kRowButtonSize, target, operation, RowSlotOffset(slot));
   if (GameObject* label = button->gameObject()->Child(0))
-    if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 40;
+    if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 36;
   return button;
 }
 
@@ -137,9 +131,13 @@ GameObject* SwipeHint(GameObject* canvas, const std::string& name, const std::st
   GameObject* panel = Panel(canvas, name, {0.5f, 0.5f}, {0, 0});
   panel->GetComponent<engine::Widget>()->Stretch();
   panel->SetActive(false);
-  GameObject* backing = Panel(panel, name + " Backing", {0.5f, 1}, {1000, 100}, {0, -kTopBarHeight - 80});
+  // Beside the board on a wide landscape window, where the band under the top bar is the board's wall.
+  GameObject* banner = Panel(panel, name + " Banner", {0.5f, 1}, {1000, 100}, {0, -kTopBarHeight - 80});
+  banner->AddComponent<SideDock>()->side = SideDock::Side::left;
+  GameObject* backing = Panel(banner, name + " Backing", {0.5f, 0.5f}, {0, 0});
+  backing->GetComponent<engine::Widget>()->Stretch();
   backing->AddComponent<engine::Image>(Color{0, 0, 0, 0.6f})->pointerTarget = false;
-  Label(panel, name + " Text", text, {0.5f, 1}, {1000, 100}, 52, {0, -kTopBarHeight - 80});
+  Label(banner, name + " Text", text, {0.5f, 0.5f}, {0, 0}, 52)->gameObject()->GetComponent<engine::Widget>()->Stretch();
   FootprintTrail(panel, name + " Footprints", start, step, 4, toward);
   return panel;
 }
@@ -148,7 +146,7 @@ GameObject* SwipeHint(GameObject* canvas, const std::string& name, const std::st
 TransitionScale1* ButtonPulse(GameObject* button) {
   auto* pulse = button->AddComponent<TransitionScale1>();
   pulse->from = {1, 1, 1};
-  pulse->to = {1.15f, 1.15f, 1};
+  pulse->to = {1.08f, 1.08f, 1};  // the row is close-set: a bigger beat would cover its neighbours
   pulse->duration = 0.5f;
   pulse->Looptype = engine::LoopType::PingPong;
   pulse->easing = engine::Ease::InOutQuad;
@@ -160,7 +158,7 @@ TransitionScale1* ButtonPulse(GameObject* button) {
 
 // The glow behind a rescue button: created before the button so that it draws under it.
 GameObject* Glow(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset) {
-  GameObject* glow = Panel(parent, name, anchor, {270, 200}, offset);
+  GameObject* glow = Panel(parent, name, anchor, {kRowButtonSize.x + 24, kRowButtonSize.y + 24}, offset);
   glow->AddComponent<engine::Image>(kGlow)->pointerTarget = false;
   glow->SetActive(false);
   return glow;
@@ -191,7 +189,10 @@ void AuthorHudAndTutorials(GameObject* canvas, UIManager* ui, TutorialManager* t
   GameObject* bar = Panel(hud, "Moves Bar", {0.5f, 0.5f}, {230, 10}, {0, -82});
   ui->movesBar = bar->AddComponent<engine::Image>(Color{0.3f, 0.8f, 0.35f, 0.8f});
   ui->movesBar->pointerTarget = false;
-  engine::Text* deduction = Label(hud, "Move Deduction", "-1", {0.5f, 0.5f}, {160, 80}, 56);
+  // The deduction starts at a fixed place beside its parent's centre and sinks while it fades; its
+  // parent sits right of the plate so that the "-1" floats clear of the plate's edge.
+  GameObject* deductionPlace = Panel(hud, "Move Deduction Place", {0.5f, 0.5f}, {0, 0}, {75, 0});
+  engine::Text* deduction = Label(deductionPlace, "Move Deduction", "-1", {0.5f, 0.5f}, {160, 80}, 56);
   deduction->color = kDeductionColor;
   deduction->gameObject()->SetActive(false);
   ui->moveAnimator = deduction->gameObject();
@@ -220,17 +221,17 @@ void AuthorHudAndTutorials(GameObject* canvas, UIManager* ui, TutorialManager* t
   engine::Button* previous =
       OperationButton(buttons, "Previous Level Button", "\u25C0\nLEVEL", {0, kTopRow}, {150, 140}, ui, "PreviousLevel", {270, 0});
   if (GameObject* label = previous->gameObject()->Child(0))
-    if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 38;
-  RowButton(buttons, "Undo Button", "UNDO", 0.14f, ui, "UndoMove");
-  ui->freezeGlare = Glow(buttons, "Freeze Glare", RowAnchor(0.38f), RowOffset(0.38f));
-  engine::Button* freeze = RowButton(buttons, "Freeze Button", "FREEZE", 0.38f, ui, "ShowRadToFreezeEnemy");
+    if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 36;
+  RowButton(buttons, "Undo Button", "UNDO", RowSlot::undo, ui, "UndoMove");
+  ui->freezeGlare = Glow(buttons, "Freeze Glare", kBottomRowAnchor, RowSlotOffset(RowSlot::freeze));
+  engine::Button* freeze = RowButton(buttons, "Freeze Button", "FREEZE", RowSlot::freeze, ui, "ShowRadToFreezeEnemy");
   ui->freezeButton = freeze;
   ui->freezeScale = ButtonPulse(freeze->gameObject());
-  ui->slowGlare = Glow(buttons, "Slow Glare", RowAnchor(0.62f), RowOffset(0.62f));
-  engine::Button* slow = RowButton(buttons, "Slow Button", "SLOW", 0.62f, ui, "SowRadToSlowEnemy");
+  ui->slowGlare = Glow(buttons, "Slow Glare", kBottomRowAnchor, RowSlotOffset(RowSlot::slow));
+  engine::Button* slow = RowButton(buttons, "Slow Button", "SLOW", RowSlot::slow, ui, "SowRadToSlowEnemy");
   ui->slowMoveButton = slow;
   ui->slowScale = ButtonPulse(slow->gameObject());
-  ui->solutionButton = RowButton(buttons, "Solution Button", "SOLUTION", 0.86f, ui, "ShowLevelSolutions");
+  ui->solutionButton = RowButton(buttons, "Solution Button", "SOLUTION", RowSlot::solution, ui, "ShowLevelSolutions");
 
   // --- level description (level 1) and the moves hint (level 2)
   GameObject* description = HiddenScreen(canvas, "Level Description", kDim);

@@ -1,6 +1,6 @@
 // The gameplay scene's interface around the board, apart from the rescue offers: the HUD (moves, the
 // floating deduction, the countdown, pause, previous level, undo, the pulsing freeze and slow buttons
-// with their glows, the solution button), the level description, the tutorial overlays with their
+// with their glows, the solution button; the hint button joins the row from FeatureAuthoring), the level description, the tutorial overlays with their
 // footprint trails, the end screens, the rate-us popup, the pause screen and the loading cover.
 //
 // Everything sits on the canvas of the window's shape (1920 high and wider on a landscape window): the
@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 
 namespace game {
 class LevelSolution;
@@ -24,6 +25,18 @@ namespace game::authoring {
 // The heights of the HUD's top bar and bottom row, in canvas units; the board is framed between them.
 inline constexpr float kTopBarHeight = 220.0f;
 inline constexpr float kBottomBarHeight = 260.0f;
+
+// The HUD's bottom row: five buttons kept together in the middle of the bottom edge, in this order, each
+// placed by its offset from the bottom centre (anchor kBottomRowAnchor), so that on a landscape window
+// the row stays one group rather than spreading to the window's edges.
+enum class RowSlot { undo, hint, freeze, slow, solution };
+inline constexpr engine::Vec2 kBottomRowAnchor{0.5f, 0};
+inline constexpr engine::Vec2 kRowButtonSize{188, 150};
+inline constexpr float kRowPitch = 204.0f;
+inline constexpr float kRowRise = 130.0f;  // the row's centre above the bottom edge
+inline engine::Vec2 RowSlotOffset(RowSlot slot) {
+  return {(static_cast<float>(slot) - 2.0f) * kRowPitch, kRowRise};
+}
 
 // The HUD, the level description, the moves hint and the tutorial overlays, wired into `ui` and
 // `tutorials`; `solution` is the scene's solution player.

@@ -76,7 +76,12 @@ class LevelTileLook : public engine::Component {
     for (size_t i = 0; i < tiles.size(); ++i) {
       const int level = static_cast<int>(i) + 1;
       const bool done = level < unlocked, open = level <= unlocked;
-      if (tiles[i]) tiles[i]->color = done ? kDoneColor : (open ? a::kButtonColor : kLockedColor);
+      if (tiles[i]) {
+        tiles[i]->color = done ? kDoneColor : (open ? a::kButtonColor : kLockedColor);
+        // A locked tile shows its lock alone: the number under it peeped out round the lock's edges as
+        // small white marks.
+        if (engine::GameObject* number = tiles[i]->gameObject()->Child(0)) number->SetActive(open);
+      }
       if (i < ticks.size() && ticks[i]) ticks[i]->SetActive(done);
     }
   }

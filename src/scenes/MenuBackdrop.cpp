@@ -70,7 +70,9 @@ void AuthorMenuBackdrop(engine::Scene& scene) {
   const float half = kSide * kCell / 2 + kCell;
   framing->fixedExtent = std::pair{Vec3{-half, 0, -half}, Vec3{half, 0, half}};
   GameObject* light = scene.CreateObject("Menu Light");
-  light->SetEulerAngles({50, -30, 0});
+  // From high behind the board, over its far left corner: the tops are lit, the faces towards the camera are in shade
+  // and every block's and wall's shadow falls towards the player's eye, where it can be seen.
+  light->SetEulerAngles({55, 125, 0});
   light->AddComponent<engine::Light>(engine::LightType::Directional)->color = Color{1, 0.95f, 0.85f, 1};
 
   const float span = kSide * kCell;

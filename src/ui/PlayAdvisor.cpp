@@ -43,84 +43,80 @@ std::string FactsKey(const ParsedLevel& level) {
 
 }  // namespace
 
-namespace {
-
-// The fewest pure slides from each cell to the exit (a large number where there is no way).
-std::vector<int> SlidesToExit(const ParsedLevel& level) {
-  constexpr int kNone = 1 << 20;
-  std::vector<int> d(static_cast<size_t>(level.columns * level.rows), kNone);
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (int y = 0; y < level.rows; ++y)
-      for (int x = 0; x < level.columns; ++x) {
-        int& here = d[static_cast<size_t>(y * level.columns + x)];
-        for (int k = 0; k < 4; ++k) {
-          const SlideResult s = level.Slide({x, y}, static_cast<SwipeDirection>(k));
-          int via = kNone;
-          if (s.end == SlideEnd::exit) via = 1;
-          else if (s.end == SlideEnd::wall && level.OnBoard(s.rest))
-            via = d[static_cast<size_t>(s.rest.y * level.columns + s.rest.x)] + 1;
-          if (via < here) here = via, changed = true;
-        }
-      }
-  }
-  return d;
-}
-
-}  // namespace
-
+// Best first by f = swipes spent + the least still needed (LevelModel::SlidesToExit of the hero's cell).
+// The bound is consistent (one slide changes it by at most one), so when a position is taken from the
+// lowest bucket, nothing shorter is left to find.
+//
+// A swipe's turn is simulated only when its position is taken, not when it is put in a bucket: the
+// slide on the drawn board already tells where the hero will rest (the chaser never stops him, he only
+// ends the turn), hence the position's f, so a swipe whose f exceeds the moves left, or whose slide
+// ends in a trap, is never simulated at all, and one left in a bucket above the win's is never
+// simulated either. Should the turn end elsewhere than the slide said, the position goes into the
+// bucket of where it really rests. Within a bucket the latest comes first (deeper lines).
 SearchResult HintSearch(const LevelModel& model, const PlayState& start) {
-  const ParsedLevel& level = model.level();
-  const std::vector<int> h = SlidesToExit(level);
-  const auto lower = [&](engine::GridIndex c) {
-    return level.OnBoard(c) ? h[static_cast<size_t>(c.y * level.columns + c.x)] : 1 << 20;
-  };
   SearchResult out;
   const int budget = start.movesLeft;
-  if (budget <= 0 || lower(start.hero) > budget) return out;
+  if (budget <= 0 || model.SlidesToExit(start.hero) > budget) return out;
   struct Node {
     PlayState state;
     int parent;
     SwipeDirection via;
     int g;
-    bool won;
   };
-  std::vector<Node> nodes{{start, -1, SwipeDirection::forward, 0, false}};
-  // Buckets by swipes spent + the least still needed; within one, the latest first (deeper lines).
-  std::vector<std::vector<int>> buckets(static_cast<size_t>(budget) + 2);
-  buckets[static_cast<size_t>(lower(start.hero))].push_back(0);
+  // A bucket entry: a position already simulated (node), or a swipe from one, not simulated yet.
+  struct Entry {
+    int node;
+    int swipe;  // −1: the node itself; else the direction to swipe from it
+  };
+  std::vector<Node> nodes{{start, -1, SwipeDirection::forward, 0}};
+  std::vector<std::vector<Entry>> buckets(static_cast<size_t>(budget) + 1);
+  buckets[static_cast<size_t>(model.SlidesToExit(start.hero))].push_back({0, -1});
   std::unordered_set<uint64_t> seen{start.Key()};
   for (size_t f = 0; f < buckets.size(); ++f) {
     while (!buckets[f].empty()) {
-      const int i = buckets[f].back();
+      const Entry e = buckets[f].back();
       buckets[f].pop_back();
-      if (nodes[static_cast<size_t>(i)].won) {
-        out.won = true;
-        for (int k = i; nodes[static_cast<size_t>(k)].parent >= 0; k = nodes[static_cast<size_t>(k)].parent)
-          out.solution.push_back(nodes[static_cast<size_t>(k)].via);
-        std::reverse(out.solution.begin(), out.solution.end());
-        return out;
-      }
-      const PlayState s = nodes[static_cast<size_t>(i)].state;
-      const int g = nodes[static_cast<size_t>(i)].g;
-      if (s.movesLeft <= 0) continue;
-      for (int k = 0; k < 4; ++k) {
-        const SwipeDirection d = static_cast<SwipeDirection>(k);
-        if (s.lastStop == k) continue;
-        if (!model.settings().allowWaits && level.Slide(s.hero, d).passed.empty()) continue;
-        TurnResult t = model.Swipe(s, d);
+      int i = e.node;
+      if (e.swipe >= 0) {
+        const SwipeDirection d = static_cast<SwipeDirection>(e.swipe);
+        TurnResult t = model.Swipe(nodes[static_cast<size_t>(e.node)].state, d);
         ++out.statesVisited;
         if (t.end == TurnEnd::won) {
-          nodes.push_back({t.after, i, d, g + 1, true});
-          buckets[static_cast<size_t>(g + 1)].push_back(static_cast<int>(nodes.size() - 1));
-          continue;
+          // Its f is its length, and no lower f is left: a shortest win.
+          out.won = true;
+          out.solution.push_back(d);
+          for (int k = e.node; nodes[static_cast<size_t>(k)].parent >= 0; k = nodes[static_cast<size_t>(k)].parent)
+            out.solution.push_back(nodes[static_cast<size_t>(k)].via);
+          std::reverse(out.solution.begin(), out.solution.end());
+          return out;
         }
         if (t.end != TurnEnd::rest) continue;
-        const int fChild = g + 1 + lower(t.after.hero);
-        if (fChild > budget) continue;  // cannot reach the exit in the moves left
         if (!seen.insert(t.after.Key()).second) continue;
-        nodes.push_back({t.after, i, d, g + 1, false});
-        buckets[static_cast<size_t>(fChild)].push_back(static_cast<int>(nodes.size() - 1));
+        const int g = nodes[static_cast<size_t>(e.node)].g + 1;
+        const int fTrue = g + model.SlidesToExit(t.after.hero);
+        if (fTrue > budget) continue;
+        nodes.push_back({t.after, e.node, d, g});
+        i = static_cast<int>(nodes.size() - 1);
+        if (fTrue > static_cast<int>(f)) {
+          buckets[static_cast<size_t>(fTrue)].push_back({i, -1});
+          continue;
+        }
+      }
+      const PlayState& s = nodes[static_cast<size_t>(i)].state;
+      const int g = nodes[static_cast<size_t>(i)].g;
+      if (s.movesLeft <= 0 || !model.level().OnBoard(s.hero)) continue;
+      // Slides into the exit go in last, so that they are taken first.
+      for (const bool exits : {false, true}) {
+        for (int k = 0; k < 4; ++k) {
+          if (s.lastStop == k) continue;
+          const LevelModel::BoardSlide& slide = model.SlideOf(s.hero, static_cast<SwipeDirection>(k));
+          if ((slide.end == SlideEnd::exit) != exits) continue;
+          if (!model.settings().allowWaits && !slide.moves) continue;
+          if (slide.end == SlideEnd::trap) continue;  // the trap, or the chaser before it: no win that way
+          const int fChild = exits ? g + 1 : g + 1 + model.SlidesToExit(slide.rest);
+          if (fChild > budget) continue;  // cannot reach the exit in the moves left
+          buckets[static_cast<size_t>(std::max(fChild, static_cast<int>(f)))].push_back({i, k});
+        }
       }
     }
   }

@@ -89,7 +89,9 @@ class PlayAdvisor : public engine::Component {
 // A shortest win from `start` in `model`, as ShortestWin answers it, found best first: a position is
 // taken in order of the swipes spent plus the fewest swipes that could still reach the exit — the hero's
 // slides alone, the chaser left out, which can only make a win longer — so positions that cannot win in
-// the moves left are never expanded. The answer's length equals ShortestWin's.
+// the moves left are never expanded. A swipe's turn is simulated only when its position comes up (the
+// drawn board's slide tells its place in the order beforehand), so swipes that could not win in time, or
+// that run into a trap, are never simulated. The answer's length equals ShortestWin's.
 SearchResult HintSearch(const LevelModel& model, const PlayState& start);
 
 // "up", "down", "left" or "right": the driver's (and the screen's) name of a board direction.

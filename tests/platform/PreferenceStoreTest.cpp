@@ -128,58 +128,104 @@ TEST_F(PreferenceStoreTest, AMissingDataFolderIsCreatedOnTheFirstSave) {
   EXPECT_EQ(ReadFile(nested), "{\n  \"RateUs\": 1\n}\n");
 }
 
-struct TextCase {
+// Files the game reads, each with what it holds; an older file, written before the reader was strict,
+// reads as it always did.
+struct GoodFile {
+  const char* what;
   std::string text;
-  std::string reason;  // empty: accepted
+  PreferenceMap values;
+  std::vector<std::string> ignoredKeys;
 };
 
-TEST(PreferenceTextTest, OnlyAFlatObjectOfThirtyTwoBitIntegersIsAccepted) {
-  const std::vector<TextCase> cases = {
-      {"{}", ""},
-      {" \r\n\t{ \"a\" : -5 , \"b\":0}\n", ""},
-      {"{\"\\u00e9\\ud83d\\ude00\\n\": 2147483647, \"m\": -2147483648}", ""},
-      {"", "the file is empty"},
-      {"   \n", "the file is empty"},
-      {"[1, 2]", "expected '{'"},
-      {"5", "expected '{'"},
-      {"\"LevelsUnlocked\"", "expected '{'"},
-      {"{\"a\": 1.5}", "the value of \"a\" is not an integer"},
-      {"{\"a\": 1e3}", "the value of \"a\" is not an integer"},
-      {"{\"a\": \"1\"}", "the value of \"a\" is not an integer"},
-      {"{\"a\": null}", "the value of \"a\" is not an integer"},
-      {"{\"a\": true}", "the value of \"a\" is not an integer"},
-      {"{\"a\": {\"b\": 1}}", "the value of \"a\" is not an integer"},
-      {"{\"a\": 01}", "leading zero"},
-      {"{\"a\": 2147483648}", "outside the 32-bit integer range"},
-      {"{\"a\": -2147483649}", "outside the 32-bit integer range"},
-      {"{\"a\": 99999999999999999999999}", "outside the 32-bit integer range"},
-      {"{\"a\": 1, \"a\": 2}", "duplicate key"},
-      {"{a: 1}", "expected a key in double quotes"},
-      {"{\"a\": 1,}", "expected a key in double quotes"},
-      {"{\"a\": 1", "expected ',' or '}'"},
-      {"{\"a\": 1} {}", "unexpected text after the closing brace"},
-      {"{\"a\nb\": 1}", "control character inside a string"},
-      {"{\"\\q\": 1}", "unknown escape"},
-      {"{\"\\ud83d\": 1}", "unpaired high surrogate"},
-      {"{\"\\u12\": 1}", "bad hex digit"},
-      {"{\"abc", "unterminated string"},
+const std::vector<GoodFile>& GoodFiles() {
+  static const std::vector<GoodFile> files = {
+      {"empty object", "{}", {}, {}},
+      {"written by the game", "{\n  \"LevelsUnlocked\": 3,\n  \"SoundStatus\": 0\n}\n", {{"LevelsUnlocked", 3}, {"SoundStatus", 0}}, {}},
+      {"any white space", " \r\n\t{ \"a\" : -5 , \"b\":0}\n", {{"a", -5}, {"b", 0}}, {}},
+      {"32-bit extremes and escapes", "{\"\\u00e9\\ud83d\\ude00\\n\": 2147483647, \"m\": -2147483648}",
+       {{"\xC3\xA9\xF0\x9F\x98\x80\n", INT_MAX}, {"m", INT_MIN}}, {}},
+      {"minus zero", "{\"a\": -0}", {{"a", 0}}, {}},
+      {"older writer's escapes", "{\"\\u0008\\u000c\\u001f\": 1, \"\\/\": 2}", {{"\b\f\x1f", 1}, {"/", 2}}, {}},
+      {"a key that is not UTF-8 is left out, the rest kept", "{\"LevelsUnlocked\": 9,\n \"bad\xC3\x28key\": 1}",
+       {{"LevelsUnlocked", 9}}, {"the key at line 2, column 2 is not UTF-8 text"}},
   };
-  for (const TextCase& c : cases) {
+  return files;
+}
+
+// Files the game refuses, each with the exact message: what is wrong, at which line and column.
+struct BadFile {
+  std::string text;
+  std::string error;
+};
+
+const std::vector<BadFile>& BadFiles() {
+  static const std::vector<BadFile> files = {
+      // Emptied, or not an object at the top.
+      {"", "the file is empty; expected a JSON object at line 1, column 1"},
+      {"   \n", "the file is empty; expected a JSON object at line 2, column 1"},
+      {"[1, 2]", "expected '{' to open the object at line 1, column 1"},
+      {"\n 5", "expected '{' to open the object at line 2, column 2"},
+      {"\"LevelsUnlocked\"", "expected '{' to open the object at line 1, column 1"},
+      // Duplicate keys: the second one is named where it stands.
+      {"{\"a\": 1, \"a\": 2}", "duplicate key \"a\" at line 1, column 10"},
+      {"{\n  \"LevelsUnlocked\": 12,\n  \"LevelsUnlocked\": 3\n}\n", "duplicate key \"LevelsUnlocked\" at line 3, column 3"},
+      {"{\"\\u0041\": 1, \"A\": 2}", "duplicate key \"A\" at line 1, column 15"},
+      // Values that are not integers, or not 32-bit ones.
+      {"{\"a\": 1.5}", "the value of \"a\" is not an integer (found 1.5) at line 1, column 7"},
+      {"{\"a\": 1e3}", "the value of \"a\" is not an integer (found 1e3) at line 1, column 7"},
+      {"{\"a\": 2.0}", "the value of \"a\" is not an integer (found 2.0) at line 1, column 7"},
+      {"{\"a\": \"1\"}", "the value of \"a\" is not an integer (found a string) at line 1, column 7"},
+      {"{\"a\": null}", "the value of \"a\" is not an integer (found null) at line 1, column 7"},
+      {"{\"a\": true}", "the value of \"a\" is not an integer (found true) at line 1, column 7"},
+      {"{\"a\": {\"b\": 1}}", "the value of \"a\" is not an integer (found an object) at line 1, column 7"},
+      {"{\"a\": [1]}", "the value of \"a\" is not an integer (found an array) at line 1, column 7"},
+      {"{\"a\": 2147483648}", "the value of \"a\" is outside the 32-bit integer range at line 1, column 7"},
+      {"{\"a\": -2147483649}", "the value of \"a\" is outside the 32-bit integer range at line 1, column 7"},
+      {"{\"a\": 99999999999999999999999}", "the value of \"a\" is outside the 32-bit integer range at line 1, column 7"},
+      {"{\"line\\nbreak\": 0.5}", "the value of \"line\\nbreak\" is not an integer (found 0.5) at line 1, column 17"},
+      {"{\n  \"LevelsUnlocked\": 3,\n  \"MusicStatus\": on\n}\n",
+       "syntax error while parsing value - invalid literal; last read: '\"MusicStatus\": o' at line 3, column 18"},
+      // Broken JSON, in nlohmann's words.
+      {"{\"a\": 01}", "syntax error while parsing object - unexpected number literal; expected '}' at line 1, column 8"},
+      {"{a: 1}", "syntax error while parsing object key - invalid literal; last read: '{a'; expected string literal at line 1, column 2"},
+      {"{\"a\": 1,}", "syntax error while parsing object key - unexpected '}'; expected string literal at line 1, column 9"},
+      {"{\"a\" 1}", "syntax error while parsing object separator - unexpected number literal; expected ':' at line 1, column 6"},
+      {"{\"a\": 1", "syntax error while parsing object - unexpected end of input; expected '}' at line 1, column 8"},
+      {"{\"a\": 1} {}", "syntax error while parsing value - unexpected '{'; expected end of input at line 1, column 10"},
+      {"{\"a\nb\": 1}", "syntax error while parsing object key - invalid string: control character U+000A (LF) must be escaped to \\u000A or \\n; last read: '\"a<U+000A>'; expected string literal at line 1, column 4"},
+      {"{\"\\q\": 1}", "syntax error while parsing object key - invalid string: forbidden character after backslash; last read: '\"\\q'; expected string literal at line 1, column 4"},
+      {"{\"\\ud83d\": 1}", "syntax error while parsing object key - invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF; last read: '\"\\ud83d\"'; expected string literal at line 1, column 9"},
+      {"{\"\\u12\": 1}", "syntax error while parsing object key - invalid string: '\\u' must be followed by 4 hex digits; last read: '\"\\u12\"'; expected string literal at line 1, column 7"},
+      {"{\"abc", "syntax error while parsing object key - invalid string: missing closing quote; last read: '\"abc'; expected string literal at line 1, column 6"},
+      {"{\"a\": 1 /* no comments */}", "syntax error while parsing object - invalid literal; last read: '1 /'; expected '}' at line 1, column 9"},
+      // Bytes that are no text.
+      {"{\"a\": 1}\xFF", "unexpected byte 0xFF, which is not UTF-8 text at line 1, column 9"},
+      {std::string("{\"a\": 1}\0{}", 11), "a NUL byte, which has no place in the file at line 1, column 9"},
+      {std::string("{\"a\0\": 1}", 9), "a NUL byte, which has no place in the file at line 1, column 4"},
+      {std::string("\0\xff\xfe garbage", 11), "a NUL byte, which has no place in the file at line 1, column 1"},
+  };
+  return files;
+}
+
+TEST(PreferenceTextTest, GoodFilesReadAsTheyAlwaysDid) {
+  for (const GoodFile& file : GoodFiles()) {
+    SCOPED_TRACE(file.what);
     std::string error;
-    const std::optional<PreferenceMap> parsed = ParsePreferenceText(c.text, &error);
-    if (c.reason.empty()) {
-      EXPECT_TRUE(parsed.has_value()) << c.text << ": " << error;
-    } else {
-      EXPECT_FALSE(parsed.has_value()) << c.text;
-      EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": got \"" << error << "\"";
-    }
+    std::vector<std::string> ignored;
+    const std::optional<PreferenceMap> parsed = ParsePreferenceText(file.text, &error, &ignored);
+    ASSERT_TRUE(parsed.has_value()) << error;
+    EXPECT_EQ(*parsed, file.values);
+    EXPECT_EQ(ignored, file.ignoredKeys);
   }
 }
 
-TEST(PreferenceTextTest, ErrorsGiveTheLineAndColumn) {
-  std::string error;
-  EXPECT_FALSE(ParsePreferenceText("{\n  \"LevelsUnlocked\": 3,\n  \"MusicStatus\": on\n}\n", &error));
-  EXPECT_EQ(error, "the value of \"MusicStatus\" is not an integer at line 3, column 18");
+TEST(PreferenceTextTest, BadFilesAreRefusedWithWhatIsWrongAndWhere) {
+  for (const BadFile& file : BadFiles()) {
+    SCOPED_TRACE(file.text);
+    std::string error;
+    EXPECT_FALSE(ParsePreferenceText(file.text, &error).has_value());
+    EXPECT_EQ(error, file.error);
+  }
 }
 
 TEST(PreferenceTextTest, AnyKeysComeBackUnchanged) {
@@ -190,17 +236,12 @@ TEST(PreferenceTextTest, AnyKeysComeBackUnchanged) {
   EXPECT_EQ(*parsed, values);
 }
 
-TEST_F(PreferenceStoreTest, ACorruptFileIsKeptAsideWithItsBytesAndTheDefaultsApply) {
-  const std::vector<TextCase> cases = {
-      {"{\"LevelsUnlocked\": 3,", "expected a key"},            // cut short
-      {"{\"LevelsUnlocked\": \"3\"}", "is not an integer"},      // not an integer
-      {"[3, 1, 1]", "expected '{'"},                           // wrong top-level type
-      {"", "the file is empty"},                               // emptied
-      {std::string("\0\xff\xfe garbage", 11), "expected '{'"},  // binary junk
-  };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.reason);
-    WriteFile(File(), c.text);
+// Whatever is wrong with the file, what it holds is never lost: its bytes are kept aside under a name the
+// log gives, with the message of the table, and the next save starts a good file beside it.
+TEST_F(PreferenceStoreTest, ABadFileIsKeptAsideWithItsBytesAndTheDefaultsApply) {
+  for (const BadFile& file : BadFiles()) {
+    SCOPED_TRACE(file.text);
+    WriteFile(File(), file.text);
     LogCapture log;
     PreferenceStore store;
     store.Open(File());
@@ -210,21 +251,29 @@ TEST_F(PreferenceStoreTest, ACorruptFileIsKeptAsideWithItsBytesAndTheDefaultsApp
     EXPECT_FALSE(fs::exists(File()));
     const std::vector<fs::path> kept = EntriesStartingWith(folder_.Path(), "preferences.json.corrupt-");
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(ReadFile(kept[0]), c.text);
+    EXPECT_EQ(ReadFile(kept[0]), file.text);
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, File().string()));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, kept[0].string()));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Preferences file \"" + File().string() + "\" is unreadable or corrupt (" +
+                                                  file.error + "); kept it as \"" + kept[0].string() + "\""));
 
-    // Saving again starts a good file and leaves the kept copy alone.
     store.SetInt("LevelsUnlocked", 2);
     EXPECT_TRUE(store.LastSaveSucceeded());
     EXPECT_EQ(ReadFile(File()), "{\n  \"LevelsUnlocked\": 2\n}\n");
-    EXPECT_EQ(ReadFile(kept[0]), c.text);
+    EXPECT_EQ(ReadFile(kept[0]), file.text);
 
     fs::remove(kept[0]);
     fs::remove(File());
   }
+}
+
+TEST_F(PreferenceStoreTest, AnOverlongFileIsKeptAsideToo) {
+  WriteFile(File(), "{\"LevelsUnlocked\": 7" + std::string(FilePreferenceBackend::kMaximumFileSize, ' ') + "}");
+  LogCapture log;
+  PreferenceStore store;
+  store.Open(File());
+  EXPECT_TRUE(store.Values().empty());
+  EXPECT_EQ(EntriesStartingWith(folder_.Path(), "preferences.json.corrupt-").size(), 1u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "larger than 1048576 bytes"));
 }
 
 TEST_F(PreferenceStoreTest, EachCorruptFileGetsItsOwnKeptCopy) {
@@ -346,7 +395,11 @@ TEST_F(PreferenceStoreTest, AKeyThatIsNotUtf8IsRefusedAndNeverWrittenBack) {
   const std::string text = ReadFile(File());
   EXPECT_EQ(text.find("bad"), std::string::npos) << text;
   EXPECT_NE(text.find("MusicStatus"), std::string::npos) << text;
-  EXPECT_GE(log.Lines().size(), 2u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Preferences file \"" + File().string() +
+                                                "\": the key at line 1, column 23 is not UTF-8 text; it is ignored "
+                                                "and will not be written back"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "PreferenceStore::SetInt: the key is not UTF-8 text"));
+  EXPECT_TRUE(EntriesStartingWith(folder_.Path(), "preferences.json.corrupt-").empty()) << "not taken for corrupt";
 }
 
 std::string KeyName(int k) { return "key" + std::string(k < 10 ? "0" : "") + std::to_string(k); }

@@ -33,7 +33,9 @@ TEST_F(FlowHudTest, PauseStopsTheSlideTheChaserTheCountdownAndScheduledCallsWhil
     const double sim = Now();
     const engine::GameObject& freeze = *Ui().freezeButton->gameObject();
     const engine::Vec3 pulseBefore = freeze.localScale();
-    Run("wait-real 3");
+    // Half a beat off the pulse's whole cycles (0.5 s each way), so that a beating pulse cannot land
+    // back where it started.
+    Run("wait-real 3.25");
     EXPECT_EQ(Now(), sim);
     EXPECT_EQ(HeroObject().position(), hero);
     EXPECT_EQ(ChaserObject().position(), chaser);

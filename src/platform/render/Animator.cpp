@@ -63,6 +63,7 @@ bool Animator::ConditionHolds(const AnimatorState& s) const {
 }
 
 void Animator::Enter(const AnimatorState& s) {
+  previous_ = current_;
   current_ = s.name;
   stateTime_ = 0;
   fresh_ = true;
@@ -141,6 +142,7 @@ void Animator::OnDisable() {
   // Still enabled: the object went inactive (rather than the component being switched off to freeze it).
   if (enabled()) {
     current_.clear();
+    previous_.clear();
     stateTime_ = 0;
   }
 }

@@ -67,6 +67,9 @@ class Animator : public Component {
 
   // Empty before the first tick.
   const std::string& currentState() const { return current_; }
+  // The state left when the current one was entered (empty for the first): the renderer blends from it,
+  // so a run that ends can settle into the stand.
+  const std::string& previousState() const { return previous_; }
   // Time into the current state as a fraction of its length (beyond 1 while it holds or after loops).
   float normalizedTime() const;
   float stateTime() const { return stateTime_; }
@@ -87,7 +90,7 @@ class Animator : public Component {
   std::map<std::string, int, std::less<>> parameters_;
   std::vector<std::function<void(const std::string&)>> enterListeners_, eventListeners_;
   std::set<std::string, std::less<>> reportedEvents_;
-  std::string current_;
+  std::string current_, previous_;
   float stateTime_ = 0;
   bool fresh_ = false;          // just entered: an event at the very start still fires
   unsigned long entries_ = 0;   // counts entries, so event delivery notices a switch made by a handler

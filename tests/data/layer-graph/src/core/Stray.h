@@ -1,0 +1,3 @@
+// Includes a header that no library of the fixture owns.
+#pragma once
+#include "extra/Loose.h"

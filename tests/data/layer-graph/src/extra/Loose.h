@@ -1,0 +1,2 @@
+// Belongs to no library of the fixture.
+#pragma once

@@ -1,0 +1,2 @@
+// The fixture's engine layer.
+#pragma once

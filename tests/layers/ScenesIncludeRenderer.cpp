@@ -1,0 +1,2 @@
+// Compiled as a source of the scenes: the scenes run with no renderer.
+#include "render/SceneRenderer.h"
