@@ -236,7 +236,7 @@ test("a pad that goes away lets go of what it held, and the page then leaves the
   await context.close();
 });
 
-test("the desktop's keys work in the page: arrows swipe, Z and Backspace undo, R restarts", async () => {
+test("the desktop's keys work in the page: arrows swipe, Z and Backspace undo, R restarts, H hints", async () => {
   const cases = [
     { key: "z", moves: 5, why: "Z undoes the turn (refunding nothing)" },
     { key: "Backspace", moves: 5, why: "Backspace undoes the turn" },
@@ -254,5 +254,8 @@ test("the desktop's keys work in the page: arrows swipe, Z and Backspace undo, R
     }, c.why);
     assert.equal(back.constants.PLAYER_MOVES, c.moves, c.why);
   }
+  assert.equal(await command(page, "level 4"), "");
+  await page.keyboard.press("h");
+  await waitFor(async () => (await state(page)).ui.some((u) => /^Hint: swipe/.test(u.text || "")), "H to show the hint");
   await context.close();
 });

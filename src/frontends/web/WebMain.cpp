@@ -8,7 +8,9 @@
 //
 // The canvas's drawing buffer follows its size on screen times the device's pixel ratio, capped at 2
 // (beyond that a phone spends its battery on pixels nobody sees); it is checked every frame, so
-// rotating the phone or resizing the window relays the interface at once.
+// rotating the phone or resizing the window relays the interface at once. The canvas fills the window
+// less the safe-area insets of a phone with a notch or a home bar (index.html), so touches are measured
+// from the canvas's own corner.
 //
 // Input, as on the desktop. Touches come from the HTML5 touch callbacks: each finger is its own touch
 // (ids 0, 1, ... reused as fingers lift), and the first finger down also points at the interface
@@ -55,6 +57,13 @@
 #include "render/SceneRenderer.h"
 #include "scenes/Boot.h"
 
+// Where the canvas's top-left corner lies in the window, in CSS pixels.
+EM_JS(void, morvath_canvas_origin, (double* left, double* top), {
+  var box = document.getElementById("canvas").getBoundingClientRect();
+  HEAPF64[left >> 3] = box.left;
+  HEAPF64[top >> 3] = box.top;
+});
+
 namespace game {
 namespace {
 
@@ -69,6 +78,7 @@ struct Page {
   std::unique_ptr<FileMirror> mirror;
   int width = 1, height = 1;      // drawing buffer, pixels
   double cssWidth = 1, cssHeight = 1;
+  double cssLeft = 0, cssTop = 0;  // the canvas's corner in the window
   double lastSeconds = 0;
   long frames = 0;
   bool firstFrameReported = false;
@@ -99,6 +109,7 @@ void FitCanvas(Page& p) {
   const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
   p.cssWidth = std::max(1.0, cssW);
   p.cssHeight = std::max(1.0, cssH);
+  morvath_canvas_origin(&p.cssLeft, &p.cssTop);
   if (w != p.width || h != p.height) {
     emscripten_set_canvas_element_size(kCanvas, w, h);
     p.width = w;
@@ -107,11 +118,10 @@ void FitCanvas(Page& p) {
   engine::Input::SetScreenSize({static_cast<float>(p.width), static_cast<float>(p.height)});
 }
 
-// A point in the window's CSS pixels (the canvas fills the window from its top-left corner) in
-// drawing-buffer pixels, y up.
+// A point in the window's CSS pixels in drawing-buffer pixels, y up.
 engine::Vec2 ToScreen(const Page& p, double clientX, double clientY) {
   const double sx = p.width / p.cssWidth, sy = p.height / p.cssHeight;
-  return {static_cast<float>(clientX * sx), static_cast<float>(p.height - clientY * sy)};
+  return {static_cast<float>((clientX - p.cssLeft) * sx), static_cast<float>(p.height - (clientY - p.cssTop) * sy)};
 }
 
 engine::Vec2 ScreenSize(const Page& p) { return {static_cast<float>(p.width), static_cast<float>(p.height)}; }
