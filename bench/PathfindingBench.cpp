@@ -1,7 +1,8 @@
 // Grid path-finding: our A* against a plain breadth-first search on the same boards, in the same run.
 //
-// Boards are seeded random grids (a quarter of the cells blocked) of 9 x 9 (the largest game board) and
-// 64 x 64, each with a fixed list of start/goal pairs that are joined by some route. Both searches read
+// Boards are seeded random grids (a quarter of the cells blocked) of 9 x 9 (the largest game board),
+// 64 x 64 and 256 x 256, and mazes of about the same sides, each with a fixed list of start/goal pairs
+// that are joined by some route. Both searches read
 // the same GridSnapshot and both reuse their work arrays between searches, so the comparison is of the
 // algorithms, not of allocation. BFS is the natural baseline: on the game's four-way boards with uniform
 // weighting it finds equally short routes, and it is about the cheapest search there is.
@@ -11,10 +12,15 @@
 //   PathSearch_Ratio/<side>   both in one loop; counter astar_over_bfs is A* time divided by BFS time
 //   PathSearch_RatioMaze/<side>  the same on a maze (corridors one cell wide)
 //   PathGrid_Requests9        one deterministic FindPath + Upkeep round trip per pair on the 9 x 9 board
+//   PathGrid_SnapshotUnchanged/<side>  what a request pays for its snapshot when no cell has changed, on
+//                             a grid that reads its cells through the path-node interface (as the board)
+//   PathGrid_CellRequests/<side>  FindPath + AnswerAll per pair on such a grid, unchanged between requests
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/Random.h"
@@ -73,13 +79,14 @@ class BreadthFirst {
 };
 
 const BenchBoard& Board(int side) {
-  static BenchBoard boards[2];
-  BenchBoard& board = boards[side == 9 ? 0 : 1];
+  static std::map<int, BenchBoard> boards;
+  BenchBoard& board = boards[side];
   if (!board.pairs.empty()) return board;
-  RandomStream random(side == 9 ? 9u : 64u);
+  RandomStream random(static_cast<uint32_t>(side));
   board.snapshot.width = board.snapshot.height = side;
   board.snapshot.cells.resize(static_cast<size_t>(side * side));
   for (SnapshotCell& cell : board.snapshot.cells) cell.walkable = random.Value01() >= 0.25f;
+  board.snapshot.Link();  // as PathGrid links every snapshot it makes
   BreadthFirst bfs;
   std::vector<GridIndex> route;
   while (board.pairs.size() < 32) {
@@ -93,10 +100,10 @@ const BenchBoard& Board(int side) {
 // A maze of the same side: corridors carved by a seeded depth-first walk between the cells at odd
 // coordinates, so routes wind and both searches visit most of the board.
 const BenchBoard& Maze(int side) {
-  static BenchBoard mazes[2];
-  BenchBoard& board = mazes[side == 9 ? 0 : 1];
+  static std::map<int, BenchBoard> mazes;
+  BenchBoard& board = mazes[side];
   if (!board.pairs.empty()) return board;
-  RandomStream random(side == 9 ? 90u : 640u);
+  RandomStream random(side == 9 ? 90u : side == 63 ? 640u : static_cast<uint32_t>(side * 10));
   board.snapshot.width = board.snapshot.height = side;
   board.snapshot.cells.assign(static_cast<size_t>(side * side), SnapshotCell{0, false, true});
   auto open = [&](int x, int y) { board.snapshot.cells[static_cast<size_t>(y * side + x)].walkable = true; };
@@ -118,6 +125,7 @@ const BenchBoard& Maze(int side) {
     open(to.x, to.y);
     stack.push_back(to);
   }
+  board.snapshot.Link();
   BreadthFirst bfs;
   std::vector<GridIndex> route;
   while (board.pairs.size() < 32) {
@@ -177,9 +185,9 @@ void RatioOn(benchmark::State& state, const BenchBoard& board) {
       bfsTime.count() > 0 ? static_cast<double>(astarTime.count()) / static_cast<double>(bfsTime.count()) : 0.0;
 }
 void PathSearch_Ratio(benchmark::State& state) { RatioOn(state, Board(static_cast<int>(state.range(0)))); }
-BENCHMARK(PathSearch_Ratio)->Arg(9)->Arg(64);
+BENCHMARK(PathSearch_Ratio)->Arg(9)->Arg(64)->Arg(256);
 void PathSearch_RatioMaze(benchmark::State& state) { RatioOn(state, Maze(static_cast<int>(state.range(0)))); }
-BENCHMARK(PathSearch_RatioMaze)->Arg(9)->Arg(63);
+BENCHMARK(PathSearch_RatioMaze)->Arg(9)->Arg(63)->Arg(255);
 
 void PathGrid_Requests9(benchmark::State& state) {
   const BenchBoard& board = Board(9);
@@ -199,6 +207,52 @@ void PathGrid_Requests9(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(board.pairs.size()));
 }
 BENCHMARK(PathGrid_Requests9);
+
+// A cell read through the path-node interface, as the game's board cells are.
+class BenchCell : public IPathNode {
+ public:
+  bool walkable = true;
+  Vec3 position;
+  bool IsWalkable() const override { return walkable; }
+  float Weighting() const override { return 0; }
+  Vec3 WorldPosition() const override { return position; }
+  NodeDiagonalMode DiagonalMode() const override { return NodeDiagonalMode::UseGridSetting; }
+};
+
+struct CellGrid {
+  std::vector<BenchCell> cells;
+  PathGrid grid{PathGridSettings{.threading = PathThreading::Deterministic}};
+  explicit CellGrid(const BenchBoard& board) : cells(board.snapshot.cells.size()) {
+    const int w = board.snapshot.width;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      cells[i].walkable = board.snapshot.cells[i].walkable;
+      cells[i].position = Vec3(static_cast<float>(static_cast<int>(i) % w), 0, static_cast<float>(static_cast<int>(i) / w));
+    }
+    grid.Build(w, board.snapshot.height, [this, w](GridIndex at) -> IPathNode* { return &cells[static_cast<size_t>(at.y * w + at.x)]; });
+  }
+};
+
+void PathGrid_SnapshotUnchanged(benchmark::State& state) {
+  CellGrid cells(Board(static_cast<int>(state.range(0))));
+  benchmark::DoNotOptimize(cells.grid.Snapshot());
+  for (auto _ : state) benchmark::DoNotOptimize(cells.grid.Snapshot());
+}
+BENCHMARK(PathGrid_SnapshotUnchanged)->Arg(9)->Arg(256);
+
+void PathGrid_CellRequests(benchmark::State& state) {
+  const BenchBoard& board = Board(static_cast<int>(state.range(0)));
+  CellGrid cells(board);
+  int answered = 0;
+  for (auto _ : state) {
+    for (const auto& [start, goal] : board.pairs) {
+      cells.grid.FindPath(start, goal, DiagonalMode::NoDiagonal, [&answered](const Path* path, PathStatus) { answered += path != nullptr; });
+      cells.grid.AnswerAll();
+    }
+  }
+  benchmark::DoNotOptimize(answered);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(board.pairs.size()));
+}
+BENCHMARK(PathGrid_CellRequests)->Arg(9)->Arg(256);
 
 }  // namespace
 }  // namespace engine

@@ -70,6 +70,8 @@ class EnemyBehavior : public engine::Component {
   void StopMovement() { moveSpeed = 0; }
   void StopEnemy(bool value) { allowToMove = value; }
   void CheckEnemyStopped();
+  // A path answer has given targetPos a cell (the rules model reads it).
+  bool hasTarget() const { return hasTarget_; }
 
  private:
   void PlayAnimator(EnemyAnimatorController::AnimationsState state);

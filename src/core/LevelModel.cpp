@@ -98,7 +98,7 @@ uint64_t Mix(uint64_t h, uint64_t v) {
   return h * 0xff51afd7ed558ccdull;
 }
 
-uint64_t Quantised(float v, float unit) { return static_cast<uint64_t>(static_cast<int64_t>(std::lround(v / unit))); }
+uint64_t Quantised(float v, float unit) { return static_cast<uint64_t>(static_cast<int64_t>(RoundHalfAway(v / unit))); }
 
 }  // namespace
 
@@ -116,6 +116,15 @@ uint64_t PlayState::Key() const {
   h = Mix(h, Quantised(chaserPos.x, 1e-4f));
   h = Mix(h, Quantised(chaserPos.z, 1e-4f));
   h = Mix(h, Quantised(chaserRot.Yaw(), 1e-2f));
+  h = Mix(h, static_cast<uint64_t>(step));
+  h = Mix(h, frozen ? 1u : 0u);
+  h = Mix(h, static_cast<uint64_t>(revertCount));
+  for (int i = 0; i < revertCount && i < kMaxReverts; ++i) h = Mix(h, static_cast<uint64_t>(reverts[i]));
+  // Where his last answer pointed matters only when a freeze's end sets him walking with cells unspent.
+  if (frozen && chaserBudget > 0 && chaserHasTarget) {
+    h = Mix(h, Quantised(chaserTarget.x, 1e-4f));
+    h = Mix(h, Quantised(chaserTarget.z, 1e-4f));
+  }
   return h;
 }
 
@@ -133,8 +142,8 @@ std::string_view TurnEndName(TurnEnd end) {
 
 // [SECTION] the level's volumes
 
-LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings)
-    : level_(level), settings_(settings),
+LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings, std::vector<PickUp> pickUps)
+    : level_(level), settings_(settings), pickUps_(std::move(pickUps)),
       grid_(engine::PathGridSettings{engine::PathThreading::Immediate, 1, engine::DiagonalMode::NoDiagonal, 1}) {
   const GridType type = level.data.selectGridType;
   const std::optional<BoardLayout> layout = BoardLayoutOf(type);
@@ -203,6 +212,16 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings)
       v.sequence = ++sequence;
       cells_[static_cast<size_t>(j * level.columns + i)] = v;
     }
+  }
+
+  // Pick-ups are made during play, after the board: their creation numbers follow the cells'.
+  for (const PickUp& p : pickUps_) {
+    Volume v;
+    v.box = UprightBox(p.position, Quat::Identity(), {turn::kPickUpShare * s, turn::kPickUpHeight, turn::kPickUpShare * s},
+                       {0, turn::kPickUpHeight / 2, 0});
+    v.bounds = v.box.WorldBounds();
+    v.sequence = ++sequence;
+    pickUpVolumes_.push_back(v);
   }
 
   for (const Volume& v : cells_) cellExtent_ = std::max({cellExtent_, (v.bounds.max.x - v.bounds.min.x) / 2, (v.bounds.max.z - v.bounds.min.z) / 2});
@@ -329,6 +348,7 @@ PlayState LevelModel::Start() const {
   s.chaserIndex = level_.chaserCell;
   s.playerIndex = level_.playerCell;
   s.movesLeft = level_.data.levelMoves;
+  s.step = level_.data.enemyMoveStep;
   return s;
 }
 
@@ -351,9 +371,13 @@ struct TurnSimulation {
   Quat chaserRot;
   GridIndex currentIndex, playerIndex;
   bool allowToMove = false, chaserEnabled = true, bodyOn = true;
-  bool hasTarget = false;  // an answer of this turn found a path (before that he has nowhere to walk)
+  bool hasTarget = false;  // an answer found a path (before that he has nowhere to walk)
   int enemyMove = 0;
   int moves = 0;
+  int step = 0;          // ENEMY_MOVE_STEP
+  bool frozen = false;   // EnemyType STATIC
+  int revertCount = 0;   // the freezes' scheduled ends, fixed steps from now, soonest first
+  int reverts[PlayState::kMaxReverts] = {};
   std::vector<GridIndex> pending;  // path requests not answered yet (their start cells)
   std::vector<GridIndex> goals;
   // Outcomes.
@@ -363,19 +387,23 @@ struct TurnSimulation {
   std::vector<GridIndex> heroPath, chaserPath;
 
   // Pairs alive after the last physics step, per moving volume.
-  std::vector<int> heroSolids, heroTriggers, heroCells, sensorCells, bodyCells;
+  std::vector<int> heroSolids, heroTriggers, heroCells, sensorCells, bodyCells, heroPickUps;
   bool heroDetect = false, sensorDetect = false;
   // Where the moving volumes stood at the last physics step (their pairs above belong there).
   bool heroSeen = false, chaserSeen = false, seenHeroBoxOn = false, seenBodyOn = false;
   Vec3 seenHeroPos{}, seenChaserPos{};
   Quat seenHeroRot{}, seenChaserRot{};
+  OrientedBox heroNow{}, sensorNow{}, detectionNow{};  // placed at the last physics step
+  Bounds heroNowBounds{}, sensorNowBounds{}, detectionNowBounds{};
 
   TurnSimulation(const LevelModel& model, const PlayState& s)
       : m(model), chaserOn(!model.settings_.ignoreChaser), heroPos(s.heroPos), heroRot(s.heroRot),
         lastStop(s.lastStop), chaserPos(s.chaserPos), targetPos(s.chaserPos), chaserRot(s.chaserRot),
         currentIndex(s.chaserIndex), playerIndex(s.playerIndex), bodyOn(chaserOn), enemyMove(s.chaserBudget),
-        moves(s.movesLeft) {
+        moves(s.movesLeft), step(s.step), frozen(s.frozen), revertCount(std::min(s.revertCount, PlayState::kMaxReverts)) {
     if (!chaserOn) chaserEnabled = false;
+    for (int i = 0; i < revertCount; ++i) reverts[i] = s.reverts[i];
+    if (s.chaserHasTarget) targetPos = s.chaserTarget, hasTarget = true;
   }
 
   // A volume's box turned by its object's heading, built once per heading (the headings change only on
@@ -438,7 +466,7 @@ struct TurnSimulation {
 
   // --- path requests (EnemyBehavior::FindPath, TileManager::FindPath, PathRequestCallback)
   void FindPath() {
-    if (!chaserOn || m.level_.data.enemyMoveStep < 1) return;
+    if (!chaserOn || frozen || step < 1) return;
     // The goal is read now; the answer waits for the start of the next fixed step.
     pending.push_back(currentIndex);
     goals.push_back(playerIndex);
@@ -503,6 +531,50 @@ struct TurnSimulation {
       doorTimer = kDoorWaitSteps;
     }
   }
+  // --- the power-ups (FreezeEnemyPowerUp, SlowSpeedPowerUp)
+  void Freeze(float revertTime) {
+    if (!chaserOn) return;
+    frozen = true;
+    allowToMove = false;
+    // The end is scheduled in simulation time; the model counts it in fixed steps.
+    const int due = static_cast<int>(std::lround(revertTime / kFixedStep));
+    // Kept soonest first; when all places are taken the latest goes (it ends only a later freeze).
+    if (revertCount == PlayState::kMaxReverts) {
+      if (reverts[revertCount - 1] <= due) return;
+      --revertCount;
+    }
+    int i = revertCount++;
+    for (; i > 0 && reverts[i - 1] > due; --i) reverts[i] = reverts[i - 1];
+    reverts[i] = due;
+  }
+  void Slow() {
+    if (step >= 1) step -= 1;
+  }
+  void RevertFreeze() {
+    frozen = false;
+    allowToMove = true;
+  }
+  // One fixed step of the scheduled ends: those that come due end the freeze.
+  void TickReverts() {
+    for (int i = 0; i < revertCount; ++i) --reverts[i];
+    RevertDue();
+  }
+  void RevertDue() {
+    int kept = 0;
+    bool due = false;
+    for (int i = 0; i < revertCount; ++i) {
+      if (reverts[i] <= 0) due = true;
+      else reverts[kept++] = reverts[i];
+    }
+    revertCount = kept;
+    if (due) RevertFreeze();
+  }
+  void EnterPickUp(int index) {
+    const PickUp& p = m.pickUps_[static_cast<size_t>(index)];
+    if (p.kind == PickUpKind::freeze) Freeze(p.revertTime);
+    else Slow();
+  }
+
   void Detect(Vec3 heroObjectPos) {
     // A catch needs a clear line between the cells the two stand in.
     const std::optional<GridIndex> chaserCell = m.CellUnder(chaserPos);
@@ -547,6 +619,7 @@ struct TurnSimulation {
   }
   void ForgetHeroBoxPairs() {
     heroSeen = false;
+    heroPickUps.clear();
     heroSolids.clear();
     heroTriggers.clear();
     heroCells.clear();
@@ -633,7 +706,7 @@ struct TurnSimulation {
   }
 
   // --- the physics step: pairs that began raise their events, lower creation numbers first
-  enum class Kind { heroDetect, heroSolid, heroTrigger, heroCell, sensorDetect, sensorCell, bodyCell };
+  enum class Kind { heroDetect, heroSolid, heroTrigger, heroCell, heroPickUp, sensorDetect, sensorCell, bodyCell };
   struct Event {
     int lo, hi;
     Kind kind;
@@ -641,7 +714,7 @@ struct TurnSimulation {
   };
 
   std::vector<Event> events;
-  std::vector<int> solids, triggers, hCells, sCells, bCells;  // this step's pairs (scratch)
+  std::vector<int> solids, triggers, hCells, sCells, bCells, hPickUps;  // this step's pairs (scratch)
 
   void Physics(bool dispatch) {
     events.clear();
@@ -650,6 +723,7 @@ struct TurnSimulation {
     hCells.clear();
     sCells.clear();
     bCells.clear();
+    hPickUps.clear();
     const auto began = [](const std::vector<int>& before, int id) {
       return std::find(before.begin(), before.end(), id) == before.end();
     };
@@ -663,26 +737,21 @@ struct TurnSimulation {
     // moved.
     const bool heroStill = heroSeen && heroPos == seenHeroPos && heroRot == seenHeroRot && heroBoxOn == seenHeroBoxOn;
     const bool chaserStill = chaserSeen && chaserPos == seenChaserPos && chaserRot == seenChaserRot && bodyOn == seenBodyOn;
+    // The boxes are placed once a step, and kept while their object stands still.
+    if (!heroStill) {
+      heroNow = HeroBox(), heroNowBounds = heroNow.WorldBounds();
+      sensorNow = SensorBox(), sensorNowBounds = sensorNow.WorldBounds();
+    }
     bool hDetect = heroDetect, sDetect = sensorDetect;
     if (!(heroStill && chaserStill)) {
-      const OrientedBox detection = DetectionBox();
-      const Bounds detectionBounds = detection.WorldBounds();
-      hDetect = false;
-      if (heroBoxOn && chaserOn) {
-        const OrientedBox hero = HeroBox();
-        hDetect = Overlap(hero, hero.WorldBounds(), detection, detectionBounds);
-      }
-      if (chaserOn) {
-        const OrientedBox sensor = SensorBox();
-        sDetect = Overlap(sensor, sensor.WorldBounds(), detection, detectionBounds);
-      } else {
-        sDetect = false;
-      }
+      if (!chaserStill) detectionNow = DetectionBox(), detectionNowBounds = detectionNow.WorldBounds();
+      hDetect = heroBoxOn && chaserOn && Overlap(heroNow, heroNowBounds, detectionNow, detectionNowBounds);
+      sDetect = chaserOn && Overlap(sensorNow, sensorNowBounds, detectionNow, detectionNowBounds);
     }
     if (!heroStill) {
       if (heroBoxOn) {
-        const OrientedBox hero = HeroBox();
-        const Bounds hb = hero.WorldBounds();
+        const OrientedBox& hero = heroNow;
+        const Bounds& hb = heroNowBounds;
         NearSolids(heroPos, hb, [&](const LevelModel::LevelVolume& o) {
           if (Touch(hero, hb, o.v.box, o.v.bounds)) solids.push_back(o.v.sequence);
         });
@@ -692,9 +761,13 @@ struct TurnSimulation {
           const auto& v = m.cells_[static_cast<size_t>(c)];
           if (Overlap(hero, hb, v.box, v.bounds)) hCells.push_back(c);
         });
+        for (size_t k = 0; k < m.pickUpVolumes_.size(); ++k) {
+          const auto& v = m.pickUpVolumes_[k];
+          if (Overlap(hero, hb, v.box, v.bounds)) hPickUps.push_back(static_cast<int>(k));
+        }
       }
-      const OrientedBox sensor = SensorBox();
-      const Bounds sb = sensor.WorldBounds();
+      const OrientedBox& sensor = sensorNow;
+      const Bounds& sb = sensorNowBounds;
       NearCells(heroPos, sb, m.cellExtent_, [&](int c) {
         const auto& v = m.cells_[static_cast<size_t>(c)];
         if (Overlap(sensor, sb, v.box, v.bounds)) sCells.push_back(c);
@@ -719,6 +792,9 @@ struct TurnSimulation {
           if (began(heroTriggers, id)) events.push_back({kHeroBox, kLevel + id, Kind::heroTrigger, id});
         for (int c : hCells)
           if (began(heroCells, c)) events.push_back({kHeroBox, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::heroCell, c});
+        for (int k : hPickUps)
+          if (began(heroPickUps, k))
+            events.push_back({kHeroBox, kLevel + m.pickUpVolumes_[static_cast<size_t>(k)].sequence, Kind::heroPickUp, k});
       }
       if (sDetect && !sensorDetect) events.push_back({kSensor, kDetection, Kind::sensorDetect, 0});
       if (!heroStill) {
@@ -735,6 +811,7 @@ struct TurnSimulation {
       heroTriggers.swap(triggers);
       heroCells.swap(hCells);
       sensorCells.swap(sCells);
+      heroPickUps.swap(hPickUps);
     }
     if (!chaserStill) bodyCells.swap(bCells);
     heroDetect = hDetect;
@@ -760,6 +837,7 @@ struct TurnSimulation {
           break;
         }
         case Kind::heroCell: PlayerCell(e.payload); break;
+        case Kind::heroPickUp: EnterPickUp(e.payload); break;
         case Kind::sensorDetect: Detect(heroPos); break;
         case Kind::sensorCell: PlayerCell(e.payload); break;
         case Kind::bodyCell:
@@ -770,6 +848,7 @@ struct TurnSimulation {
   }
 
   void Step() {
+    TickReverts();
     DeliverAnswers();
     HeroFixedStep();
     ChaserFixedStep();
@@ -804,16 +883,31 @@ TurnResult LevelModel::Swipe(const PlayState& state, SwipeDirection direction) c
   }
   TurnSimulation sim(*this, state);
   sim.Physics(false);  // the pairs of the resting state
+  // A freeze whose end comes due while the hero stands still (before the swipe, or in the pause before
+  // it) is over before the swipe; a chaser frozen in mid-walk with cells unspent walks them before the
+  // hero may swipe (his input waits for him).
+  for (int i = 0; i < sim.revertCount; ++i) sim.reverts[i] -= settings_.pauseSteps;
+  sim.RevertDue();
+  for (int wait = 0; sim.chaserEnabled && sim.allowToMove && !sim.Settled() && wait < kStepLimit; ++wait) sim.Step();
+  if (sim.caught) {
+    r.end = TurnEnd::caught;
+    r.caughtHero = sim.caughtHero;
+    r.caughtChaser = sim.caughtChaser;
+    r.heroStop = state.hero;
+    return r;
+  }
   // Aiming turns the hero on the spot; the next physics step sees his box turned, before the commit.
   const engine::Vec3 euler = sim.heroRot.EulerAngles();
   sim.heroRot = Quat::Euler(euler.x, HeadingOf(direction), euler.z).Normalized();
   sim.currentDirection = static_cast<int>(direction);
+  sim.TickReverts();
   sim.HeroFixedStep();
   sim.ChaserFixedStep();
   sim.Physics(true);
   if (sim.isAlive && sim.moves >= 1) {
     sim.moves -= 1;
-    if (sim.chaserOn) sim.enemyMove += level_.data.enemyMoveStep;
+    // A frozen chaser (static) earns nothing for this swipe.
+    if (sim.chaserOn && !sim.frozen) sim.enemyMove += sim.step;
     sim.FindPath();
     sim.isMove = true;
   }
@@ -836,6 +930,12 @@ TurnResult LevelModel::Swipe(const PlayState& state, SwipeDirection direction) c
   next.chaserBudget = std::max(0, sim.enemyMove);
   next.movesLeft = sim.moves;
   next.lastStop = sim.lastStop;
+  next.step = sim.step;
+  next.frozen = sim.frozen;
+  next.revertCount = sim.revertCount;
+  for (int i = 0; i < sim.revertCount; ++i) next.reverts[i] = sim.reverts[i];
+  next.chaserTarget = sim.hasTarget ? sim.targetPos : Vec3{};
+  next.chaserHasTarget = sim.hasTarget;
   next.hero = NearestCell(sim.heroPos).value_or(state.hero);
   next.chaser = NearestCell(sim.chaserPos).value_or(state.chaser);
   next.chaserFacing = QuarterOf(sim.chaserRot);

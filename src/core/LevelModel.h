@@ -24,7 +24,16 @@
 // The state between turns (PlayState) holds what the next turn depends on, exactly: both characters'
 // positions and headings (the chaser may come to rest off a cell's centre line, or facing askew after
 // cutting a corner towards a new answer), the cell he counted last, the player's cell, his unspent
-// cells, the side of the last stop and the moves left.
+// cells, the side of the last stop, the moves left, the chaser's step per swipe (a slow lowers it) and
+// his freeze: whether he is static and when each freeze scheduled so far ends.
+//
+// Pick-ups lying on the board are part of the model (they stay where they are: a freeze or slow potion
+// acts each time the hero's box enters it). A freeze pick-up makes him static at once and schedules its
+// end `revertTime` seconds later; the first end to come sets him walking again (and a later one ends
+// any freeze running then), as the game's scheduled calls do. The model counts the freeze in fixed
+// steps of the turns it plays and of the pause before each swipe (ModelSettings::pauseSteps): a player
+// who pauses longer uses up a freeze the model would still count on (the game asks the model again from
+// the position then).
 #pragma once
 
 #include <cstdint>
@@ -44,10 +53,23 @@ namespace game {
 struct ModelSettings {
   bool ignoreChaser = false;  // play as if the chaser were not there (for "does the chaser matter")
   bool allowWaits = false;    // let the search swipe into an adjacent wall (costs a move, does not move)
+  // Fixed steps of simulation time that pass between one turn's end and the next swipe (what counts is
+  // a freeze running out meanwhile). 0 for a swipe at once; the game's own hints count the quickest
+  // swipe a player makes, a key press.
+  int pauseSteps = 0;
+};
+
+// A freeze or slow potion lying on the board.
+enum class PickUpKind { freeze, slow };
+struct PickUp {
+  PickUpKind kind = PickUpKind::freeze;
+  engine::Vec3 position{};  // where it stands (its object's position; upright, not turned)
+  float revertTime = 30;    // a freeze's length, seconds of simulation time (revertActionTime)
 };
 
 // Everything the next turn depends on.
 struct PlayState {
+  static constexpr int kMaxReverts = 8;  // the soonest are kept
   engine::GridIndex hero{};  // the cell the hero stands in (nearest centre)
   int lastStop = -1;         // SwipeDirection of the last stop against a wall; −1 for none ("null")
   engine::GridIndex chaser{};  // the cell the chaser stands in (nearest centre)
@@ -61,6 +83,14 @@ struct PlayState {
   engine::Quat chaserRot{};
   engine::GridIndex chaserIndex{};  // the cell the chaser counted last (his path requests start there)
   engine::GridIndex playerIndex{};  // the board's player cell (the goal of his requests)
+  // Where his last path answer pointed (he walks there when a freeze ends with cells unspent).
+  engine::Vec3 chaserTarget{};
+  bool chaserHasTarget = false;
+  int step = 0;         // cells per swipe now (ENEMY_MOVE_STEP)
+  bool frozen = false;  // static: swipes grant him no cells and he asks for no paths
+  // Fixed steps until each scheduled end of a freeze, soonest first (0: due before the next swipe).
+  int revertCount = 0;
+  int reverts[kMaxReverts] = {};
 
   // A key of everything but movesLeft: two states with the same key play every turn alike. Positions
   // and headings enter it to a ten-thousandth of a unit (a degree's hundredth), far finer than anything
@@ -99,10 +129,11 @@ struct TurnResult {
 
 class LevelModel {
  public:
-  explicit LevelModel(const ParsedLevel& level, ModelSettings settings = {});
+  explicit LevelModel(const ParsedLevel& level, ModelSettings settings = {}, std::vector<PickUp> pickUps = {});
 
   const ParsedLevel& level() const { return level_; }
   const ModelSettings& settings() const { return settings_; }
+  const std::vector<PickUp>& pickUps() const { return pickUps_; }
   PlayState Start() const;
   // The start is already lost: the hero stands in the chaser's reach when the level begins.
   bool CaughtAtStart() const;
@@ -156,6 +187,8 @@ class LevelModel {
   std::vector<LevelVolume> solids_;    // blocks and walls, in creation order
   std::vector<LevelVolume> triggers_;  // traps, the exit, the tutorial marker
   std::vector<Volume> cells_;          // per cell, index y * columns + x
+  std::vector<PickUp> pickUps_;
+  std::vector<Volume> pickUpVolumes_;  // per pick-up, created after the cells
   std::vector<uint8_t> blocked_;       // per cell: a block stands there
   std::vector<int> solidAt_;           // per cell: its block's place in solids_, or −1
   size_t wallsFrom_ = 0;               // the walls' place in solids_

@@ -3,12 +3,16 @@
 
 #include "chaser/EnemyBehavior.h"
 #include <algorithm>
+#include <cmath>
 
 #include "core/Constants.h"
 #include "core/TileManager.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "player/PlayerController.h"
+#include "powerups/FreezeEnemyPowerUp.h"
+#include "powerups/SlowSpeedPowerUp.h"
 
 namespace game {
 
@@ -52,7 +56,33 @@ std::optional<PlayState> CurrentPlayState(const LevelModel& model) {
   s.chaserBudget = std::max(0, Constants::ENEMY_MOVE);
   s.lastStop = SideOf(hero->collideDirection);
   s.movesLeft = static_cast<int>(Constants::PLAYER_MOVES);
+  s.chaserTarget = chaser->targetPos;
+  s.chaserHasTarget = chaser->hasTarget();
+  s.step = Constants::ENEMY_MOVE_STEP;
+  s.frozen = chaser->enemyType == EnemyBehavior::EnemyType::STATIC;
+  // The freezes' scheduled ends, as fixed steps from now (the model's clock).
+  std::vector<int> due;
+  const double now = engine::Time::timeAsDouble();
+  for (const FreezeEnemyPowerUp* f : engine::FindObjectsOfType<FreezeEnemyPowerUp>(true))
+    for (double at : f->revertsDue())
+      due.push_back(std::max(0, static_cast<int>(std::ceil((at - now) / engine::Time::kFixedDeltaTime - 1e-6))));
+  std::sort(due.begin(), due.end());
+  s.revertCount = std::min(static_cast<int>(due.size()), PlayState::kMaxReverts);
+  for (int i = 0; i < s.revertCount; ++i) s.reverts[i] = due[static_cast<size_t>(i)];
   return s;
+}
+
+std::vector<PickUp> PickUpsOnBoard() {
+  std::vector<PickUp> out;
+  for (engine::GameObject* o : engine::FindGameObjectsWithTag(Constants::TAG::powerUp)) {
+    if (!o->activeInHierarchy()) continue;
+    if (const auto* f = o->GetComponent<FreezeEnemyPowerUp>()) {
+      out.push_back({PickUpKind::freeze, o->position(), f->revertActionTime});
+    } else if (o->GetComponent<SlowSpeedPowerUp>()) {
+      out.push_back({PickUpKind::slow, o->position(), 0});
+    }
+  }
+  return out;
 }
 
 }  // namespace game

@@ -12,14 +12,29 @@
 
 namespace game {
 
+void Tile::SetIsWalkable(bool value) {
+  if (walkable == value) return;
+  walkable = value;
+  PathNodeChanged();
+}
+
 void Tile::SetWeighting(float value) {
-  weighting = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+  const float clamped = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+  if (weighting == clamped) return;
+  weighting = clamped;
+  PathNodeChanged();
+}
+
+void Tile::SetDiagonalMode(engine::NodeDiagonalMode mode) {
+  if (diagonalMode == mode) return;
+  diagonalMode = mode;
+  PathNodeChanged();
 }
 
 engine::Vec3 Tile::WorldPosition() const { return gameObject()->position(); }
 
 void Tile::toggleWalkable() {
-  walkable = !walkable;
+  SetIsWalkable(!walkable);
   UpdateTileColor();
 }
 
@@ -71,7 +86,7 @@ void Tile::LateUpdate() {
 void Tile::OnTriggerEnter(engine::BoxCollider& other) {
   engine::GameObject* entering = other.gameObject();
   if (!entering) return;
-  if (entering->CompareTag(Constants::TAG::obstacle) || entering->CompareTag(Constants::TAG::trap)) walkable = false;
+  if (entering->CompareTag(Constants::TAG::obstacle) || entering->CompareTag(Constants::TAG::trap)) SetIsWalkable(false);
   if (entering->CompareTag(Constants::TAG::obstacle)) block = true;
   if (entering->CompareTag(Constants::TAG::player)) {
     if (auto* board = engine::FindObjectOfType<TileManager>()) {

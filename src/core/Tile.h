@@ -4,6 +4,10 @@
 // the player's current cell. A block (not a trap) also marks the cell as holding a block, which stops
 // the chaser's catch across it (see TileManager::BlockBetween). It also carries the pointer selection
 // gate used by the board editor tools.
+//
+// Walkability, weighting and diagonal mode change only through their setters, which tell the board's
+// path-finding grid (IPathNode::PathNodeChanged): the grid re-reads a cell only when it has changed, so a
+// chase request on an unchanged board reads no cell at all.
 #pragma once
 
 #include <functional>
@@ -21,11 +25,8 @@ namespace game {
 class Tile : public engine::Component, public engine::IPathNode {
  public:
   engine::GridIndex index{0, 0};
-  bool walkable = true;
   // A block ("obstacle") overlaps the cell; set with `walkable` and, like it, kept for the attempt.
   bool block = false;
-  float weighting = 0;
-  engine::NodeDiagonalMode diagonalMode = engine::NodeDiagonalMode::UseGridSetting;
   bool canSend = true;
   float lastTime = 0;
   std::vector<std::function<void(Tile&, int)>> onTileSelected;
@@ -35,11 +36,12 @@ class Tile : public engine::Component, public engine::IPathNode {
 
   // --- path-node interface
   bool IsWalkable() const override { return walkable; }
-  void SetIsWalkable(bool value) { walkable = value; }
+  void SetIsWalkable(bool value);
   float Weighting() const override { return weighting; }
   void SetWeighting(float value);  // clamped to 0..1
   engine::Vec3 WorldPosition() const override;
   engine::NodeDiagonalMode DiagonalMode() const override { return diagonalMode; }
+  void SetDiagonalMode(engine::NodeDiagonalMode mode);
 
   void toggleWalkable();
   void UpdateTileColor();
@@ -56,6 +58,11 @@ class Tile : public engine::Component, public engine::IPathNode {
 
   // How long the selection gate stays shut, in simulation seconds.
   static constexpr float kSelectionGateSeconds = 0.2f;
+
+ private:
+  bool walkable = true;
+  float weighting = 0;
+  engine::NodeDiagonalMode diagonalMode = engine::NodeDiagonalMode::UseGridSetting;
 };
 
 }  // namespace game

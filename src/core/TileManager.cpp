@@ -38,7 +38,7 @@ void TileManager::GenerateTiles() {
       if (showPreviewPath) tile->onTileHover.push_back([this](Tile& t) { onTileHover(t); });
     }
   }
-  if (Tile* centre = TileAt({3, 3})) centre->diagonalMode = engine::NodeDiagonalMode::NoDiagonal;
+  if (Tile* centre = TileAt({3, 3})) centre->SetDiagonalMode(engine::NodeDiagonalMode::NoDiagonal);
   grid_.Build(gridX, gridY, [this](engine::GridIndex index) -> engine::IPathNode* { return TileAt(index); });
 }
 

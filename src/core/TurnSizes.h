@@ -22,6 +22,10 @@ inline constexpr engine::Vec3 kCellSensorSize{kCellSensorWidth, 0.35f, 0.1f};
 inline constexpr engine::Vec3 kCellSensorCenter{0, 0.775f, 0};
 // Side of a cell's trigger volume as a share of the spacing (2 units high, centred on the floor).
 inline constexpr float kCellVolumeShare = 0.12f;
+// A pick-up's trigger volume: this share of the spacing wide and deep, this high, standing on the floor
+// (below the cell sensor, so only the hero's box meets it).
+inline constexpr float kPickUpShare = 0.9f;
+inline constexpr float kPickUpHeight = 0.5f;
 
 // The hero's box and the chaser's detection box for one board size, in each character's own space.
 struct CharacterBoxes {

@@ -6,6 +6,7 @@
 #include "core/ParticleSystemManager.h"
 #include "core/SoundManager.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -33,12 +34,15 @@ void FreezeEnemyPowerUp::PerformAction() {
     enemy->allowToMove = false;
   }
   Invoke("RevertAction", revertActionTime);
+  revertsDue_.push_back(engine::Time::timeAsDouble() + static_cast<double>(revertActionTime));
   if (ParticleSystemManager::Instance)
     ParticleSystemManager::Instance->PlayEffect(ParticleEffects::Freeze, revertActionTime);
   if (SoundManager::Instance) SoundManager::Instance->PlaySound(SoundEffects::ENEMY_FREEZE);
 }
 
 void FreezeEnemyPowerUp::RevertAction() {
+  // Every revert is scheduled with the same delay, so the one running now is the soonest.
+  if (!revertsDue_.empty()) revertsDue_.erase(revertsDue_.begin());
   if (UIManager* ui = engine::FindObjectOfType<UIManager>()) ui->PowerUpButtons(true);
   if (EnemyBehavior* enemy = Chaser()) {
     enemy->enemyType = EnemyBehavior::EnemyType::DYNAMIC;

@@ -5,6 +5,8 @@
 // each freeze schedules its own revert, and the first revert due ends the freeze.
 #pragma once
 
+#include <vector>
+
 #include "powerups/PowerUps.h"
 
 namespace game {
@@ -19,6 +21,13 @@ class FreezeEnemyPowerUp : public PowerUps {
   // The HUD's freeze and slow buttons shown again; the chaser walking and free to move; its materials
   // and animation back; the snow gone.
   void RevertAction();
+
+  // When the reverts scheduled and not yet run come due, in simulation time, soonest first (the rules
+  // model reads them to play the freeze out exactly).
+  const std::vector<double>& revertsDue() const { return revertsDue_; }
+
+ private:
+  std::vector<double> revertsDue_;
 };
 
 }  // namespace game

@@ -224,7 +224,7 @@ void Hero(std::vector<RigPart>& out, const Body& b, Color base) {
     const Limb2 arm = TwoPiece({0.2f * static_cast<float>(side), 0.82f, 0}, swing, b.armRaise, static_cast<float>(side), b.elbow, 0.19f, 0.17f, 0.09f);
     p.add("cube", arm.upper, shirt);
     p.add("cube", arm.lower, shirt);
-    p.add("sphere", arm.end * Mat4::Trs({0, -0.02f, 0}, Quat::Identity(), {0.08f, 0.08f, 0.08f}), skin);
+    p.add("bead", arm.end * Mat4::Trs({0, -0.02f, 0}, Quat::Identity(), {0.08f, 0.08f, 0.08f}), skin);
   }
   const Mat4 head = Mat4::Trs({0, 0.86f, 0}, Quat::Euler(b.headTilt, 0, 0), {1, 1, 1});
   p.add("sphere", head * Mat4::Trs({0, 0.16f, 0}, Quat::Identity(), {0.28f, 0.28f, 0.28f}), skin);
@@ -234,9 +234,9 @@ void Hero(std::vector<RigPart>& out, const Body& b, Color base) {
   const Color cap = Tint({0.9f, 0.2f, 0.15f, 1}, b.tintColor, b.tint);
   p.add("sphere", head * Mat4::Trs({0, 0.27f, -0.01f}, Quat::Identity(), {0.27f, 0.13f, 0.27f}), cap);
   p.add("cube", head * Mat4::Trs({0, 0.26f, 0.16f}, Quat::Identity(), {0.22f, 0.03f, 0.16f}), Shade(cap, 0.8f));
-  p.add("sphere", head * Mat4::Trs({-0.055f, 0.18f, 0.125f}, Quat::Identity(), {0.05f, 0.06f, 0.03f}), {0.1f, 0.1f, 0.15f, 1});
-  p.add("sphere", head * Mat4::Trs({0.055f, 0.18f, 0.125f}, Quat::Identity(), {0.05f, 0.06f, 0.03f}), {0.1f, 0.1f, 0.15f, 1});
-  p.add("sphere", head * Mat4::Trs({0, 0.13f, 0.14f}, Quat::Identity(), {0.04f, 0.04f, 0.05f}), Shade(skin, 0.85f));
+  p.add("bead", head * Mat4::Trs({-0.055f, 0.18f, 0.125f}, Quat::Identity(), {0.05f, 0.06f, 0.03f}), {0.1f, 0.1f, 0.15f, 1});
+  p.add("bead", head * Mat4::Trs({0.055f, 0.18f, 0.125f}, Quat::Identity(), {0.05f, 0.06f, 0.03f}), {0.1f, 0.1f, 0.15f, 1});
+  p.add("bead", head * Mat4::Trs({0, 0.13f, 0.14f}, Quat::Identity(), {0.04f, 0.04f, 0.05f}), Shade(skin, 0.85f));
 }
 
 // Morvath is big and round-shouldered, in a long robe; face and apron are separate renderers so the
@@ -253,7 +253,7 @@ void MorvathBody(std::vector<RigPart>& out, const Body& b, Color base) {
     p.add("cube", arm.upper, Shade(robe, 0.85f));
     p.add("cube", arm.lower, Shade(robe, 0.78f));
     // Pale, long-fingered hands: what the hero sees coming.
-    p.add("sphere", arm.end * Mat4::Trs({0, -0.03f, 0}, Quat::Identity(), {0.12f, 0.1f, 0.12f}), {0.85f, 0.82f, 0.7f, 1});
+    p.add("bead", arm.end * Mat4::Trs({0, -0.03f, 0}, Quat::Identity(), {0.12f, 0.1f, 0.12f}), {0.85f, 0.82f, 0.7f, 1});
   }
   p.add("cone", Mat4::Trs({0, 1.32f, -0.03f}, Quat::Euler(-12 + b.headTilt * 0.5f, 0, 0), {0.3f, 0.32f, 0.3f}), Shade(robe, 0.6f));
 }
@@ -264,8 +264,8 @@ void MorvathFace(std::vector<RigPart>& out, const Body& b, Color base) {
   const Mat4 head = Mat4::Trs({0, 1.0f, 0.04f}, Quat::Euler(b.headTilt, 0, 0), {1, 1, 1});
   p.add("sphere", head * Mat4::Trs({0, 0.08f, 0}, Quat::Identity(), {0.3f, 0.3f, 0.3f}), skin);
   const Color eye = b.tint > 0.2f && b.tintColor.r > 0.8f ? Color{1, 0.1f, 0.1f, 1} : Color{0.95f, 0.85f, 0.1f, 1};
-  p.add("sphere", head * Mat4::Trs({-0.07f, 0.12f, 0.135f}, Quat::Identity(), {0.07f, 0.05f, 0.04f}), eye);
-  p.add("sphere", head * Mat4::Trs({0.07f, 0.12f, 0.135f}, Quat::Identity(), {0.07f, 0.05f, 0.04f}), eye);
+  p.add("bead", head * Mat4::Trs({-0.07f, 0.12f, 0.135f}, Quat::Identity(), {0.07f, 0.05f, 0.04f}), eye);
+  p.add("bead", head * Mat4::Trs({0.07f, 0.12f, 0.135f}, Quat::Identity(), {0.07f, 0.05f, 0.04f}), eye);
   p.add("cone", head * Mat4::Trs({0, 0.05f, 0.17f}, Quat::Euler(90, 0, 0), {0.06f, 0.1f, 0.06f}), Shade(skin, 0.85f));
   p.add("cube", head * Mat4::Trs({0, -0.03f, 0.13f}, Quat::Identity(), {0.12f, 0.025f, 0.03f}), {0.25f, 0.05f, 0.05f, 1});
 }

@@ -31,7 +31,7 @@ CharacterPose PoseFromState(std::string_view stateName);
 std::string_view PoseName(CharacterPose pose);
 
 struct RigPart {
-  std::string mesh;  // "cube", "sphere", "cylinder", "cone"
+  std::string mesh;  // "cube", "sphere", "bead", "cylinder", "cone"
   Mat4 local;        // in the character's space
   engine::Color color;
 };

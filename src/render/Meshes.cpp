@@ -189,6 +189,8 @@ MeshData BuildMesh(std::string_view name, bool* known) {
     m = Disc();
   } else if (name == "sphere") {
     AddSphere(m, 0.5f, 20, 12);
+  } else if (name == "bead") {
+    AddSphere(m, 0.5f, 8, 5);  // eyes, noses and hands: a few pixels across, so a tenth of the vertices
   } else if (name == "cylinder") {
     AddCylinder(m, 0.5f, 0.5f, -0.5f, 0.5f, 20);
   } else if (name == "cone") {

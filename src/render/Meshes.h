@@ -24,7 +24,8 @@ struct MeshData {
   std::vector<uint32_t> indices;
 };
 
-// The mesh of a name: "cube", "block", "wall", "floor", "quad", "plane", "sphere", "cylinder", "cone",
+// The mesh of a name: "cube", "block", "wall", "floor", "quad", "plane", "sphere", "bead" (a coarse sphere for
+// small parts), "cylinder", "cone",
 // "disc", "trap", "door", "stairs". `known` (if given) says whether the name was one of them.
 MeshData BuildMesh(std::string_view name, bool* known = nullptr);
 

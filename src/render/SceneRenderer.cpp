@@ -138,8 +138,12 @@ void main() {
   // Sides darken towards the floor they stand on (a contact shade), so blocks and walls sit on the board.
   float contact = abs(n.y) < 0.5 ? mix(0.72, 1.0, clamp(v_world.y / 0.3, 0.0, 1.0)) : 1.0;
   // A thin rim of sky light on the silhouettes keeps the figures apart from the floor behind them.
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.22;
-  float sheen = pow(max(dot(n, normalize(toEye - u_lightDir)), 0.0), 24.0) * 0.12;
+  // Powers by multiplication: pow() is dear in software renderers, and it runs for every pixel.
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = edge * edge * edge * 0.22;
+  float h = max(dot(n, normalize(toEye - u_lightDir)), 0.0);
+  float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
+  float sheen = h8 * h8 * h8 * 0.12;
   vec3 lit = c.rgb * (ambient + u_lightColor * key) * contact + u_sky * rim + u_lightColor * sheen * key + u_emission.rgb;
   fragColor = vec4(lit, c.a);
 })";

@@ -192,6 +192,13 @@ TextureData BuildTexture(std::string_view name, bool* known) {
       float d = RoundedBox(u, v, 0.8f, 0.3f);
       return std::clamp(0.5f - d * 2.5f, 0.0f, 1.0f);
     });
+  // A shoe's print, toe up: the tutorial's trail of steps.
+  if (name == "footprint") return Shape([](float u, float v) {
+      auto ellipse = [](float x, float y, float rx, float ry) { return std::sqrt(x * x / (rx * rx) + y * y / (ry * ry)) - 1; };
+      const float sole = ellipse(u + 0.05f, v - 0.28f, 0.62f, 0.62f);
+      const float heel = ellipse(u - 0.05f, v + 0.62f, 0.48f, 0.32f);
+      return std::max(Edge(sole * 0.3f), Edge(heel * 0.3f));
+    });
   // The window's edge darkening: clear in a wide middle, deepening to the corners.
   if (name == "vignette") return Shape([](float u, float v) {
       const float r = std::sqrt(u * u * 0.8f + v * v * 0.9f);

@@ -66,7 +66,7 @@ bool BoardCamera::Frame(Vec2 screen) {
     return false;
   }
   // The answer only changes with the window, the board or the lens: reuse the last one while they stay.
-  const FramingKey key{screen, b.lo, b.hi, pitch, fieldOfView, topBarHeight, bottomBarHeight};
+  const FramingKey key{screen, b.lo, b.hi, pitch, fieldOfView, topBarHeight, bottomBarHeight, playLeft, playRight};
   engine::GameObject* cam = camera->gameObject();
   if (framed_ && framed_->key == key) {
     cam->SetRotation(framed_->rotation);
@@ -88,6 +88,7 @@ bool BoardCamera::Frame(Vec2 screen) {
   const float canvasHeight = engine::CanvasExtent(screen).y;
   const float yLo = -1 + 2 * bottomBarHeight / canvasHeight, yHi = 1 - 2 * topBarHeight / canvasHeight;
   const float yMargin = (yHi - yLo) * kMargin;
+  const float xLo = -1 + 2 * playLeft, xHi = -1 + 2 * playRight;
 
   // The extent (in device coordinates) of the board seen from `eye`.
   struct Extent {
@@ -108,7 +109,7 @@ bool BoardCamera::Frame(Vec2 screen) {
     return e;
   };
   auto fits = [&](const Extent& e) {
-    return e.inFront && e.x0 >= -1 + kMargin && e.x1 <= 1 - kMargin && e.y1 - e.y0 <= (yHi - yLo) - 2 * yMargin;
+    return e.inFront && e.x1 - e.x0 <= (xHi - xLo) - 2 * kMargin && e.y1 - e.y0 <= (yHi - yLo) - 2 * yMargin;
   };
 
   Vec3 aim = (b.lo + b.hi) * 0.5f;
@@ -127,6 +128,9 @@ bool BoardCamera::Frame(Vec2 screen) {
     const float error = 0.5f * (e.y0 + e.y1) - 0.5f * (yLo + yHi);
     const float worldPerUnit = distance / f / std::sin(pitch * engine::kDegToRad);
     aim.z += error * worldPerUnit * 0.8f;
+    // And across, so that it meets the play area's middle from side to side.
+    const float across = 0.5f * (e.x0 + e.x1) - 0.5f * (xLo + xHi);
+    aim.x += across * distance * aspect / f * 0.8f;
   }
   cam->SetRotation(q);
   cam->SetPosition(aim - forward * distance);

@@ -45,6 +45,10 @@ class BoardCamera : public engine::Component {
   // The heights of the HUD's bars, in canvas units (the play area lies between them).
   float topBarHeight = 220.0f;
   float bottomBarHeight = 260.0f;
+  // The play area's left and right edges as shares of the window's width (the menu on a landscape window
+  // frames its board in the left half, beside the level tiles).
+  float playLeft = 0.0f;
+  float playRight = 1.0f;
 
   void LateUpdate() override;
   // Places the camera for a window of `screen` pixels; answers whether there was a board to frame.
@@ -58,7 +62,7 @@ class BoardCamera : public engine::Component {
   struct FramingKey {
     engine::Vec2 screen;
     engine::Vec3 lo, hi;
-    float pitch, fieldOfView, topBar, bottomBar;
+    float pitch, fieldOfView, topBar, bottomBar, left, right;
     bool operator==(const FramingKey&) const = default;
   };
   struct Framing {

@@ -58,14 +58,18 @@ void AuthorAdvice(engine::Scene& scene, const GamePlayAids& aids, GameObject* ai
       if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 36;
   }
   if (aids.canvas) {
-    GameObject* panel = Panel(aids.canvas, "Hint Panel", {0.5f, 0.76f}, {1000, 110}, {0, 0}, Color{0.05f, 0.05f, 0.15f, 0.85f});
+    // Upright, in the band between the top bar and the board (under the swipe hint's words), and the
+    // dead-end notice in the band between the board and the bottom row: neither covers the board.
+    GameObject* panel = Panel(aids.canvas, "Hint Panel", {0.5f, 1}, {1000, 110}, {0, -kTopBarHeight - 200},
+                              Color{0.05f, 0.05f, 0.15f, 0.85f});
     panel->GetComponent<engine::Image>()->pointerTarget = false;
     panel->AddComponent<SideDock>()->side = SideDock::Side::right;
     display->hintText = Label(panel, "Hint Text", "", {0.5f, 0.5f}, {0, 0}, 40);
     display->hintText->gameObject()->GetComponent<engine::Widget>()->Stretch();
     panel->SetActive(false);
     display->hintPanel = panel;
-    GameObject* notice = Panel(aids.canvas, "Dead End Notice", {0.5f, 0.7f}, {1000, 110}, {0, 0}, Color{0.25f, 0.05f, 0.05f, 0.85f});
+    GameObject* notice = Panel(aids.canvas, "Dead End Notice", {0.5f, 0}, {1000, 110}, {0, kBottomBarHeight + 75},
+                               Color{0.25f, 0.05f, 0.05f, 0.85f});
     notice->GetComponent<engine::Image>()->pointerTarget = false;
     auto* noticeDock = notice->AddComponent<SideDock>();
     noticeDock->side = SideDock::Side::right;
@@ -204,7 +208,8 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
 void AuthorMenuAids(engine::Scene& scene, GameObject* canvas) {
   // Watch replay: the pasted code, or a notice saying what is wrong with it.
   auto* replays = scene.CreateObject("Replay Menu")->AddComponent<ReplayMenu>();
-  engine::Button* watch = ButtonWidget(canvas, "Watch Replay", "WATCH REPLAY", {0.85f, 0.05f}, {300, 90}, {});
+  engine::Button* watch = ButtonWidget(canvas, "Watch Replay", "WATCH REPLAY", {0.5f, 0.05f}, {300, 90}, {},
+                                       {kMenuSideOffset - 20, 0});  // its right edge clear of the window's
   watch->ClearBindings();
   watch->Bind(replays, "WatchReplay");
   if (GameObject* label = watch->gameObject()->Child(0))

@@ -40,7 +40,7 @@ constexpr float kTopRowDrop = -110.0f;
 const Color kDeductionColor{1, 0.45f, 0.4f, 1};  // on the dark bar, 6.6 : 1
 const Color kDim{0, 0, 0, 0.75f};
 const Color kGlow{1.0f, 0.86f, 0.3f, 0.55f};
-const Color kPrint{1, 1, 1, 0.35f};
+const Color kPrint{0.45f, 0.85f, 1.0f, 0.6f};  // the trail, in the blue of the ring it leads to: seen on light and dark cells
 const Color kPrintLit{1.0f, 0.7f, 0.2f, 1};
 
 // A panel stretched across its parent's width, keeping its height.

@@ -17,6 +17,7 @@
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
+#include "scenes/BoardCamera.h"
 #include "scenes/FeatureAuthoring.h"
 #include "scenes/MenuBackdrop.h"
 #include "scenes/SceneAuthoring.h"
@@ -88,6 +89,40 @@ class LevelTileLook : public engine::Component {
 
   static constexpr Color kDoneColor{0.08f, 0.36f, 0.2f, 1};  // white on it 8 : 1, the stars' gold 5.8 : 1
   static constexpr Color kLockedColor{0.22f, 0.24f, 0.31f, 1};  // the lock drawn light on it
+};
+
+// The menu on a wide landscape window: upright, the board of the backdrop shows in the band under the
+// title and the tiles and buttons fill the rest; on a window much wider than tall that band is a sliver,
+// so the title, the tiles and the buttons move together into the right half and the board is framed
+// large in the left half, the full height of the window. Each frame, from the canvas's shape.
+class MenuLayout : public engine::Component {
+ public:
+  engine::Ref<BoardCamera> framing;
+  std::vector<std::string> names;  // the widgets that move together
+
+  void Start() override {
+    for (const std::string& name : names)
+      if (GameObject* o = engine::FindObjectByName(name, true))
+        if (auto* w = o->GetComponent<engine::Widget>()) moved_.push_back({engine::Ref<engine::Widget>(w), w->offset});
+    if (framing) upright_ = {framing->topBarHeight, framing->bottomBarHeight};
+  }
+
+  void LateUpdate() override {
+    const Vec2 canvas = engine::CurrentCanvasExtent();
+    const bool wide = canvas.x >= 1.6f * canvas.y;
+    const float shift = wide ? canvas.x * 0.23f : 0.0f;
+    for (auto& [widget, offset] : moved_)
+      if (widget) widget->offset = {offset.x + shift, offset.y};
+    if (!framing) return;
+    framing->playLeft = wide ? 0.03f : 0.0f;
+    framing->playRight = wide ? 0.49f : 1.0f;
+    framing->topBarHeight = wide ? 120.0f : upright_.x;
+    framing->bottomBarHeight = wide ? 120.0f : upright_.y;
+  }
+
+ private:
+  std::vector<std::pair<engine::Ref<engine::Widget>, Vec2>> moved_;
+  Vec2 upright_{250, 1300};
 };
 
 void ShowSwitchState(engine::Button* button, const char* caption, int (*status)()) {
@@ -170,11 +205,14 @@ void BuildMainMenuScene(engine::Scene& scene) {
   }
 
   // [SECTION] main buttons
+  // Kept together under the level tiles, by offsets from the middle, so that on a landscape window they
+  // stay one group instead of drifting to the window's edges.
   BoundButton(canvas, "Play Button", "PLAY", {0.5f, 0.12f}, {420, 160}, menu, "PlayButtonPressed");
-  engine::Button* settings = a::ButtonWidget(canvas, "Settings Button", "SETTINGS", {0.85f, 0.12f}, {240, 120}, {});
+  engine::Button* settings =
+      a::ButtonWidget(canvas, "Settings Button", "SETTINGS", {0.5f, 0.12f}, {240, 120}, {}, {a::kMenuSideOffset, 0});
   auto* share = scene.CreateObject("Facebook Share")->AddComponent<facebookShareApp>();
-  BoundButton(canvas, "Share Button", "SHARE", {0.15f, 0.12f}, {240, 120}, share, "ShareonFaceBook");
-  BoundButton(canvas, "Login Button", "LOG IN", {0.15f, 0.05f}, {240, 90}, share, "Login");
+  BoundButton(canvas, "Share Button", "SHARE", {0.5f, 0.12f}, {240, 120}, share, "ShareonFaceBook", {-a::kMenuSideOffset, 0});
+  BoundButton(canvas, "Login Button", "LOG IN", {0.5f, 0.05f}, {240, 90}, share, "Login", {-a::kMenuSideOffset, 0});
 
   // [SECTION] settings screen
   GameObject* settingScreen = a::FullScreenPanel(canvas, "Settings Screen", Color{0, 0, 0, 0.85f});
@@ -228,6 +266,11 @@ void BuildMainMenuScene(engine::Scene& scene) {
 
   // Keyboard and gamepad: walking the buttons, Escape for back.
   a::AuthorMenuAids(scene, canvas);
+
+  auto* layout = canvas->AddComponent<MenuLayout>();
+  layout->framing = engine::FindObjectOfType<BoardCamera>(true);
+  layout->names = {"Menu Title", "Level Plate", "Level Buttons", "Play Button", "Settings Button",
+                   "Share Button", "Login Button", "Watch Replay"};
 }
 
 }  // namespace game

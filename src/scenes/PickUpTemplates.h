@@ -9,10 +9,13 @@
 // it stays clear of the neighbouring cells.
 #pragma once
 
+#include "core/TurnSizes.h"
+
 namespace game::authoring {
 
-inline constexpr float kPickUpHeight = 0.5f;
-inline constexpr float kPickUpShare = 0.9f;
+// The rules model simulates pick-ups with the same sizes.
+inline constexpr float kPickUpHeight = turn::kPickUpHeight;
+inline constexpr float kPickUpShare = turn::kPickUpShare;
 
 // Registers both templates (again: the latest registration wins).
 void RegisterPickUpTemplates();

@@ -19,6 +19,9 @@ namespace game::authoring {
 // The interface palette. Every text colour is chosen against what it is drawn on so that the contrast
 // is at least 4.5 : 1 (the web's readability rule for normal text): white captions on the deep orange
 // of the buttons, dark green numbers on the light plate of the moves display.
+// The main menu's side buttons (share and log in at the left, settings and watch replay at the right):
+// their distance from the middle of the window.
+inline constexpr float kMenuSideOffset = 378.0f;
 inline constexpr engine::Color kButtonColor{0.77f, 0.29f, 0.04f, 1};       // #C54A0A, white on it 4.9 : 1
 inline constexpr engine::Color kPlateColor{0.97f, 0.96f, 0.90f, 1};        // the moves plate, off-white
 inline constexpr engine::Color kBarColor{0.03f, 0.04f, 0.08f, 1};         // the HUD's bars; the countdown's red on it 5 : 1

@@ -32,7 +32,8 @@ void SideDock::LateUpdate() {
   }
   const float x = side == Side::left ? 0.0f : 1.0f;
   w->anchorMin = w->anchorMax = {x, height};
-  w->size = {std::min(size_.x, strip - 60), size_.y * heightScale};
+  const float width = std::min(size_.x, strip - 60);
+  w->size = {width, size_.y * std::clamp(size_.x / width, 1.2f, 3.0f)};
   w->offset = {(side == Side::left ? 1.0f : -1.0f) * strip / 2, 0};
 }
 

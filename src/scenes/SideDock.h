@@ -5,7 +5,7 @@
 // the bars and that band is gone — a banner there covers the board's far wall — while wide strips lie
 // empty to the board's left and right. Each frame the dock measures the strip beside the board on the
 // current canvas; when it is wide enough it puts the banner in the middle of that strip at its given
-// height, narrowed to the strip and taller so its words wrap; otherwise it puts the banner
+// height, narrowed to the strip and taller by as much, so its words wrap; otherwise it puts the banner
 // back where it was authored. Children that fill the banner follow it. Layout only.
 #pragma once
 
@@ -20,9 +20,8 @@ class SideDock : public engine::Component {
   Side side = Side::left;
   float height = 0.6f;      // docked: the banner's middle, as a share of the window's height
   // The board's width on a landscape canvas as a share of the canvas height (the camera's framing).
-  float boardShare = 0.9f;
-  float minStrip = 480;     // canvas units: a narrower strip keeps the upright place
-  float heightScale = 1.8f; // of the authored height, for the wrapped words
+  float boardShare = 0.88f;
+  float minStrip = 380;     // canvas units: a narrower strip keeps the upright place
 
   void Awake() override;
   void LateUpdate() override;

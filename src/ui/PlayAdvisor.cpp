@@ -1,6 +1,7 @@
 #include "ui/PlayAdvisor.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <unordered_set>
 
 #include "chaser/EnemyBehavior.h"
@@ -25,6 +26,10 @@ std::string ScreenDirectionName(SwipeDirection direction) {
 }
 
 namespace {
+
+// The quickest swipe after a turn: a key pressed in the next frame (a frame at 60 a second is 0.05 s of
+// simulation time at the game's speed, 3; the swipe is made as the key comes up, in the frame after).
+constexpr int kSwipePauseSteps = 2;
 
 uint64_t PositionKey(const PlayState& s) { return s.Key() ^ (static_cast<uint64_t>(s.movesLeft) * 0x9E3779B97F4A7C15ull); }
 
@@ -154,23 +159,28 @@ void PlayAdvisor::Start() {
   }
 }
 
-const LevelModel* PlayAdvisor::ModelWithStep(int step) {
-  if (!base_) return nullptr;
-  // Waits count here: the hint may say "swipe into the wall beside you".
-  auto& v = variants_[step];
-  if (!v) {
-    v = std::make_unique<Variant>();
-    v->level = base_->level;
-    v->level.data.enemyMoveStep = step;
-    v->model = std::make_unique<LevelModel>(v->level, ModelSettings{false, true});
+int PlayAdvisor::BoardNow() {
+  if (!base_) return -1;
+  const std::vector<PickUp> pickUps = PickUpsOnBoard();
+  std::string key;
+  for (const PickUp& p : pickUps) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%d %a %a %a %a;", static_cast<int>(p.kind), static_cast<double>(p.position.x),
+                  static_cast<double>(p.position.y), static_cast<double>(p.position.z), static_cast<double>(p.revertTime));
+    key += text;
   }
-  return v->model.get();
+  for (size_t i = 0; i < boards_.size(); ++i)
+    if (boards_[i].first == key) return static_cast<int>(i);
+  // Waits count here: the hint may say "swipe into the wall beside you".
+  ModelSettings settings{false, true};
+  settings.pauseSteps = kSwipePauseSteps;
+  boards_.emplace_back(key, std::make_unique<LevelModel>(base_->level, settings, pickUps));
+  return static_cast<int>(boards_.size() - 1);
 }
 
 const LevelModel* PlayAdvisor::ModelNow() {
-  const auto* chaser = engine::FindObjectOfType<EnemyBehavior>(true);
-  const bool frozen = chaser && chaser->enemyType == EnemyBehavior::EnemyType::STATIC;
-  return ModelWithStep(frozen ? 0 : Constants::ENEMY_MOVE_STEP);
+  const int board = BoardNow();
+  return board < 0 ? nullptr : boards_[static_cast<size_t>(board)].second.get();
 }
 
 std::optional<PlayState> PlayAdvisor::Now() const {
@@ -179,10 +189,10 @@ std::optional<PlayState> PlayAdvisor::Now() const {
 }
 
 PlayAdvisor::Advice PlayAdvisor::Hint() {
+  const int step = BoardNow();
   const LevelModel* model = ModelNow();
   std::optional<PlayState> now = Now();
   if (!model || !now) return {};
-  const int step = model->level().data.enemyMoveStep;
   const auto key = std::make_pair(step, PositionKey(*now));
   if (auto it = advice_.find(key); it != advice_.end()) return it->second;
   Advice a;
@@ -196,6 +206,11 @@ PlayAdvisor::Advice PlayAdvisor::Hint() {
     // Undo gives no move back: a win from the start must fit in the moves now left.
     PlayState start = base_->model->Start();
     start.movesLeft = now->movesLeft;
+    // Undo moves the characters back, not the chaser's step nor his freeze.
+    start.step = now->step;
+    start.frozen = now->frozen;
+    start.revertCount = now->revertCount;
+    for (int i = 0; i < now->revertCount; ++i) start.reverts[i] = now->reverts[i];
     a.verdict = now->movesLeft > 0 && HintSearch(*model, start).won ? Verdict::undoHelps : Verdict::restartOnly;
   }
   advice_[key] = a;
@@ -203,23 +218,24 @@ PlayAdvisor::Advice PlayAdvisor::Hint() {
 }
 
 bool PlayAdvisor::WinRemains() {
+  const int step = BoardNow();
   const LevelModel* model = ModelNow();
   std::optional<PlayState> now = Now();
   if (!model || !now) return true;
-  const int step = model->level().data.enemyMoveStep;
   if (line_ && line_->step == step && line_->from == PositionKey(*now) && !line_->swipes.empty()) return true;
   return Hint().verdict == Verdict::win;
 }
 
 void PlayAdvisor::Observe() {
+  const int board = BoardNow();
   const LevelModel* model = ModelNow();
   std::optional<PlayState> now = Now();
   if (!model || !now) return;
-  const auto here = std::make_pair(model->level().data.enemyMoveStep, PositionKey(*now));
+  const auto here = std::make_pair(board, PositionKey(*now));
   if (lastRest_ == here) return;
   if (seedSolution_) {
     seedSolution_ = false;
-    if (!lastRest_) line_ = Line{base_->level.data.enemyMoveStep, here.second, base_->level.solution};
+    if (!lastRest_) line_ = Line{board, here.second, base_->level.solution};
   }
   // The swipe just made, if it was the remembered line's first: the rest of the line starts here.
   const auto* hero = engine::FindObjectOfType<PlayerController>();

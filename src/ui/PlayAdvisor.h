@@ -4,10 +4,10 @@
 //
 // The model plays the level from the scene's state (CurrentPlayState: both characters exactly where
 // they stand and face, the chaser's counted cell and unspent cells, the side of the last stop, the
-// moves left). A slowed chaser is the level with his step lowered to what it is now; a frozen one is
-// the level with a step of 0, for as long as the search looks ahead (the model has no clock, so a
-// freeze that runs out during the hinted line is not foreseen). Pick-ups lying on the board are not
-// part of the model either.
+// moves left, his step per swipe — lowered by a slow — and his freeze with the time it has left), on the
+// board with the potions lying on it (PickUpsOnBoard): a line that runs over a potion gets its freeze or
+// slow as the game gives it. The freeze is counted down by the turns' own time: a hint assumes that the
+// swipes follow one another without a pause (asked again later, it starts from the time then left).
 //
 // A hint is the first swipe of a shortest win from here (waits — a counted swipe into an adjacent wall
 // — included, since they are moves the player may make). With no win left it says so, and says whether
@@ -61,7 +61,7 @@ class PlayAdvisor : public engine::Component {
   void Observe();
   // What swiping `direction` from the position now does; nothing while a turn is under way.
   std::optional<TurnResult> Preview(SwipeDirection direction);
-  // The model of the level with the chaser's step as it is now (slowed or frozen), waits allowed.
+  // The model of the level with the potions now on the board, waits allowed.
   const LevelModel* ModelNow();
 
  private:
@@ -69,13 +69,14 @@ class PlayAdvisor : public engine::Component {
     ParsedLevel level;
     std::unique_ptr<LevelModel> model;
   };
-  const LevelModel* ModelWithStep(int step);
+  // The board's potions as a key, and the index of the model built for them.
+  int BoardNow();
 
   std::unique_ptr<Variant> base_;
-  std::map<int, std::unique_ptr<Variant>> variants_;
-  std::map<std::pair<int, uint64_t>, Advice> advice_;  // (step, key ^ moves) → advice
+  std::vector<std::pair<std::string, std::unique_ptr<LevelModel>>> boards_;  // potions' key → model
+  std::map<std::pair<int, uint64_t>, Advice> advice_;  // (board, key ^ moves) → advice
   struct Line {
-    int step = 0;
+    int step = 0;  // the board it was found on
     uint64_t from = 0;  // the position it starts from
     std::vector<SwipeDirection> swipes;
   };

@@ -21,6 +21,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Widget.h"
 #include "render/CameraView.h"
 #include "scenes/Boot.h"
 #include "scenes/InterfaceAuthoring.h"
@@ -146,6 +147,113 @@ TEST_F(BoardFramingTest, EveryTrapTheExitAndBothCharactersCanBeSeenOnEveryLevelA
     }
     engine::Engine::Reset();
   }
+}
+
+// The banners that teach or answer (level 1's swipe hint, the hint's answer, the dead-end notice) never
+// cover the board: upright they sit between the top bar and the board, on a landscape window beside it.
+TEST_F(BoardFramingTest, BannersLieClearOfTheBoardUprightAndOnALandscapeWindow) {
+  testing_support::TemporaryFolder data;
+  testing_support::FreshGame();
+  game::BootOptions boot;
+  boot.dataDirectory = data.path();
+  boot.seed = 1;
+  game::Boot(boot);
+  std::ostringstream out;
+  game::ScriptDriver driver(game::HeadlessOptions{}, out);
+  for (int level : {1, 5, 13, 35}) {  // 6x6, 8x8, 7x6, 9x9
+  driver.RunLine("level " + std::to_string(level));
+  driver.RunLine("frames 5");
+  if (level == 1) driver.RunLine("press Level Description OK");
+  driver.RunLine("frames 5");
+  GameObject* tutorial = engine::FindObjectByName("Swipe Tutorial 1", true);
+  ASSERT_NE(tutorial, nullptr);
+  tutorial->SetActive(true);  // its words, on every board
+  for (const char* name : {"Hint Panel", "Dead End Notice"})
+    if (GameObject* o = engine::FindObjectByName(name, true)) o->SetActive(true);
+  for (const Vec2 window : {Vec2{540, 960}, Vec2{1080, 1920}, Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{1024, 768}}) {
+    SCOPED_TRACE("level " + std::to_string(level) + " at " + std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
+    engine::Input::SetScreenSize(window);
+    driver.Frame();
+    driver.Frame();
+    const render::CameraView view = render::ViewOf(*engine::Camera::Main(), window.x, window.y);
+    // The board's outline on the screen: every corner of its walls and blocks.
+    float lx = 1e9f, ly = 1e9f, hx = -1e9f, hy = -1e9f;
+    for (const Box& b : Occluders())
+      for (int k = 0; k < 8; ++k) {
+        const Vec3 p{k & 1 ? b.hi.x : b.lo.x, k & 2 ? b.hi.y : b.lo.y, k & 4 ? b.hi.z : b.lo.z};
+        if (auto q = render::ProjectToScreen(view, p, window.x, window.y)) {
+          lx = std::min(lx, q->x), hx = std::max(hx, q->x), ly = std::min(ly, q->y), hy = std::max(hy, q->y);
+        }
+      }
+    ASSERT_LT(lx, hx);
+    for (const char* name : {"Swipe Tutorial 1 Banner", "Hint Panel", "Dead End Notice"}) {
+      SCOPED_TRACE(name);
+      GameObject* banner = engine::FindObjectByName(name);
+      ASSERT_NE(banner, nullptr);
+      const engine::Rect r = banner->GetComponent<engine::Widget>()->ScreenRect();
+      const Vec2 a = engine::ScreenPointFromCanvas({r.x, r.y}, window);
+      const Vec2 b = engine::ScreenPointFromCanvas({r.x + r.width, r.y + r.height}, window);
+      const bool apart = b.x <= lx || a.x >= hx || b.y <= ly || a.y >= hy;
+      EXPECT_TRUE(apart) << "banner " << a.x << ".." << b.x << " x " << a.y << ".." << b.y << ", board " << lx << ".." << hx
+                         << " x " << ly << ".." << hy;
+      EXPECT_GE(a.x, 0);
+      EXPECT_LE(b.x, window.x);
+    }
+  }
+  }
+  engine::Engine::Reset();
+}
+
+// The menu on a wide landscape window: its board is framed in the left half and the level tiles and
+// buttons stand in the right half, clear of it; upright, the board sits above the tiles.
+TEST_F(BoardFramingTest, TheMenuBoardAndTilesShareALandscapeWindowSideBySide) {
+  testing_support::TemporaryFolder data;
+  testing_support::FreshGame();
+  game::BootOptions boot;
+  boot.dataDirectory = data.path();
+  boot.seed = 1;
+  game::Boot(boot);
+  std::ostringstream out;
+  game::ScriptDriver driver(game::HeadlessOptions{}, out);
+  driver.RunLine("scene MainMenu");
+  for (const Vec2 window : {Vec2{540, 960}, Vec2{1280, 720}, Vec2{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
+    engine::Input::SetScreenSize(window);
+    driver.Frame();
+    driver.Frame();
+    const render::CameraView view = render::ViewOf(*engine::Camera::Main(), window.x, window.y);
+    float lx = 1e9f, ly = 1e9f, hx = -1e9f, hy = -1e9f;
+    for (GameObject* wall : {engine::FindObjectByName("Menu North Wall"), engine::FindObjectByName("Menu South Wall"),
+                             engine::FindObjectByName("Menu East Wall"), engine::FindObjectByName("Menu West Wall")}) {
+      ASSERT_NE(wall, nullptr);
+      const Vec3 c = wall->position(), half = wall->lossyScale() * 0.5f;
+      for (int k = 0; k < 8; ++k) {
+        const Vec3 p{c.x + (k & 1 ? half.x : -half.x), c.y + (k & 2 ? half.y : -half.y), c.z + (k & 4 ? half.z : -half.z)};
+        if (auto q = render::ProjectToScreen(view, p, window.x, window.y))
+          lx = std::min(lx, q->x), hx = std::max(hx, q->x), ly = std::min(ly, q->y), hy = std::max(hy, q->y);
+      }
+    }
+    EXPECT_GE(lx, 0);
+    EXPECT_LE(hx, window.x);
+    const bool wide = window.x > window.y;
+    for (const char* name : {"Level Plate", "Play Button", "Settings Button", "Share Button", "Watch Replay"}) {
+      SCOPED_TRACE(name);
+      const engine::Rect r = engine::FindObjectByName(name)->GetComponent<engine::Widget>()->ScreenRect();
+      const Vec2 a = engine::ScreenPointFromCanvas({r.x, r.y}, window);
+      const Vec2 b = engine::ScreenPointFromCanvas({r.x + r.width, r.y + r.height}, window);
+      if (wide) {
+        EXPECT_GE(a.x, hx) << "beside the board";
+      } else {
+        EXPECT_LE(b.y, ly) << "under the board";
+      }
+      EXPECT_GE(a.x, 0);
+      EXPECT_LE(b.x, window.x);
+    }
+    if (wide) {
+      EXPECT_GT(hx - lx, 0.35f * window.x) << "the board framed large in its half";
+    }
+  }
+  engine::Engine::Reset();
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ namespace {
 using engine::Vec3;
 
 TEST(Meshes, EveryNamedMeshIsAClosedListOfTrianglesWithUnitNormals) {
-  for (const char* name : {"cube", "block", "wall", "floor", "quad", "plane", "sphere", "cylinder", "cone", "disc", "trap", "door", "stairs"}) {
+  for (const char* name : {"cube", "block", "wall", "floor", "quad", "plane", "sphere", "bead", "cylinder", "cone", "disc", "trap", "door", "stairs"}) {
     SCOPED_TRACE(name);
     bool known = false;
     render::MeshData m = render::BuildMesh(name, &known);
@@ -76,7 +76,8 @@ int Brightness(const render::TextureData& t, int x, int y) {
 
 TEST(Textures, EveryTextureTheScenesNameIsPaintedByCode) {
   for (const char* name : {"chess", "wooden", "blue", "orangeWall", "yellowWall", "brownWall", "crate", "spikes", "cell", "shadow",
-                           "particle", "circle", "ring", "star", "heart", "lock", "arrow", "rounded", "white"}) {
+                           "particle", "circle", "ring", "star", "heart", "lock", "arrow", "rounded", "white",
+                           "footprint", "vignette", "boxShadow"}) {
     SCOPED_TRACE(name);
     bool known = false;
     render::TextureData t = render::BuildTexture(name, &known);

@@ -3,6 +3,7 @@
 // threading mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <string>
@@ -92,8 +93,8 @@ TEST_F(BoardGridTest, EvenSizesAreNotCentredOnTheBoardObject) {
     EXPECT_EQ(last->index, GridIndex(c.columns - 1, c.columns - 1));
     EXPECT_EQ(first->gameObject()->parent(), board->gameObject()) << "cells move with the board";
   }
-  EXPECT_EQ(board->TileAt({3, 3})->diagonalMode, engine::NodeDiagonalMode::NoDiagonal);
-  EXPECT_EQ(board->TileAt({2, 3})->diagonalMode, engine::NodeDiagonalMode::UseGridSetting);
+  EXPECT_EQ(board->TileAt({3, 3})->DiagonalMode(), engine::NodeDiagonalMode::NoDiagonal);
+  EXPECT_EQ(board->TileAt({2, 3})->DiagonalMode(), engine::NodeDiagonalMode::UseGridSetting);
 }
 
 TEST_F(BoardGridTest, FloorScaleAndTilingFollowTheSize) {
@@ -141,10 +142,47 @@ TEST_F(BoardGridTest, BlocksAndTrapsOverlappingCellsAtBuildBlockThemForTheAttemp
   });
   grid->SetGrid(GridType::grid6_6);
   engine::Engine::Frame(0.05);  // the physics step sees the overlaps
-  EXPECT_FALSE(board->TileAt({1, 0})->walkable) << "block";
-  EXPECT_FALSE(board->TileAt({3, 3})->walkable) << "trap";
-  EXPECT_TRUE(board->TileAt({4, 4})->walkable) << "the chaser changes nothing";
-  EXPECT_TRUE(board->TileAt({0, 0})->walkable);
+  EXPECT_FALSE(board->TileAt({1, 0})->IsWalkable()) << "block";
+  EXPECT_FALSE(board->TileAt({3, 3})->IsWalkable()) << "trap";
+  EXPECT_TRUE(board->TileAt({4, 4})->IsWalkable()) << "the chaser changes nothing";
+  EXPECT_TRUE(board->TileAt({0, 0})->IsWalkable());
+}
+
+TEST_F(BoardGridTest, ABlockLandingLaterIsRoutedAroundAndAnUnchangedBoardReadsNoCell) {
+  Load();
+  grid->SetGrid(GridType::grid6_6);
+  engine::Engine::Frame(0.05);
+  auto ask = [this](GridIndex from) {
+    std::vector<GridIndex> cells;
+    board->FindPath(from, [&cells](const engine::Path* p, PathStatus) {
+      if (p)
+        for (const auto& n : p->Nodes()) cells.push_back(n.index);
+    });
+    engine::Time::SetTimeScale(1);
+    engine::Engine::Frame(engine::Time::kFixedDeltaTime);
+    return cells;
+  };
+  board->currentPlayerIndex = {5, 0};
+  EXPECT_EQ(ask({0, 0}).size(), 6u) << "straight along the first row";
+  const int made = board->grid().snapshotsMade();
+  EXPECT_EQ(ask({0, 0}).size(), 6u);
+  EXPECT_EQ(ask({1, 0}).size(), 5u);
+  EXPECT_EQ(board->grid().snapshotsMade(), made) << "no cell changed, so no cell was read again";
+
+  // A block comes to rest on cell (2, 0) (at (-1, 0, -3) on the 6 x 6 board of spacing 1): the cell
+  // learns it from the contact and the next request goes round it.
+  engine::GameObject* block = engine::CreateObject("Block");
+  block->SetTag(Constants::TAG::obstacle);
+  block->SetPosition({-1, 0, -3});
+  auto* box = block->AddComponent<engine::BoxCollider>();
+  box->SetSize({0.9f, 1, 0.9f});
+  box->SetCenter({0, 0.5f, 0});
+  engine::Engine::Frame(0.05);
+  ASSERT_FALSE(board->TileAt({2, 0})->IsWalkable());
+  const std::vector<GridIndex> around = ask({0, 0});
+  ASSERT_EQ(around.size(), 8u);
+  EXPECT_EQ(std::count(around.begin(), around.end(), GridIndex(2, 0)), 0);
+  EXPECT_EQ(board->grid().snapshotsMade(), made + 1);
 }
 
 TEST_F(BoardGridTest, ColliderSizesFollowTheBoardTable) {
@@ -245,7 +283,7 @@ TEST_P(BoardPathTest, ChaseRequestsAnswerOnTheMainThreadWithTheirStatus) {
   };
   for (const auto& map : maps) {
     for (int x = 0; x < 6; ++x)
-      for (int y = 0; y < 6; ++y) board->TileAt({x, y})->walkable = map[static_cast<size_t>(5 - y)][static_cast<size_t>(x)] != '#';
+      for (int y = 0; y < 6; ++y) board->TileAt({x, y})->SetIsWalkable(map[static_cast<size_t>(5 - y)][static_cast<size_t>(x)] != '#');
     board->currentPlayerIndex = {5, 5};
     PathAnswer a;
     board->FindPath({0, 0}, [&](const engine::Path* p, PathStatus s) {
@@ -273,7 +311,7 @@ TEST_P(BoardPathTest, ChaseRequestsAnswerOnTheMainThreadWithTheirStatus) {
     PathStatus status;
   };
   for (auto& col : board->tiles)
-    for (auto& t : col) t->walkable = true;
+    for (auto& t : col) t->SetIsWalkable(true);
   for (Case c : {Case{{2, 2}, {2, 2}, PathStatus::StartIsGoal}, Case{{-1, 0}, {1, 1}, PathStatus::InvalidIndex},
                  Case{{0, 0}, {6, 0}, PathStatus::InvalidIndex}}) {
     board->currentPlayerIndex = c.target;

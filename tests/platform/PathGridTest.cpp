@@ -281,16 +281,27 @@ TEST(PathGridTest, BadInputIsReportedByName) {
   EXPECT_EQ(grid.Weighting(GridIndex(1, 1)), 0.0f);
 }
 
-// A game cell as the board builds it: the grid reads it through the path-node interface.
+// A game cell as the board builds it: the grid reads it through the path-node interface, and the cell
+// reports its changes.
 class TestCell : public IPathNode {
  public:
-  bool walkable = true;
-  float weighting = 0;
   Vec3 position;
-  bool IsWalkable() const override { return walkable; }
-  float Weighting() const override { return weighting; }
+  bool IsWalkable() const override { return walkable_; }
+  float Weighting() const override { return weighting_; }
   Vec3 WorldPosition() const override { return position; }
   NodeDiagonalMode DiagonalMode() const override { return NodeDiagonalMode::UseGridSetting; }
+  void SetWalkable(bool walkable) {
+    walkable_ = walkable;
+    PathNodeChanged();
+  }
+  void SetWeighting(float weighting) {
+    weighting_ = weighting;
+    PathNodeChanged();
+  }
+
+ private:
+  bool walkable_ = true;
+  float weighting_ = 0;
 };
 
 TEST(PathGridTest, GridBuiltFromCellsReadsThemWhenAskedAndRefusesSetters) {
@@ -303,7 +314,7 @@ TEST(PathGridTest, GridBuiltFromCellsReadsThemWhenAskedAndRefusesSetters) {
   ASSERT_TRUE(grid.Build(3, 2, [&](GridIndex at) -> IPathNode* { return &cell(at.x, at.y); }));
   EXPECT_TRUE(grid.readsCells());
 
-  cell(1, 0).walkable = false;  // a block lands on the direct route before the request
+  cell(1, 0).SetWalkable(false);  // a block lands on the direct route before the request
   std::vector<Answer> answers;
   grid.FindPath(GridIndex(0, 0), GridIndex(2, 0), DiagonalMode::NoDiagonal, Record(answers));
   grid.Upkeep();

@@ -91,7 +91,7 @@ TEST_F(LevelStartTest, EveryShippedLevelStartsWithItsRecordItsMarksAndTwoHistory
     for (int x = 0; x < parsed.level->columns; ++x)
       for (int y = 0; y < parsed.level->rows; ++y) {
         CellKind k = parsed.level->At({x, y});
-        EXPECT_EQ(board->TileAt({x, y})->walkable, k != CellKind::block && k != CellKind::trap) << x << "," << y;
+        EXPECT_EQ(board->TileAt({x, y})->IsWalkable(), k != CellKind::block && k != CellKind::trap) << x << "," << y;
       }
     // The hero's box entered the cell of its start mark.
     EXPECT_EQ(board->currentPlayerIndex, parsed.level->playerCell);

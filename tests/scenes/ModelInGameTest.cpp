@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "core/LevelAsset.h"
 #include "core/LevelModel.h"
 #include "core/LevelModelScene.h"
+#include "powerups/FreezeEnemyPowerUp.h"
 #include "scenes/TurnFixture.h"
 
 namespace game {
@@ -70,6 +73,122 @@ TEST_F(ModelInGame, TheSceneAfterEveryTurnIsTheStateTheModelPredicted) {
       }
     }
   }
+}
+
+
+// The same with the chaser's freeze and slow in play: potions lying on the board (which the hero's
+// slides run over), a freeze running from before the first swipe (some short enough to run out within
+// the attempt), a slow from before the first swipe. After each turn the scene is what the model said,
+// the chaser's step and freeze included; the freeze's time left is taken from the scene before each
+// turn (the model counts none for the pauses between swipes) and must be within two frames of the model's (the game runs scheduled calls once a frame).
+TEST_F(ModelInGame, WithPotionsAFreezeOrASlowTheSceneAfterEveryTurnIsTheStateTheModelPredicted) {
+  AssetPaths::SetLevelsDirectory(MORVATH_ASSETS_DIR "/levels");
+  for (const char* flag : {"SwipeTutorial", "MovesTutorial", "UndoTutorial", "SolutionTutorial", "PowerupsTutorial"})
+    Run(std::string("pref set ") + flag + " 1");
+  const int chance = Constants::POWERUPS_CHANCE;
+  Constants::POWERUPS_CHANCE = -1;  // no potion of the spawner's own: each test lays its own
+  struct Setup {
+    int potions;         // freeze and slow potions laid on free cells, alternately
+    const char* before;  // "freeze", "slow" or "" before the first swipe
+    float freezeLength;  // the scene's freeze power-up's length (seconds of simulation time)
+  };
+  const Setup setups[] = {{6, "", 30}, {4, "freeze", 30}, {3, "freeze", 2.5f}, {4, "slow", 30}, {8, "freeze", 6}};
+  int turns = 0, frozenTurns = 0, thawed = 0, slowed = 0, potionsMet = 0, undecided = 0;
+  for (int number : {7, 12, 17, 22, 31, 35}) {
+    LevelLoadResult loaded = LevelAsset::Load(MORVATH_ASSETS_DIR "/levels", number);
+    ASSERT_TRUE(loaded) << loaded.error.Message();
+    std::mt19937 rng(static_cast<uint32_t>(number) * 7u + 1u);
+    for (const Setup& setup : setups) {
+      Level(number);
+      std::vector<engine::GridIndex> free;
+      for (int y = 0; y < loaded.level->rows; ++y)
+        for (int x = 0; x < loaded.level->columns; ++x) {
+          const CellKind k = loaded.level->At({x, y});
+          if (k == CellKind::floor || k == CellKind::powerUpPoint) free.emplace_back(x, y);
+        }
+      std::shuffle(free.begin(), free.end(), rng);
+      for (int i = 0; i < setup.potions && i < static_cast<int>(free.size()); ++i)
+        Run(std::string("pickup ") + (i % 2 == 0 ? "freeze" : "slow") + " " + std::to_string(free[static_cast<size_t>(i)].x) +
+            " " + std::to_string(free[static_cast<size_t>(i)].y));
+      if (auto* freeze = engine::FindObjectOfType<FreezeEnemyPowerUp>()) freeze->revertActionTime = setup.freezeLength;
+      if (*setup.before) Run(std::string("powerup ") + setup.before);
+      Run("settle");
+      const LevelModel model(*loaded.level, ModelSettings{}, PickUpsOnBoard());
+      for (int turn = 1;; ++turn) {
+        std::optional<PlayState> s = CurrentPlayState(model);
+        ASSERT_TRUE(s) << "level " << number;
+        if (s->movesLeft <= 0) break;
+        SwipeDirection d;
+        do d = static_cast<SwipeDirection>(std::uniform_int_distribution<int>(0, 3)(rng));
+        while (static_cast<int>(d) == s->lastStop);
+        const TurnResult t = model.Swipe(*s, d);
+        Run(std::string("key down ") + KeyOf(d));
+        const double swipedAt = engine::Time::timeAsDouble();  // the swipe is made as the key comes up
+        Run(std::string("key up ") + KeyOf(d));
+        Run("settle");
+        // The game's pause after the turn (the frames of the key and of settling), which the model leaves
+        // to the next read of the scene: the freeze's ends that came due in it have run.
+        const int pause = static_cast<int>(std::lround((engine::Time::timeAsDouble() - swipedAt) / engine::Time::kFixedDeltaTime)) -
+                          (t.steps + 1);
+        PlayState expected = t.after;
+        bool nearEnd = false;  // a freeze's end within two frames of the end of the pause: either side is right
+        {
+          int kept = 0;
+          for (int i = 0; i < expected.revertCount; ++i) {
+            const int left = expected.reverts[i] - pause;
+            nearEnd = nearEnd || std::abs(left) <= 6;
+            if (left > 0) expected.reverts[kept++] = left;
+          }
+          if (kept < expected.revertCount) expected.frozen = false;
+          expected.revertCount = kept;
+        }
+        SCOPED_TRACE("level " + std::to_string(number) + ", " + std::to_string(setup.potions) + " potions, " +
+                     setup.before + ", turn " + std::to_string(turn) + " " + std::string(SwipeDirectionName(d)));
+        ++turns;
+        frozenTurns += s->frozen;
+        thawed += s->frozen && !t.after.frozen && t.end == TurnEnd::rest;
+        slowed += t.after.step < s->step;
+        potionsMet += t.after.step < s->step || (t.after.revertCount > s->revertCount);
+        std::optional<PlayState> scene = CurrentPlayState(model);
+        // A freeze that ends within two frames of the swipe: whether the swipe came before the end or
+        // after it is the game's frame's to decide, and either turn is right.
+        if (s->revertCount > 0 && s->reverts[0] <= 10) {
+          ++undecided;
+          if (!scene) break;
+          continue;
+        }
+        if (t.end != TurnEnd::rest) {
+          EXPECT_FALSE(scene) << "the model ends the attempt (" << TurnEndName(t.end) << "), the scene goes on";
+          break;
+        }
+        ASSERT_TRUE(scene) << "the model rests, the scene does not";
+        EXPECT_EQ(scene->heroPos, t.after.heroPos);
+        EXPECT_EQ(scene->chaserPos, t.after.chaserPos);
+        EXPECT_EQ(scene->chaserRot, t.after.chaserRot);
+        EXPECT_EQ(scene->chaserIndex, t.after.chaserIndex);
+        EXPECT_EQ(scene->playerIndex, t.after.playerIndex);
+        EXPECT_EQ(scene->chaserBudget, t.after.chaserBudget);
+        EXPECT_EQ(scene->lastStop, t.after.lastStop);
+        EXPECT_EQ(scene->movesLeft, t.after.movesLeft);
+        EXPECT_EQ(scene->step, t.after.step);
+        if (!nearEnd) {
+          EXPECT_EQ(scene->frozen, expected.frozen) << "pause " << pause;
+          ASSERT_EQ(scene->revertCount, expected.revertCount) << "pause " << pause;
+          for (int i = 0; i < scene->revertCount; ++i) EXPECT_NEAR(scene->reverts[i], expected.reverts[i], 6) << "freeze end " << i;
+        }
+        if (::testing::Test::HasFailure()) break;
+      }
+      if (::testing::Test::HasFailure()) break;
+    }
+  }
+  Constants::POWERUPS_CHANCE = chance;
+  // The runs met what they are about.
+  EXPECT_GT(turns, 100);
+  EXPECT_GT(frozenTurns, 20);
+  EXPECT_GT(thawed, 2);
+  EXPECT_GT(slowed, 2);
+  EXPECT_GT(potionsMet, 5);
+  EXPECT_LT(undecided, turns / 10);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/LevelAsset.h"
 #include "platform/Random.h"
 #include "scenes/TurnFixture.h"
+#include "support/TestScale.h"
 
 namespace game {
 namespace {
@@ -141,7 +142,8 @@ TEST_P(TurnDeterminismTest, RandomSwipesPlayTheSameAtEveryFrameRate) {
   auto parsed = LevelAsset::Load(MORVATH_ASSETS_DIR "/levels", level);
   ASSERT_TRUE(parsed) << parsed.error.Message();
   const int budget = static_cast<int>(parsed.level->data.levelMoves);
-  constexpr int kSequences = 3;
+  // Three sequences a level; fewer under the sanitizers (support/TestScale.h).
+  const int kSequences = testing_support::Scaled(3);
   const char* kWords[] = {"up", "down", "left", "right"};
   for (int seed = 0; seed < kSequences; ++seed) {
     std::mt19937 random(static_cast<uint32_t>(1000 * level + seed));

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "support/TestScale.h"
 #include "tools/levelcheck/Generate.h"
 
 namespace game::levelcheck {
@@ -125,11 +126,12 @@ LevelPlan SmallPlan(int number) {
 // The seed gives the board back, and the file it writes says what the climb measured.
 TEST(GenerateClimb, ASeedGivesTheSameBoardAndItsFileAgreesWithTheChecker) {
   const LevelPlan plan = SmallPlan(6);
-  Candidate a = Climb(plan, 1234, 300);
-  Candidate b = Climb(plan, 1234, 300);
+  const int steps = testing_support::Scaled(300);  // fewer under the sanitizers (support/TestScale.h)
+  Candidate a = Climb(plan, 1234, steps);
+  Candidate b = Climb(plan, 1234, steps);
   const std::string text = CandidateText(plan, a);
   EXPECT_EQ(text, CandidateText(plan, b));
-  EXPECT_NE(text, CandidateText(plan, Climb(plan, 4321, 300)));
+  EXPECT_NE(text, CandidateText(plan, Climb(plan, 4321, steps)));
   ASSERT_TRUE(a.figures.states.won);
   LevelLoadResult r = LevelAsset::Parse(text, "6.txt");
   ASSERT_TRUE(r) << r.error.Message() << "\n" << text;

@@ -129,6 +129,8 @@ void PrintAids(ordered_json& j) {
     j["hint"] = a.verdict == PlayAdvisor::Verdict::win ? ordered_json(ScreenDirectionName(*a.swipe)) : ordered_json(nullptr);
     const char* verdicts[] = {"turn under way", "win", "undo helps", "restart only"};
     j["hintVerdict"] = verdicts[static_cast<int>(a.verdict)];
+    // How many swipes the shortest win takes from here, this one included (null without a win).
+    j["hintSwipes"] = a.verdict == PlayAdvisor::Verdict::win ? ordered_json(a.swipesToWin) : ordered_json(nullptr);
   } else {
     j["hint"] = nullptr;
   }

@@ -92,7 +92,7 @@ void PrintPlay(ordered_json& j) {
       std::string row;
       for (int x = 0; x < board->gridX; ++x) {
         const Tile* t = board->TileAt({x, y});
-        row += t && t->walkable ? '.' : '#';
+        row += t && t->IsWalkable() ? '.' : '#';
       }
       rows.push_back(row);
     }

@@ -1,12 +1,16 @@
 // Driver commands and print sections of the power-ups and the solution playback: performing the scene's
 // freeze or slow (as the rescue and tutorial buttons do, without an advert), starting the solution walk
 // (as the solution tutorial's button does), and printing the walk's progress, the chaser's kind, the
-// pick-ups on the board and the spawner's free points.
+// pick-ups on the board and the spawner's free points; and laying a potion on a chosen cell, as the
+// spawner lays one on a free point (`pickup freeze|slow COLUMN ROW`), so that a script can play a board
+// with pick-ups without waiting on the spawner's draws.
 #include <cmath>
 #include <string>
 
 #include "chaser/EnemyBehavior.h"
 #include "core/Constants.h"
+#include "core/LevelSpawner.h"
+#include "core/Templates.h"
 #include "frontends/headless/ScriptDriver.h"
 #include "moves/LevelSolution.h"
 #include "platform/GameObject.h"
@@ -34,6 +38,19 @@ void PowerUpCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   } else {
     throw ScriptError("powerup takes freeze or slow, not \"" + a[0] + "\"");
   }
+  d.Frame();
+}
+
+void PickUpCommand(ScriptDriver& d, const std::vector<std::string>& a) {
+  const char* name = a[0] == "freeze" ? PowerUpSpawner::kFreezePotion : a[0] == "slow" ? PowerUpSpawner::kSlowSpeedPotion : nullptr;
+  if (!name) throw ScriptError("pickup takes freeze or slow, not \"" + a[0] + "\"");
+  const auto* spawner = engine::FindObjectOfType<LevelSpawner>();
+  if (!spawner || !spawner->level()) throw ScriptError("pickup needs a level on the board");
+  const int column = ScriptDriver::ParseInt(a[1], "the pick-up's column");
+  const int row = ScriptDriver::ParseInt(a[2], "the pick-up's row");
+  if (!spawner->level()->OnBoard({column, row}))
+    throw ScriptError("pickup: cell [" + a[1] + ", " + a[2] + "] is not on the board");
+  Templates::Instantiate(name, CellCentre(spawner->levelData.selectGridType, column, row), engine::Quat::Identity());
   d.Frame();
 }
 
@@ -75,6 +92,7 @@ void PrintPowerUps(ordered_json& j) {
 
 void AddPowerUpCommands(CommandTable& t, std::vector<PrintSection>& sections) {
   t["powerup"] = {"powerup freeze|slow", 1, 1, PowerUpCommand};
+  t["pickup"] = {"pickup freeze|slow COLUMN ROW", 3, 3, PickUpCommand};
   t["solution"] = {"solution", 0, 0, SolutionCommand};
   sections.push_back(PrintPowerUps);
 }

@@ -7,6 +7,7 @@
 #include "platform/pathfinding/PathGrid.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <sstream>
 #include <system_error>
@@ -17,6 +18,32 @@
 namespace engine {
 
 // [SECTION] defaults and checks
+
+// The cells a grid must read again before its next snapshot. Main thread only, like the nodes.
+struct PathNodeChanges {
+  std::vector<int32_t> cells;  // cell numbers, possibly repeated
+  bool all = false;            // too many to list, or a node bound at several cells: read every cell
+  size_t cap = 0;              // beyond this many, reading everything is as cheap
+
+  void Mark(int32_t cell) {
+    if (all) return;
+    if (cell < 0 || cells.size() >= cap) {
+      all = true;
+      cells.clear();
+      return;
+    }
+    cells.push_back(cell);
+  }
+  bool empty() const { return !all && cells.empty(); }
+  void Clear() {
+    all = false;
+    cells.clear();
+  }
+};
+
+void IPathNode::PathNodeChanged() {
+  if (std::shared_ptr<PathNodeChanges> changes = changes_.lock()) changes->Mark(cellNumber_);
+}
 
 namespace {
 
@@ -54,6 +81,7 @@ PathGrid::PathGrid(PathGridSettings settings)
       workerCount_(std::clamp(settings.workerCount, 1, 8)),
       diagonalMode_(settings.diagonalMode),
       weightingInfluence_(settings.weightingInfluence) {
+  changes_ = std::make_shared<PathNodeChanges>();
   if (workerCount_ != settings.workerCount) {
     Log::Warning(Text("PathGrid: worker count ", settings.workerCount, " is outside 1..8; using ", workerCount_));
   }
@@ -99,8 +127,9 @@ void PathGrid::Reset(int width, int height) {
   height_ = height;
   owned_.clear();
   bound_.clear();
-  ++cellsVersion_;
-  lastSnapshot_.reset();
+  changes_ = std::make_shared<PathNodeChanges>();
+  snapshot_.reset();
+  snapshotsMade_ = 0;
 }
 
 bool PathGrid::SetSize(int width, int height) {
@@ -114,6 +143,7 @@ bool PathGrid::SetSize(int width, int height) {
   }
   width_ = width;
   height_ = height;
+  changes_->cap = owned_.size() / 4;
   return true;
 }
 
@@ -139,6 +169,13 @@ bool PathGrid::Build(int width, int height, const std::function<IPathNode*(GridI
   bound_ = std::move(cells);
   width_ = width;
   height_ = height;
+  changes_->cap = bound_.size() / 4;
+  for (size_t i = 0; i < bound_.size(); ++i) {
+    IPathNode& node = *bound_[i];
+    const bool again = node.changes_.lock() == changes_;  // the same node at an earlier cell of this grid
+    node.changes_ = changes_;
+    node.cellNumber_ = again ? -1 : static_cast<int32_t>(i);
+  }
   return true;
 }
 
@@ -161,9 +198,10 @@ PathNodeData* PathGrid::OwnedCell(const char* operation, GridIndex index) {
                     index, " itself"));
     return nullptr;
   }
-  ++cellsVersion_;
   return &owned_[static_cast<size_t>(index.y * width_ + index.x)];
 }
+
+void PathGrid::MarkChanged(GridIndex index) { changes_->Mark(index.y * width_ + index.x); }
 
 bool PathGrid::IsWalkable(GridIndex index) const { return CheckIndex("IsWalkable", index) && ReadCell(index).walkable; }
 float PathGrid::Weighting(GridIndex index) const { return CheckIndex("Weighting", index) ? ReadCell(index).weighting : 0; }
@@ -175,7 +213,10 @@ Vec3 PathGrid::WorldPosition(GridIndex index) const {
 }
 
 void PathGrid::SetWalkable(GridIndex index, bool walkable) {
-  if (PathNodeData* cell = OwnedCell("SetWalkable", index)) cell->walkable = walkable;
+  PathNodeData* cell = OwnedCell("SetWalkable", index);
+  if (cell == nullptr || cell->walkable == walkable) return;
+  cell->walkable = walkable;
+  MarkChanged(index);
 }
 
 void PathGrid::SetWeighting(GridIndex index, float weighting) {
@@ -188,46 +229,64 @@ void PathGrid::SetWeighting(GridIndex index, float weighting) {
   if (weighting < 0) {
     Log::Warning(Text("PathGrid::SetWeighting: weighting ", weighting, " at ", index, " is negative; using 0"));
   }
-  cell->weighting = SanitisedWeighting(weighting);
+  const float sanitised = SanitisedWeighting(weighting);
+  if (cell->weighting == sanitised) return;
+  cell->weighting = sanitised;
+  MarkChanged(index);
 }
 
 void PathGrid::SetNodeMode(GridIndex index, NodeDiagonalMode mode) {
-  if (PathNodeData* cell = OwnedCell("SetNodeMode", index)) cell->diagonalMode = mode;
+  PathNodeData* cell = OwnedCell("SetNodeMode", index);
+  if (cell == nullptr || cell->diagonalMode == mode) return;
+  cell->diagonalMode = mode;
+  MarkChanged(index);
 }
 
 void PathGrid::SetWorldPosition(GridIndex index, Vec3 position) {
   if (PathNodeData* cell = OwnedCell("SetWorldPosition", index)) cell->worldPosition = position;
 }
 
+SnapshotCell PathGrid::ReadSnapshotCell(size_t i) const {
+  if (!bound_.empty()) {
+    // Only what a search reads: a cell's world position (a transform to compose) is left alone.
+    const IPathNode& node = *bound_[i];
+    return SnapshotCell{SanitisedWeighting(node.Weighting()) * weightingInfluence_, node.IsWalkable(),
+                        node.DiagonalMode() != NodeDiagonalMode::NoDiagonal};
+  }
+  const PathNodeData& cell = owned_[i];
+  return SnapshotCell{cell.weighting * weightingInfluence_, cell.walkable, cell.diagonalMode != NodeDiagonalMode::NoDiagonal};
+}
+
 std::shared_ptr<const GridSnapshot> PathGrid::Snapshot() const {
   if (!ready()) return nullptr;
-  if (bound_.empty() && lastSnapshot_ && lastSnapshotVersion_ == cellsVersion_) return lastSnapshot_;
-  const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-  auto cellAt = [this](size_t i) {
-    if (!bound_.empty()) {
-      // Only what a search reads: a cell's world position (a transform to compose) is left alone.
-      const IPathNode& node = *bound_[i];
-      return SnapshotCell{SanitisedWeighting(node.Weighting()) * weightingInfluence_, node.IsWalkable(),
-                          node.DiagonalMode() != NodeDiagonalMode::NoDiagonal};
+  PathNodeChanges& changes = *changes_;
+  if (snapshot_ && changes.empty()) {
+#ifndef NDEBUG
+    // A cell that changed without reporting it would be searched as it was: catch it where it happens.
+    for (size_t i = 0; i < snapshot_->cells.size(); ++i) {
+      assert(ReadSnapshotCell(i) == snapshot_->cells[i] && "a path node changed without calling PathNodeChanged()");
     }
-    const PathNodeData& cell = owned_[i];
-    return SnapshotCell{cell.weighting * weightingInfluence_, cell.walkable, cell.diagonalMode != NodeDiagonalMode::NoDiagonal};
-  };
-  // Cells read through their nodes cannot tell us when they change, so they are compared with the last
-  // copy in place; a new copy is made only when a cell differs.
-  if (!bound_.empty() && lastSnapshot_ && lastSnapshot_->cells.size() == count) {
-    size_t i = 0;
-    while (i < count && cellAt(i) == lastSnapshot_->cells[i]) ++i;
-    if (i == count) return lastSnapshot_;
+#endif
+    return snapshot_;
   }
-  auto snapshot = std::make_shared<GridSnapshot>();
-  snapshot->width = width_;
-  snapshot->height = height_;
-  snapshot->cells.resize(count);
-  for (size_t i = 0; i < count; ++i) snapshot->cells[i] = cellAt(i);
-  lastSnapshot_ = std::move(snapshot);
-  lastSnapshotVersion_ = cellsVersion_;
-  return lastSnapshot_;
+  // The last snapshot may be in a worker's hands: it is copied, never changed.
+  std::shared_ptr<GridSnapshot> snapshot;
+  if (snapshot_ && !changes.all) {
+    snapshot = std::make_shared<GridSnapshot>(*snapshot_);
+    for (int32_t cell : changes.cells) snapshot->SetCell(cell, ReadSnapshotCell(static_cast<size_t>(cell)));
+  } else {
+    snapshot = std::make_shared<GridSnapshot>();
+    snapshot->width = width_;
+    snapshot->height = height_;
+    const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    snapshot->cells.resize(count);
+    for (size_t i = 0; i < count; ++i) snapshot->cells[i] = ReadSnapshotCell(i);
+    snapshot->Link();
+  }
+  changes.Clear();
+  snapshot_ = std::move(snapshot);
+  ++snapshotsMade_;
+  return snapshot_;
 }
 
 // [SECTION] requests and delivery
@@ -235,9 +294,15 @@ std::shared_ptr<const GridSnapshot> PathGrid::Snapshot() const {
 Path PathGrid::MakePath(const std::vector<GridIndex>& route) const {
   std::vector<PathNodeInfo> nodes;
   nodes.reserve(route.size());
+  // Only what a path node carries: a node's weighting and diagonal mode are not asked for.
   for (GridIndex index : route) {
-    const PathNodeData cell = ReadCell(index);
-    nodes.push_back(PathNodeInfo{index, cell.worldPosition, cell.walkable});
+    const size_t i = static_cast<size_t>(index.y * width_ + index.x);
+    if (!bound_.empty()) {
+      const IPathNode& node = *bound_[i];
+      nodes.push_back(PathNodeInfo{index, node.WorldPosition(), node.IsWalkable()});
+    } else {
+      nodes.push_back(PathNodeInfo{index, owned_[i].worldPosition, owned_[i].walkable});
+    }
   }
   return Path(std::move(nodes));
 }

@@ -8,7 +8,10 @@
 //
 // Requests: FindPath(start, goal[, mode], callback) freezes the cells as they are at that moment (a
 // snapshot: later changes to the grid never affect the answer) and answers through
-// callback(path, status). `path` points to a Path when the status is Found and is null otherwise; it is
+// callback(path, status). Requests on an unchanged grid share one snapshot and pay nothing per cell for
+// it: the grid learns of changes from its own setters and from its nodes' PathNodeChanged reports
+// (PathNode.h), and the next request copies the last snapshot and reads again only the cells reported.
+// A snapshot once handed to a search is never changed, so worker threads read it without locks. `path` points to a Path when the status is Found and is null otherwise; it is
 // valid only during the callback. Callbacks always run on the main thread:
 //   Workers        a small pool of threads searches; Upkeep() hands out finished answers in request
 //                  order, at most one per worker thread per call (an answer not finished yet holds back
@@ -138,6 +141,9 @@ class PathGrid {
   // The frozen copy a request made now would search (shared between requests while the cells stay
   // the same). Null when the grid is not ready.
   std::shared_ptr<const GridSnapshot> Snapshot() const;
+  // Snapshots made since the grid was built: the first, and one after each batch of changes (for tests
+  // and benchmarks of the sharing).
+  int snapshotsMade() const { return snapshotsMade_; }
 
  private:
   // What a worker thread sees of a request. Fields after `snapshot` are written by the worker and read by
@@ -163,6 +169,8 @@ class PathGrid {
   bool CheckIndex(const char* operation, GridIndex index) const;
   PathNodeData* OwnedCell(const char* operation, GridIndex index);
   PathNodeData ReadCell(GridIndex index) const;
+  SnapshotCell ReadSnapshotCell(size_t i) const;
+  void MarkChanged(GridIndex index);
   Path MakePath(const std::vector<GridIndex>& route) const;
   void Deliver(const PathCallback& callback, PathStatus status, const std::vector<GridIndex>& route) const;
   void StartWorkers();
@@ -172,9 +180,11 @@ class PathGrid {
   int width_ = 0, height_ = 0;
   std::vector<PathNodeData> owned_;  // SetSize grids
   std::vector<IPathNode*> bound_;    // Build grids
-  uint64_t cellsVersion_ = 0;        // bumped by every change to owned_
-  mutable std::shared_ptr<const GridSnapshot> lastSnapshot_;
-  mutable uint64_t lastSnapshotVersion_ = ~uint64_t{0};
+  // Cells changed since snapshot_ was made; a new record at every build, so that nodes of an earlier
+  // board report to nobody.
+  std::shared_ptr<PathNodeChanges> changes_;
+  mutable std::shared_ptr<const GridSnapshot> snapshot_;
+  mutable int snapshotsMade_ = 0;
   mutable PathSearch mainSearch_;
 
   PathThreading threading_;

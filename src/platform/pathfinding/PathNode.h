@@ -4,7 +4,18 @@
 // PathNodeData records it owns itself. Either way the grid reads them only on the main thread (when a
 // request is made and when its answer is delivered), never from a worker thread, so an implementation
 // needs no locking.
+//
+// The grid keeps a frozen copy of what its searches read (walkability, weighting, diagonal mode) and
+// re-reads a cell only when told that it changed: a node calls PathNodeChanged() (on the main thread)
+// after any change to those three, and the grid's next snapshot takes the new values in. That is what
+// lets a request on an unchanged board cost nothing per cell. A change that is not reported is not seen
+// by requests (debug builds assert on it when a request is made). The world position is read afresh for
+// every answer and needs no report. A node reports to the grid that bound it last; a node no grid has
+// bound, or whose grid is gone, reports to nobody.
 #pragma once
+
+#include <cstdint>
+#include <memory>
 
 #include "platform/Math.h"
 
@@ -23,8 +34,15 @@ enum class NodeDiagonalMode { UseGridSetting, Diagonal, NoDiagonal };
 
 inline constexpr float kMaxWeighting = 1e9f;
 
+// Where a node's change reports go: the cells a grid must read again (main thread only; PathGrid.cpp).
+struct PathNodeChanges;
+
 class IPathNode {
  public:
+  IPathNode() = default;
+  // A copy is a new node that no grid has bound.
+  IPathNode(const IPathNode&) {}
+  IPathNode& operator=(const IPathNode&) { return *this; }
   virtual ~IPathNode() = default;
   virtual bool IsWalkable() const = 0;
   // Extra cost of entering the cell, >= 0 (negative and not-a-number values count as 0; no value counts
@@ -32,6 +50,15 @@ class IPathNode {
   virtual float Weighting() const = 0;
   virtual Vec3 WorldPosition() const = 0;
   virtual NodeDiagonalMode DiagonalMode() const = 0;
+
+ protected:
+  // Reports that IsWalkable, Weighting or DiagonalMode may now answer differently.
+  void PathNodeChanged();
+
+ private:
+  friend class PathGrid;
+  std::weak_ptr<PathNodeChanges> changes_;
+  int32_t cellNumber_ = -1;  // where the binding grid keeps this node; -1: bound at more than one cell
 };
 
 // One cell of a grid that keeps its cells itself (PathGrid::SetSize).

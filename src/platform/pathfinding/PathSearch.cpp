@@ -2,10 +2,11 @@
 #include "platform/pathfinding/PathSearch.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
-#include <optional>
 
 namespace engine {
 
@@ -46,6 +47,43 @@ struct LaterThan {
 
 }  // namespace
 
+void GridSnapshot::Link() {
+  ways.assign(cells.size(), 0);
+  costlyCells = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const size_t i = static_cast<size_t>(y * width + x);
+      uint8_t way = 0;
+      if (x + 1 < width && cells[i + 1].walkable) way |= kWayPlusX;
+      if (x > 0 && cells[i - 1].walkable) way |= kWayMinusX;
+      if (y + 1 < height && cells[i + static_cast<size_t>(width)].walkable) way |= kWayPlusY;
+      if (y > 0 && cells[i - static_cast<size_t>(width)].walkable) way |= kWayMinusY;
+      ways[i] = way;
+      // Not-a-number counts as a cost too, as the heap search would meet it.
+      if (cells[i].extraCost != 0) ++costlyCells;
+    }
+  }
+}
+
+void GridSnapshot::SetCell(int cellNumber, const SnapshotCell& cell) {
+  assert(linked() && cellNumber >= 0 && cellNumber < width * height);
+  SnapshotCell& at = cells[static_cast<size_t>(cellNumber)];
+  costlyCells += (cell.extraCost != 0 ? 1 : 0) - (at.extraCost != 0 ? 1 : 0);
+  const bool walkableChanged = at.walkable != cell.walkable;
+  at = cell;
+  if (!walkableChanged) return;
+  // The links that lead into this cell belong to its four neighbours.
+  const int x = cellNumber % width, y = cellNumber / width;
+  auto mend = [&](int neighbour, uint8_t way) {
+    uint8_t& links = ways[static_cast<size_t>(neighbour)];
+    links = cell.walkable ? static_cast<uint8_t>(links | way) : static_cast<uint8_t>(links & ~way);
+  };
+  if (x > 0) mend(cellNumber - 1, kWayPlusX);
+  if (x + 1 < width) mend(cellNumber + 1, kWayMinusX);
+  if (y > 0) mend(cellNumber - width, kWayPlusY);
+  if (y + 1 < height) mend(cellNumber + width, kWayMinusY);
+}
+
 PathStatus PathSearch::Search(const GridSnapshot& grid, GridIndex start, GridIndex goal, DiagonalMode mode,
                               std::vector<GridIndex>& route) {
   route.clear();
@@ -53,10 +91,8 @@ PathStatus PathSearch::Search(const GridSnapshot& grid, GridIndex start, GridInd
   if (!grid.Contains(start) || !grid.Contains(goal)) return PathStatus::InvalidIndex;
   if (start == goal) return PathStatus::StartIsGoal;
   if (!grid.At(goal).walkable) return PathStatus::NoPath;
-  if (mode == DiagonalMode::NoDiagonal) {
-    if (std::optional<PathStatus> status = SearchUnitFourWay(grid, start, goal, route)) return *status;
-    route.clear();
-    expanded_ = 0;
+  if (mode == DiagonalMode::NoDiagonal && grid.linked() && grid.costlyCells == 0) {
+    return SearchUnitFourWay(grid, start, goal, route);
   }
   return SearchGeneral(grid, start, goal, mode, route);
 }
@@ -70,83 +106,115 @@ void PathSearch::NewStamp(size_t cellCount) {
   }
 }
 
-// Four-way steps that each cost exactly 1 (no cell met has an extra cost): every estimate is a whole
-// number and a step changes it by 0 or 2, so the open list is two buckets, the estimate being taken now
-// and the one two above it. Within the bucket being taken, the entry with the larger cost goes first and
-// among equal costs the one opened first, as in the general search; an entry opened from the one just
-// taken has a cost one higher than everything left in the bucket, so it goes first. The bucket is kept
-// with its next entry at the back. Gives up (nullopt) at the first cell with an extra cost.
-std::optional<PathStatus> PathSearch::SearchUnitFourWay(const GridSnapshot& grid, GridIndex start, GridIndex goal,
-                                                        std::vector<GridIndex>& route) {
-  const int width = grid.width, height = grid.height;
-  NewStamp(grid.cells.size());
-  const SnapshotCell* snap = grid.cells.data();
-  CellState* state = cells_.data();
+// Four-way steps that each cost exactly 1: every estimate is a whole number and a step changes it by 0
+// (towards the goal along that axis) or 2 (away), so the open list is two buckets, the estimate being
+// taken now and the one two above it. Within the bucket being taken, the entry with the larger cost goes
+// first and among equal costs the one opened first, as in the heap search; an entry opened from the one
+// just taken has a cost one higher than everything left in the bucket, so it goes first. The bucket is
+// kept with its next entry at the back. The other bucket only ever grows at its end, so it holds its
+// entries in the order they were opened, which is what the insertion sort below relies on.
+//
+// Per cell the search keeps one word, `reached`: the search's base plus the cheapest cost found so far,
+// so that `reached - base` is that cost for cells this search has reached and a huge number for the
+// others. The heuristic is consistent, so a settled cell's cost is final and no later step can offer it
+// less: "skip a neighbour unless the step is cheaper" needs no separate settled mark, and an entry taken
+// off the open list is stale exactly when its cost is above the cell's. Each cell also keeps the step
+// that reached it, from which the route is walked back without a division.
+PathStatus PathSearch::SearchUnitFourWay(const GridSnapshot& grid, GridIndex start, GridIndex goal,
+                                         std::vector<GridIndex>& route) {
+  const int width = grid.width;
+  const size_t count = grid.cells.size();
+  if (unitCells_.size() < count) unitCells_.resize(count);
+  // No cost on a board exceeds its number of cells, which is at most unitCells_.size(): so this base
+  // lies above every value any earlier search wrote, whatever the size of its board.
+  const auto span = static_cast<uint32_t>(unitCells_.size()) + 1;
+  if (unitBase_ > UINT32_MAX - 2 * span) {
+    std::fill(unitCells_.begin(), unitCells_.end(), UnitState{});
+    unitBase_ = 0;
+  }
+  const uint32_t base = unitBase_ + span;
+  unitBase_ = base;
+  UnitState* state = unitCells_.data();
+  const uint8_t* ways = grid.ways.data();
   const int goalX = goal.x, goalY = goal.y;
   const int startCell = grid.CellNumber(start), goalCell = grid.CellNumber(goal);
-  auto heuristic = [&](int x, int y) { return std::abs(x - goalX) + std::abs(y - goalY); };
 
-  using Open = UnitOpen;
-  std::vector<Open>& now = unitNow_;
-  std::vector<Open>& next = unitNext_;
+  std::vector<UnitOpen>& now = unitNow_;
+  std::vector<UnitOpen>& next = unitNext_;
   now.clear();
   next.clear();
-  int estimate = heuristic(start.x, start.y);
   uint32_t order = 0;
-  state[startCell] = CellState{0, -1, stamp_, 0};
-  now.push_back({0, order++, startCell});
-  Open opened[4];
+  int expanded = 0;
+  state[startCell] = UnitState{base, 0};
+  now.push_back({startCell, 0, order++, start.x, start.y});
   while (true) {
     if (now.empty()) {
-      if (next.empty()) return PathStatus::NoPath;
+      if (next.empty()) {
+        expanded_ = expanded;
+        return PathStatus::NoPath;
+      }
       std::swap(now, next);
-      estimate += 2;
       // Next taken at the back: larger cost first, then the one opened first. The bucket is usually a
-      // few entries, so an insertion sort unless it is large.
-      auto takenLater = [](const Open& a, const Open& b) { return a.cost != b.cost ? a.cost < b.cost : a.order > b.order; };
-      if (now.size() > 24) std::sort(now.begin(), now.end(), takenLater);
-      for (size_t i = 1; i < now.size(); ++i) {
-        const Open moving = now[i];
-        size_t j = i;
-        for (; j > 0 && (now[j - 1].cost != moving.cost ? now[j - 1].cost > moving.cost : now[j - 1].order < moving.order); --j)
-          now[j] = now[j - 1];
-        now[j] = moving;
+      // few entries, so an insertion sort unless it is large; as the bucket is in opening order, an
+      // entry moves left past every entry of its own cost or more.
+      if (now.size() > 24) {
+        std::sort(now.begin(), now.end(),
+                  [](const UnitOpen& a, const UnitOpen& b) { return a.cost != b.cost ? a.cost < b.cost : a.order > b.order; });
+      } else {
+        for (size_t i = 1; i < now.size(); ++i) {
+          const UnitOpen moving = now[i];
+          size_t j = i;
+          for (; j > 0 && now[j - 1].cost >= moving.cost; --j) now[j] = now[j - 1];
+          now[j] = moving;
+        }
       }
     }
-    const Open top = now.back();
+    const UnitOpen top = now.back();
     now.pop_back();
-    CellState& current = state[top.cell];
-    if (current.closedIn == stamp_) continue;  // a stale entry for a cell already settled
-    current.closedIn = stamp_;
-    ++expanded_;
+    if (state[top.cell].reached - base != static_cast<uint32_t>(top.cost)) continue;  // stale: reached cheaper since
+    ++expanded;
     if (top.cell == goalCell) break;
-    const int x = top.cell % width, y = top.cell / width;
-    const int cost = top.cost + 1;
-    int openedHere = 0;
-    for (int s = 0; s < 4; ++s) {
-      const int nx = x + kSteps[s].dx, ny = y + kSteps[s].dy;
-      if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-      const int nextCell = ny * width + nx;
-      const SnapshotCell& cell = snap[nextCell];
-      if (!cell.walkable) continue;
-      CellState& ns = state[nextCell];
-      if (ns.closedIn == stamp_ || (ns.openedIn == stamp_ && ns.cost <= static_cast<float>(cost))) continue;
-      if (cell.extraCost != 0) return std::nullopt;
-      ns.cost = static_cast<float>(cost);
-      ns.parent = top.cell;
-      ns.openedIn = stamp_;
-      const Open entry{cost, order++, nextCell};
-      if (cost + heuristic(nx, ny) == estimate) {
-        opened[openedHere++] = entry;
+    const int32_t cost = top.cost + 1;
+    const uint32_t reached = base + static_cast<uint32_t>(cost);
+    const int x = top.x, y = top.y;
+    const uint8_t way = ways[top.cell];
+    int keptHere = 0;
+    // One step: open the neighbour unless it was reached at least as cheaply; `towards` says whether
+    // the step brings it nearer the goal, keeping the estimate being taken.
+    auto step = [&](uint8_t s, int nextCell, int nx, int ny, bool towards) __attribute__((always_inline)) {
+      UnitState& ns = state[nextCell];
+      if (ns.reached - base <= static_cast<uint32_t>(cost)) return;
+      ns = UnitState{reached, s};
+      const UnitOpen entry{nextCell, cost, order++, static_cast<int16_t>(nx), static_cast<int16_t>(ny)};
+      if (towards) {
+        now.push_back(entry);
+        ++keptHere;
       } else {
         next.push_back(entry);
       }
-    }
-    // Those opened in this bucket go to the back, the first opened last, so that it is taken first.
-    for (int i = openedHere - 1; i >= 0; --i) now.push_back(opened[i]);
+    };
+    // In the order +x, -x, +y, -y, as the heap search tries them.
+    if (way & GridSnapshot::kWayPlusX) step(0, top.cell + 1, x + 1, y, x < goalX);
+    if (way & GridSnapshot::kWayMinusX) step(1, top.cell - 1, x - 1, y, x > goalX);
+    if (way & GridSnapshot::kWayPlusY) step(2, top.cell + width, x, y + 1, y < goalY);
+    if (way & GridSnapshot::kWayMinusY) step(3, top.cell - width, x, y - 1, y > goalY);
+    // Those kept in this bucket (one along each axis at most) go to the back, the first opened last,
+    // so that it is taken first.
+    if (keptHere == 2) std::swap(now[now.size() - 1], now[now.size() - 2]);
   }
-  for (int cell = goalCell; cell != -1; cell = state[cell].parent) route.emplace_back(cell % width, cell / width);
-  std::reverse(route.begin(), route.end());
+  expanded_ = expanded;
+  // The goal's cost is its number of steps; the route is walked back from the goal, step by step.
+  const int32_t offset[4] = {1, -1, width, -width};
+  route.resize(static_cast<size_t>(state[goalCell].reached - base) + 1);
+  int cell = goalCell, x = goalX, y = goalY;
+  for (size_t i = route.size() - 1; i > 0; --i) {
+    route[i] = GridIndex(x, y);
+    const uint8_t s = state[cell].step;
+    cell -= offset[s];
+    x -= kSteps[s].dx;
+    y -= kSteps[s].dy;
+  }
+  route[0] = start;
   return PathStatus::Found;
 }
 

@@ -15,16 +15,18 @@
 // The start cell may itself be unwalkable (a chaser standing on a cell that has just been blocked can
 // still leave it); every other cell of a route, the goal included, is walkable.
 //
-// Four-way searches over cells with no extra cost (every board of the game) run on a two-bucket open
-// list instead of a heap: the same entries taken in the same order, so the same route, with none of the
-// heap's work. Any other search, or one that meets a cell with an extra cost, runs on the heap.
+// Four-way searches on a linked snapshot with no extra cost anywhere (every board of the game) run on a
+// two-bucket open list instead of a heap: the same entries taken in the same order, so the same route,
+// with none of the heap's work. They follow the snapshot's neighbour links (no bounds or walkability
+// tests per step), carry each open cell's coordinates (no division per step) and tell from the step's
+// direction alone whether a neighbour stays in the bucket being taken. Any other search runs on the heap.
 //
-// A PathSearch keeps its per-cell work arrays between searches (stamped per search rather than cleared),
-// so one instance per thread searches without allocating once it has seen the largest grid.
+// A PathSearch keeps its per-cell work arrays and open lists between searches (stamped per search rather
+// than cleared), so one instance per thread searches without allocating once it has seen the largest
+// grid and the longest open list.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -54,14 +56,29 @@ struct SnapshotCell {
   bool operator==(const SnapshotCell&) const = default;
 };
 
+// A frozen board. `cells` is the board itself; `ways` and `costlyCells` are derived from it by Link()
+// (whoever fills `cells` by hand calls it before searching) and kept in step by SetCell(). A snapshot
+// that is not linked is still searched correctly, on the heap. A snapshot handed to a search is never
+// changed again: a changed board gets a new snapshot.
 struct GridSnapshot {
+  // Bit s of a cell's `ways`: the edge step s (+x, -x, +y, -y) stays on the board and enters a walkable
+  // cell.
+  static constexpr uint8_t kWayPlusX = 1, kWayMinusX = 2, kWayPlusY = 4, kWayMinusY = 8;
+
   int width = 0;
   int height = 0;
   std::vector<SnapshotCell> cells;  // row by row: cell (x, y) is cells[y * width + x]
+  std::vector<uint8_t> ways;        // per cell, as `cells`; empty until linked
+  int costlyCells = 0;              // cells with an extra cost above 0
 
   bool Contains(GridIndex index) const { return index.x >= 0 && index.y >= 0 && index.x < width && index.y < height; }
   int CellNumber(GridIndex index) const { return index.y * width + index.x; }
   const SnapshotCell& At(GridIndex index) const { return cells[static_cast<size_t>(CellNumber(index))]; }
+  bool linked() const { return !cells.empty() && ways.size() == cells.size(); }
+  // Derives `ways` and `costlyCells` from `cells`.
+  void Link();
+  // Replaces one cell (by cell number) of a linked snapshot and mends what derives from it.
+  void SetCell(int cellNumber, const SnapshotCell& cell);
   bool operator==(const GridSnapshot&) const = default;
 };
 
@@ -89,21 +106,28 @@ class PathSearch {
     int32_t cell;
   };
 
+  // The four-way unit-cost search's own per-cell record (see SearchUnitFourWay) and open entry.
+  struct UnitState {
+    uint32_t reached = 0;  // the search's base plus the cheapest cost found so far
+    uint8_t step = 0;      // the step (+x, -x, +y, -y) that reached the cell that cheaply
+  };
   struct UnitOpen {
-    int32_t cost;
-    uint32_t order;
     int32_t cell;
+    int32_t cost;
+    uint32_t order;  // insertion order within this search
+    int16_t x, y;
   };
   void NewStamp(size_t cellCount);
-  std::optional<PathStatus> SearchUnitFourWay(const GridSnapshot& grid, GridIndex start, GridIndex goal,
-                                              std::vector<GridIndex>& route);
+  PathStatus SearchUnitFourWay(const GridSnapshot& grid, GridIndex start, GridIndex goal, std::vector<GridIndex>& route);
   PathStatus SearchGeneral(const GridSnapshot& grid, GridIndex start, GridIndex goal, DiagonalMode mode,
                            std::vector<GridIndex>& route);
 
   std::vector<CellState> cells_;
   std::vector<OpenEntry> open_;
+  std::vector<UnitState> unitCells_;
   std::vector<UnitOpen> unitNow_, unitNext_;  // the two buckets of the four-way unit-cost search
   uint32_t stamp_ = 0;
+  uint32_t unitBase_ = 0;
   int expanded_ = 0;
 };
 

@@ -1,0 +1,31 @@
+# Runs a test command whose sample size scales with MORVATH_TEST_SCALE, the fraction the sanitizer
+# build's tests run of their long samples (tests/support/TestScale.h is the same rule for gtest cases):
+#   cmake -DCOUNT=N "-DCOMMAND=program;arg;{count};arg" -P cmake/RunScaled.cmake
+# {count} in the command becomes N times the scale, rounded, never below 1 (N itself when the variable
+# is unset or not a number in (0, 1]). The command's output is shown and its exit status is the test's.
+cmake_minimum_required(VERSION 3.25)
+if(NOT DEFINED COUNT OR NOT DEFINED COMMAND)
+  message(FATAL_ERROR "RunScaled.cmake needs -DCOUNT=N and -DCOMMAND=...")
+endif()
+set(permille 1000)
+if(DEFINED ENV{MORVATH_TEST_SCALE})
+  if("$ENV{MORVATH_TEST_SCALE}" MATCHES "^0?\\.([0-9]+)$")
+    string(SUBSTRING "${CMAKE_MATCH_1}000" 0 3 digits)
+    math(EXPR permille "1${digits} - 1000")
+    if(permille EQUAL 0)
+      set(permille 1000)
+    endif()
+  endif()
+endif()
+math(EXPR scaled "(${COUNT} * ${permille} + 500) / 1000")
+if(scaled LESS 1)
+  set(scaled 1)
+endif()
+if(NOT permille EQUAL 1000)
+  message(STATUS "MORVATH_TEST_SCALE=$ENV{MORVATH_TEST_SCALE}: ${scaled} of ${COUNT}")
+endif()
+string(REPLACE "{count}" "${scaled}" command "${COMMAND}")
+execute_process(COMMAND ${command} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "exit status ${rc}: ${command}")
+endif()

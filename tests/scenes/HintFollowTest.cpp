@@ -1,0 +1,99 @@
+// The hint from a position with the chaser frozen or slowed and potions on the board: a player who makes
+// each hinted swipe (a key press as soon as the turn is over) wins in exactly the swipes the first hint
+// claimed, each later hint claiming one fewer. The boards are level 35's (par 21, far longer than the
+// chaser-free line), so a freeze or a potion shortens the win, and a freeze that runs out within the
+// line makes it depend on when it runs out.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scenes/TurnFixture.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+class HintFollow : public TurnFixture {
+ protected:
+  json Print() {
+    out_.str("");
+    Run("print");
+    std::string line, last;
+    std::istringstream lines(out_.str());
+    while (std::getline(lines, line))
+      if (!line.empty() && line[0] == '{') last = line;
+    return json::parse(last);
+  }
+};
+
+TEST_F(HintFollow, WithAFreezeASlowOrPotionsTheHintedLineWinsInTheSwipesItClaimed) {
+  AssetPaths::SetLevelsDirectory(MORVATH_ASSETS_DIR "/levels");
+  for (const char* flag : {"SwipeTutorial", "MovesTutorial", "UndoTutorial", "SolutionTutorial", "PowerupsTutorial"})
+    Run(std::string("pref set ") + flag + " 1");
+  const int chance = Constants::POWERUPS_CHANCE;
+  Constants::POWERUPS_CHANCE = -1;  // the spawner lays no potion of its own
+  struct Case {
+    std::vector<std::string> setup;
+    bool thaws;   // the freeze runs out within the line
+    bool potion;  // the line runs over a potion (the step falls or a freeze begins)
+  };
+  const Case cases[] = {
+      {{"powerup freeze"}, false, false},
+      {{"powerup freeze", "wait 28.5"}, true, false},  // 1.5 s left
+      {{"powerup freeze", "wait 29"}, true, false},    // 1 s left: a longer line than with 1.5 s
+      {{"powerup freeze", "wait 29.3"}, true, false},
+      {{"powerup slow", "pickup freeze 1 5"}, false, false},
+      {{"pickup freeze 1 5", "pickup slow 3 6"}, false, true},
+  };
+  std::vector<int> claims;
+  for (const Case& c : cases) {
+    std::string name;
+    for (const std::string& line : c.setup) name += line + "; ";
+    SCOPED_TRACE(name);
+    Level(35);
+    for (const std::string& line : c.setup) Run(line);
+    json s = Print();
+    ASSERT_EQ(s["hintVerdict"], "win");
+    const int claimed = s["hintSwipes"].get<int>();
+    claims.push_back(claimed);
+    EXPECT_LT(claimed, s["attempt"]["par"].get<int>()) << "the line makes use of the freeze, the slow or a potion";
+    const bool frozenAtFirst = s["powerUps"]["chaserFrozen"].get<bool>();
+    const double stepAtFirst = s["constants"]["ENEMY_MOVE_STEP"].get<double>();
+    bool thawed = false, potion = false;
+    int swipes = 0;
+    while (s["hint"].is_string()) {
+      ASSERT_EQ(s["hintSwipes"].get<int>(), claimed - swipes) << "after " << swipes << " swipes";
+      const std::string key = s["hint"].get<std::string>();
+      const double movesBefore = s["constants"]["PLAYER_MOVES"].get<double>();
+      const bool frozenBefore = s["powerUps"]["chaserFrozen"].get<bool>();
+      Run("key down " + key);
+      Run("key up " + key);
+      Run("settle");
+      s = Print();
+      ASSERT_EQ(s["constants"]["PLAYER_MOVES"].get<double>(), movesBefore - 1) << "the hinted swipe is a counted one";
+      ++swipes;
+      thawed = thawed || (frozenBefore && !s["powerUps"]["chaserFrozen"].get<bool>());
+      potion = potion || s["constants"]["ENEMY_MOVE_STEP"].get<double>() < stepAtFirst ||
+               (!frozenBefore && s["powerUps"]["chaserFrozen"].get<bool>());
+      ASSERT_LE(swipes, claimed);
+    }
+    EXPECT_EQ(swipes, claimed);
+    EXPECT_TRUE(s["attempt"]["won"].get<bool>()) << s.dump();
+    if (c.thaws) {
+      EXPECT_TRUE(frozenAtFirst && thawed) << "the freeze runs out within the line";
+    }
+    if (c.potion) {
+      EXPECT_TRUE(potion) << "the line runs over a potion";
+    }
+  }
+  Constants::POWERUPS_CHANCE = chance;
+  // How long the freeze has left decides the line.
+  EXPECT_NE(claims[1], claims[2]);
+}
+
+}  // namespace
+}  // namespace game
