@@ -129,6 +129,12 @@ uint64_t PlayState::Key() const {
   return h;
 }
 
+uint64_t PlayState::RestKey() const {
+  PlayState s = *this;
+  for (int& r : s.reverts) r = 0;
+  return s.Key();
+}
+
 std::string_view TurnEndName(TurnEnd end) {
   switch (end) {
     case TurnEnd::free: return "free";

@@ -99,6 +99,9 @@ struct PlayState {
   // and headings enter it to a ten-thousandth of a unit (a degree's hundredth), far finer than anything
   // that changes a turn, and the whole is hashed to 64 bits.
   uint64_t Key() const;
+  // The key with the freeze's clock left out (whether he is frozen and how many ends are scheduled stay
+  // in): the same for every frame of one rest while a freeze runs down.
+  uint64_t RestKey() const;
 };
 
 enum class TurnEnd {
