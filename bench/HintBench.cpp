@@ -1,10 +1,11 @@
 // The Hint button's cost, beside one simulated turn, in the same run.
 //
 // The hint is a shortest-win search (HintSearch, waits included, as PlayAdvisor asks it) from where the
-// player stands. The positions are the resting states of seeded random swipe sequences on the largest shipped
-// board (the level with the most cells; 35 today, 9 × 9), each searched afresh. Each iteration times
-// one hint and, right after, one model turn (LevelModel::Swipe) from the same position, so both are
-// measured under the same load.
+// player stands. The positions are the resting states of seeded random swipe sequences on the largest
+// shipped board (the level with the most cells; 35 today, 9 × 9). Each iteration times one hint and,
+// right after, one model turn (LevelModel::Swipe) from the same position, so both are measured under the
+// same load; each on a model of its own, as the first hint of an attempt finds it (later hints of the
+// attempt find the model's caches warm and cost less).
 //
 // The Hint button's target is 2 ms a hint on this board; the ratio is what CI checks (bench/CMakeLists.txt),
 // since it holds on any machine.
@@ -69,16 +70,22 @@ std::vector<Position> Positions(const LevelModel& model) {
 
 void Hint_FromPlay(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
-  const LevelModel model(Largest(), ModelSettings{false, true});
-  const std::vector<Position> positions = Positions(model);
+  const std::vector<Position> positions = Positions(LevelModel(Largest(), ModelSettings{false, true}));
   double hintSeconds = 0, turnSeconds = 0;
   size_t i = 0;
   for (auto _ : state) {
     const Position& p = positions[i++ % positions.size()];
+    // A model of its own for the hint and another for the turn, made before the clock starts: nothing a
+    // model keeps from one search (the chaser's next steps, the hero's places) helps the next, and the
+    // turn is one a model plays first, not one the search has just played.
+    state.PauseTiming();
+    const LevelModel model(Largest(), ModelSettings{false, true});
+    const LevelModel turnModel(Largest(), ModelSettings{false, true});
+    state.ResumeTiming();
     const auto a = Clock::now();
     benchmark::DoNotOptimize(HintSearch(model, p.state));
     const auto b = Clock::now();
-    benchmark::DoNotOptimize(model.Swipe(p.state, p.swipe));
+    benchmark::DoNotOptimize(turnModel.Swipe(p.state, p.swipe));
     const auto c = Clock::now();
     hintSeconds += std::chrono::duration<double>(b - a).count();
     turnSeconds += std::chrono::duration<double>(c - b).count();

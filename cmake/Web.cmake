@@ -24,11 +24,13 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${MORVATH_WEB_INCLUDE})
 set(MORVATH_STB_INCLUDE_DIR ${MORVATH_WEB_INCLUDE}/stb)
 
-# Smallest code: -Oz everywhere, no debug names in the output.
-add_compile_options(-fwasm-exceptions -Oz)
+# Smallest code: -Oz everywhere, no debug names in the output, and the whole program optimised at link
+# time (-flto: 16.5 KB less of the brotli'd download, a twentieth of it; measured from cold on 5 cores, the
+# web build takes 10.6 CPU-minutes instead of 8.1, most of the difference in the page's own link).
+add_compile_options(-fwasm-exceptions -Oz -flto)
 # The experimental coroutine header is what this libc++ has (platform/Coroutine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fwasm-exceptions -Oz)
+add_link_options(-fwasm-exceptions -Oz -flto)
 
 # The linker's JavaScript optimiser needs node modules that Debian installs under /usr/share/nodejs.
 if(NOT DEFINED ENV{NODE_PATH})
@@ -36,7 +38,8 @@ if(NOT DEFINED ENV{NODE_PATH})
 endif()
 
 # Programs that also run under node (the headless driver, the level checker): the real file system,
-# a loader that works in node.
+# a loader that works in node. Nobody downloads them, so they link at -O1: their link-time code
+# generation does far less, and Binaryen's size rounds are skipped (a third of their link time).
 function(morvath_web_node_program target)
-  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -O1)
 endfunction()

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 #include "platform/Time.h"
@@ -126,6 +127,12 @@ uint64_t PlayState::Key() const {
     h = Mix(h, Quantised(chaserTarget.z, 1e-4f));
   }
   return h;
+}
+
+uint64_t PlayState::RestKey() const {
+  PlayState s = *this;
+  for (int& r : s.reverts) r = 0;
+  return s.Key();
 }
 
 std::string_view TurnEndName(TurnEnd end) {
@@ -435,6 +442,14 @@ struct TurnSimulation {
     return detectionBox_.At(chaserPos, chaserRot, m.boxes_.detectionSize, m.boxes_.detectionCenter);
   }
 
+  LevelModel::HeroPlace& Place() const {
+    LevelModel::HeroKey key{};
+    const float v[7] = {heroPos.x, heroPos.y, heroPos.z, heroRot.x, heroRot.y, heroRot.z, heroRot.w};
+    std::memcpy(key.bits, v, sizeof v);
+    key.bits[7] = heroBoxOn ? 1u : 0u;
+    return m.heroPlaces_[key];
+  }
+
   // Cells within one of the cell holding `p` (the moving volumes never reach further) whose volumes,
   // `extent` wide either side of their centres, can meet `reach`. Every caller tests the bounds again,
   // so this only saves looking at cells too far off; it never changes what is found.
@@ -635,6 +650,11 @@ struct TurnSimulation {
       heroPos = heroPos + delta;
       return delta;
     }
+    LevelModel::HeroPlace& place = Place();
+    if (place.moveKnown) {
+      heroPos = heroPos + place.moved;
+      return place.moved;
+    }
     const OrientedBox own = HeroBox();
     Vec3 moved{};
     const float along[3] = {delta.x, delta.z, delta.y};
@@ -658,6 +678,8 @@ struct TurnSimulation {
       moved += dir * allowed;
     }
     heroPos = heroPos + moved;
+    place.moved = moved;
+    place.moveKnown = true;
     return moved;
   }
 
@@ -737,10 +759,17 @@ struct TurnSimulation {
     // moved.
     const bool heroStill = heroSeen && heroPos == seenHeroPos && heroRot == seenHeroRot && heroBoxOn == seenHeroBoxOn;
     const bool chaserStill = chaserSeen && chaserPos == seenChaserPos && chaserRot == seenChaserRot && bodyOn == seenBodyOn;
-    // The boxes are placed once a step, and kept while their object stands still.
+    // The boxes are placed once a step, and kept while their object stands still; what the hero's meet
+    // is looked up by his place.
+    LevelModel::HeroPlace* place = nullptr;
     if (!heroStill) {
-      heroNow = HeroBox(), heroNowBounds = heroNow.WorldBounds();
-      sensorNow = SensorBox(), sensorNowBounds = sensorNow.WorldBounds();
+      place = &Place();
+      if (!place->pairsKnown) {
+        place->box = HeroBox(), place->boxBounds = place->box.WorldBounds();
+        place->sensor = SensorBox(), place->sensorBounds = place->sensor.WorldBounds();
+      }
+      heroNow = place->box, heroNowBounds = place->boxBounds;
+      sensorNow = place->sensor, sensorNowBounds = place->sensorBounds;
     }
     bool hDetect = heroDetect, sDetect = sensorDetect;
     if (!(heroStill && chaserStill)) {
@@ -748,7 +777,13 @@ struct TurnSimulation {
       hDetect = heroBoxOn && chaserOn && Overlap(heroNow, heroNowBounds, detectionNow, detectionNowBounds);
       sDetect = chaserOn && Overlap(sensorNow, sensorNowBounds, detectionNow, detectionNowBounds);
     }
-    if (!heroStill) {
+    if (place && place->pairsKnown) {
+      solids = place->solids;
+      triggers = place->triggers;
+      hCells = place->cells;
+      sCells = place->sensorCells;
+      hPickUps = place->pickUps;
+    } else if (place) {
       if (heroBoxOn) {
         const OrientedBox& hero = heroNow;
         const Bounds& hb = heroNowBounds;
@@ -772,6 +807,12 @@ struct TurnSimulation {
         const auto& v = m.cells_[static_cast<size_t>(c)];
         if (Overlap(sensor, sb, v.box, v.bounds)) sCells.push_back(c);
       });
+      place->solids = solids;
+      place->triggers = triggers;
+      place->cells = hCells;
+      place->sensorCells = sCells;
+      place->pickUps = hPickUps;
+      place->pairsKnown = true;
     }
     if (!chaserStill && bodyOn) {
       const OrientedBox body = BodyBox();
@@ -881,6 +922,7 @@ TurnResult LevelModel::Swipe(const PlayState& state, SwipeDirection direction) c
     r.end = TurnEnd::free;
     return r;
   }
+  if (heroPlaces_.size() > (1u << 14)) heroPlaces_.clear();  // a few hints' worth (a few MB): start afresh
   TurnSimulation sim(*this, state);
   sim.Physics(false);  // the pairs of the resting state
   // A freeze whose end comes due while the hero stands still (before the swipe, or in the pause before

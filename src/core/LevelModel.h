@@ -16,8 +16,9 @@
 // traps and the exit, the cells' small volumes (the player's cell); the hero's sensor band against the
 // detection box and the cells; the chaser's body against cells (a cell counted and a new path asked
 // from it, or the walk ended on re-entering the cell counted last). A volume that has not moved since the
-// last step keeps its pairs with the still volumes untested, and only nearby cells are looked at: both
-// only save work, the same pairs are found. Paths come from engine::PathGrid
+// last step keeps its pairs with the still volumes untested, only nearby cells are looked at, and what
+// the hero meets at a place (and where his next step of sliding takes him) is kept per place for the
+// model's life: all only save work, the same pairs are found. Paths come from engine::PathGrid
 // with the same search and tie-breaking as the board's. Overlap tests are the engine's own
 // (engine::Separation on engine::OrientedBox), with the volumes the scenes author (core/TurnSizes.h).
 //
@@ -37,9 +38,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/LevelAsset.h"
@@ -96,6 +99,9 @@ struct PlayState {
   // and headings enter it to a ten-thousandth of a unit (a degree's hundredth), far finer than anything
   // that changes a turn, and the whole is hashed to 64 bits.
   uint64_t Key() const;
+  // The key with the freeze's clock left out (whether he is frozen and how many ends are scheduled stay
+  // in): the same for every frame of one rest while a freeze runs down.
+  uint64_t RestKey() const;
 };
 
 enum class TurnEnd {
@@ -194,6 +200,29 @@ class LevelModel {
   size_t wallsFrom_ = 0;               // the walls' place in solids_
   float cellExtent_ = 0, blockExtent_ = 0;  // the widest half of a cell's volume and of a block
   engine::PathGrid grid_;
+  // What the hero's volumes meet standing at one place (position and heading, to the bit), and where
+  // his next fixed step of sliding takes him from there: the walls, blocks, traps, exit, cells and
+  // potions never move, so a search that brings him to the same place again (with the chaser elsewhere)
+  // looks it up instead of sweeping and testing again.
+  struct HeroKey {
+    uint32_t bits[8];
+    bool operator==(const HeroKey& o) const { return std::memcmp(bits, o.bits, sizeof bits) == 0; }
+  };
+  struct HeroKeyHash {
+    size_t operator()(const HeroKey& k) const {
+      uint64_t h = 0xcbf29ce484222325ull;
+      for (uint32_t b : k.bits) h = (h ^ b) * 0x100000001b3ull;
+      return static_cast<size_t>(h ^ (h >> 29));
+    }
+  };
+  struct HeroPlace {
+    bool pairsKnown = false, moveKnown = false;
+    engine::OrientedBox box{}, sensor{};
+    engine::Bounds boxBounds{}, sensorBounds{};
+    std::vector<int> solids, triggers, cells, sensorCells, pickUps;
+    engine::Vec3 moved{};
+  };
+  mutable std::unordered_map<HeroKey, HeroPlace, HeroKeyHash> heroPlaces_;
   std::vector<BoardSlide> slides_;  // per cell and direction, index (y * columns + x) * 4 + direction
   std::vector<int> slidesToExit_;   // per cell
   mutable std::vector<int32_t> stepCache_;  // (from, goal) → packed next cell; −1 unknown, −2 none

@@ -81,7 +81,7 @@ std::string LineAndColumn(std::string_view text, std::size_t offset) {
 
 // A key as JSON writes it, quotes and escapes included, so a message shows any key on one line.
 std::string QuotedKey(const std::string& key) {
-  return nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return nlohmann::ordered_json(key).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 // Finds where each SAX event's token starts. nlohmann's SAX callbacks carry no position, but they come
@@ -117,7 +117,7 @@ class TokenCursor {
 
 // The SAX handler of the strict reading: one object at the top, every value an integer in the 32-bit
 // range, no key twice. The first fault stops the parse and is kept with its byte offset.
-class StrictPreferenceReader final : public nlohmann::json_sax<nlohmann::json> {
+class StrictPreferenceReader final : public nlohmann::json_sax<nlohmann::ordered_json> {
  public:
   // `parsed` is what nlohmann reads: `text` with every byte that is not part of well-formed UTF-8
   // replaced by '?' (`notUtf8` lists their offsets, ascending), so that nlohmann's own UTF-8 check never
@@ -244,7 +244,7 @@ std::optional<PreferenceMap> ParsePreferenceText(std::string_view text, std::str
     parsed[i++] = '?';
   }
   StrictPreferenceReader reader(parsed, notUtf8);
-  const bool accepted = nlohmann::json::sax_parse(parsed, &reader);
+  const bool accepted = nlohmann::ordered_json::sax_parse(parsed, &reader);
   // nlohmann takes a NUL byte for the end of the text, so anything after one would go unread.
   const std::size_t nul = text.find('\0');
   if (nul != std::string_view::npos && (accepted || reader.Offset() >= nul)) {
@@ -265,12 +265,14 @@ std::optional<PreferenceMap> ParsePreferenceText(std::string_view text, std::str
 }
 
 std::string FormatPreferenceText(const PreferenceMap& values) {
-  // nlohmann's objects are sorted by key like the map, so the file lists the keys in order, one a line.
+  // The object keeps the keys in the order they are added, the map's, so the file lists them sorted, one a
+  // line. (ordered_json, as everywhere in the game, so the browser build carries one copy of the JSON
+  // library, not two.)
   // Keys are UTF-8 (SetInt refuses others); should one slip through, it is written with U+FFFD rather
   // than throwing.
-  nlohmann::json object = nlohmann::json::object();
+  nlohmann::ordered_json object = nlohmann::ordered_json::object();
   for (const auto& [key, value] : values) object[key] = value;
-  return object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  return object.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 // [SECTION] File backend

@@ -102,14 +102,16 @@ void AdviceDisplay::Update() {
     HidePreview();
     return;
   }
-  // Dead end: checked once per resting position.
+  // Dead end: checked once per resting position (and again if a freeze ends while the hero rests; its
+  // clock running down alone does not make another position).
   advisor->Observe();
   const std::optional<PlayState> now = advisor->Now();
+  const uint64_t restKey = now ? now->RestKey() ^ (static_cast<uint64_t>(now->movesLeft) * 0x9E3779B97F4A7C15ull) : 0;
   if (!now) {
     checkedState_.reset();
     Show(deadEndNotice, false);
-  } else if (checkedState_ != PositionKey(*now)) {
-    checkedState_ = PositionKey(*now);
+  } else if (checkedState_ != restKey) {
+    checkedState_ = restKey;
     bool deadEnd = false;
     if (PreferenceManager::GetDeadEndWarning() != 0 && now->movesLeft > 0) {
       if (!advisor->WinRemains()) {

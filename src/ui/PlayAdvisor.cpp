@@ -196,6 +196,7 @@ PlayAdvisor::Advice PlayAdvisor::Hint() {
   const auto key = std::make_pair(step, PositionKey(*now));
   if (auto it = advice_.find(key); it != advice_.end()) return it->second;
   Advice a;
+  ++searches_;
   const SearchResult r = HintSearch(*model, *now);
   if (r.won && !r.solution.empty()) {
     a.verdict = Verdict::win;

@@ -63,6 +63,8 @@ class PlayAdvisor : public engine::Component {
   std::optional<TurnResult> Preview(SwipeDirection direction);
   // The model of the level with the potions now on the board, waits allowed.
   const LevelModel* ModelNow();
+  // How many searches the advisor has run (answers it had already are not counted).
+  long searches() const { return searches_; }
 
  private:
   struct Variant {
@@ -83,6 +85,7 @@ class PlayAdvisor : public engine::Component {
   std::optional<Line> line_;
   std::optional<std::pair<int, uint64_t>> lastRest_;
   bool seedSolution_ = false;
+  long searches_ = 0;
   int lastMoves_ = -1;
   std::pair<engine::GridIndex, engine::GridIndex> lastCells_{};
 };

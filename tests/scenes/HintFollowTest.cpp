@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scenes/TurnFixture.h"
+#include "ui/PlayAdvisor.h"
 
 namespace game {
 namespace {
@@ -93,6 +94,30 @@ TEST_F(HintFollow, WithAFreezeASlowOrPotionsTheHintedLineWinsInTheSwipesItClaime
   Constants::POWERUPS_CHANCE = chance;
   // How long the freeze has left decides the line.
   EXPECT_NE(claims[1], claims[2]);
+}
+
+// In a dead end with a freeze running down, the dead-end notice is worked out once for the rest, not
+// again each frame as the freeze's clock moves (the position is the same until the freeze ends).
+TEST_F(HintFollow, AFreezeRunningDownAtRestDoesNotSearchAgainEachFrame) {
+  AssetPaths::SetLevelsDirectory(MORVATH_ASSETS_DIR "/levels");
+  for (const char* flag : {"SwipeTutorial", "MovesTutorial", "UndoTutorial", "SolutionTutorial", "PowerupsTutorial"})
+    Run(std::string("pref set ") + flag + " 1");
+  Level(4);
+  for (const char* key : {"right", "left", "right", "left"}) {  // back at the start with 2 moves: no win
+    Run(std::string("key down ") + key);
+    Run(std::string("key up ") + key);
+    Run("settle");
+  }
+  Run("powerup freeze");
+  Frames(5);
+  const PlayAdvisor* advisor = PlayAdvisor::Find();
+  ASSERT_NE(advisor, nullptr);
+  EXPECT_TRUE(Shown("Dead End Notice"));
+  const long searches = advisor->searches();
+  EXPECT_GT(searches, 0);
+  Frames(60);
+  EXPECT_EQ(advisor->searches(), searches);
+  EXPECT_TRUE(Shown("Dead End Notice"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The browser build in Debian's Chromium: it draws, a real touch swipe moves the hero, level 1 can be
 // won, progress outlives the browser, two tabs never undo each other's unlocks, the hidden tab is the
-// game's pause, and a bad driver line through the test hook is reported.
+// game's pause, a phone's notch and home bar cover no button, and a bad driver line through the test hook
+// is reported.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -145,6 +146,65 @@ test("hiding the tab is the game's pause: reminders are scheduled and stored", a
   assert.match(pending, /Its time to escape!/);
   const stored = await page.evaluate(() => localStorage.getItem("morvaths-maze/notifications.json") || "");
   assert.match(stored, /Its time to escape!/, "the reminders outlive the tab");
+  await context.close();
+});
+
+// The centre, in CSS pixels, of the leftmost block of the buttons' orange in the top left quarter of a
+// screenshot (decoded by the page itself, so no image library).
+async function leftmostButtonInTopLeft(page, ratio) {
+  const png = (await page.screenshot()).toString("base64");
+  return page.evaluate(
+    async ([data, r]) => {
+      const img = new Image();
+      img.src = "data:image/png;base64," + data;
+      await img.decode();
+      const w = Math.floor(img.width / 2), h = Math.floor(img.height / 2);
+      const c = document.createElement("canvas");
+      c.width = w;
+      c.height = h;
+      const g = c.getContext("2d");
+      g.drawImage(img, 0, 0);
+      const px = g.getImageData(0, 0, w, h).data;
+      const orange = (x, y) => {
+        const i = 4 * (y * w + x);
+        return px[i] > 150 && px[i + 1] > 40 && px[i + 1] < 120 && px[i + 2] < 60;
+      };
+      let minX = w;
+      for (let y = 0; y < h; ++y) for (let x = 0; x < minX; ++x) if (orange(x, y)) minX = x;
+      if (minX === w) return null;
+      let minY = h, maxY = -1;
+      for (let y = 0; y < h; ++y) if (orange(minX + 2, y)) (minY = Math.min(minY, y)), (maxY = y);
+      const cy = Math.round((minY + maxY) / 2);
+      let maxX = minX;
+      while (maxX + 1 < w && orange(maxX + 1, cy)) ++maxX;
+      return { x: (minX + maxX) / 2 / r, y: cy / r };
+    },
+    [png, ratio],
+  );
+}
+
+test("on a phone with a notch and a home bar the canvas keeps out of their way, and a tap lands on what it shows", async () => {
+  // An upright phone turned on its side: the camera housing on the left, the home bar at the bottom.
+  const context = await browser.newContext({ ...phone, viewport: { width: 844, height: 390 } });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { left: 47, right: 47, top: 0, bottom: 21 } });
+  await openGame(page, url);
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    const r = c.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height, w: c.width, h: c.height };
+  });
+  assert.deepEqual(canvas, { left: 47, top: 0, width: 750, height: 369, w: 1500, h: 738 });
+  for (const line of ["level 1", "press Level Description OK", "frames 30"]) assert.doesNotMatch(await command(page, line), /^line \d+:/, line);
+  // The pause button, the first button from the left at the top: tapped where the screenshot shows it.
+  const pause = await leftmostButtonInTopLeft(page, phone.deviceScaleFactor);
+  assert.ok(pause && pause.x > 47, `the pause button is drawn clear of the camera housing (${JSON.stringify(pause)})`);
+  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  await touch("touchStart", [{ x: pause.x, y: pause.y, id: 1 }]);
+  await page.waitForTimeout(50);
+  await touch("touchEnd", []);
+  await waitFor(async () => (await state(page)).ui.some((u) => u.name === "Pause Screen"), "the tap to open the pause screen");
   await context.close();
 });
 

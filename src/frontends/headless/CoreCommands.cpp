@@ -59,8 +59,8 @@ void WaitCommand(ScriptDriver& d, const std::vector<std::string>& a) {
     d.Frame();
     stalled = Time::timeAsDouble() > before ? 0 : stalled + 1;
     if (stalled >= kStalledFrames)
-      throw ScriptError("simulation time is not advancing (time scale " + nlohmann::json(Time::timeScale()).dump() +
-                        "); use wait-real to wait in real time");
+      throw ScriptError("simulation time is not advancing (time scale " +
+                        nlohmann::ordered_json(Time::timeScale()).dump() + "); use wait-real to wait in real time");
   }
 }
 

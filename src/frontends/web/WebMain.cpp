@@ -8,13 +8,18 @@
 //
 // The canvas's drawing buffer follows its size on screen times the device's pixel ratio, capped at 2
 // (beyond that a phone spends its battery on pixels nobody sees); it is checked every frame, so
-// rotating the phone or resizing the window relays the interface at once.
+// rotating the phone or resizing the window relays the interface at once. The canvas fills the window
+// less the safe-area insets of a phone with a notch or a home bar (index.html), so touches are measured
+// from the canvas's own corner.
 //
 // Input, as on the desktop. Touches come from the HTML5 touch callbacks: each finger is its own touch
 // (ids 0, 1, ... reused as fingers lift), and the first finger down also points at the interface
 // (pointer-down and pointer-up on buttons). The mouse is finger 0 and the pointer, as on the desktop;
-// arrow keys, Esc, Space and Enter reach the game as keys. The canvas's handlers swallow the browser's
-// default for what they handle, so a swipe never scrolls, pinches never zoom and nothing gets selected.
+// the desktop's keys reach the game as keys (arrows, Esc, Space, Enter, Tab, R, Z, Backspace, H), except
+// with Ctrl, Alt or Meta held, which are the browser's shortcuts (Ctrl+R still reloads). A gamepad is
+// read through the browser's Gamepad API before each frame (WebGamepad.cpp). The canvas's handlers
+// swallow the browser's default for what they handle, so a swipe never scrolls, pinches never zoom and
+// nothing gets selected.
 // Sound starts with the first touch, click or key (browsers keep audio shut until then): the OpenAL
 // device, which Emscripten plays through Web Audio, is opened inside that first event.
 //
@@ -36,6 +41,7 @@
 #include "frontends/desktop/OpenAlDevice.h"
 #include "frontends/headless/HeadlessOptions.h"
 #include "frontends/headless/ScriptDriver.h"
+#include "frontends/web/WebGamepad.h"
 #include "frontends/web/WebServices.h"
 #include "frontends/web/WebStorage.h"
 #include "platform/Application.h"
@@ -51,6 +57,13 @@
 #include "render/SceneRenderer.h"
 #include "scenes/Boot.h"
 
+// Where the canvas's top-left corner lies in the window, in CSS pixels.
+EM_JS(void, morvath_canvas_origin, (double* left, double* top), {
+  var box = document.getElementById("canvas").getBoundingClientRect();
+  HEAPF64[left >> 3] = box.left;
+  HEAPF64[top >> 3] = box.top;
+});
+
 namespace game {
 namespace {
 
@@ -65,6 +78,7 @@ struct Page {
   std::unique_ptr<FileMirror> mirror;
   int width = 1, height = 1;      // drawing buffer, pixels
   double cssWidth = 1, cssHeight = 1;
+  double cssLeft = 0, cssTop = 0;  // the canvas's corner in the window
   double lastSeconds = 0;
   long frames = 0;
   bool firstFrameReported = false;
@@ -95,6 +109,7 @@ void FitCanvas(Page& p) {
   const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
   p.cssWidth = std::max(1.0, cssW);
   p.cssHeight = std::max(1.0, cssH);
+  morvath_canvas_origin(&p.cssLeft, &p.cssTop);
   if (w != p.width || h != p.height) {
     emscripten_set_canvas_element_size(kCanvas, w, h);
     p.width = w;
@@ -103,11 +118,10 @@ void FitCanvas(Page& p) {
   engine::Input::SetScreenSize({static_cast<float>(p.width), static_cast<float>(p.height)});
 }
 
-// A point in the window's CSS pixels (the canvas fills the window from its top-left corner) in
-// drawing-buffer pixels, y up.
+// A point in the window's CSS pixels in drawing-buffer pixels, y up.
 engine::Vec2 ToScreen(const Page& p, double clientX, double clientY) {
   const double sx = p.width / p.cssWidth, sy = p.height / p.cssHeight;
-  return {static_cast<float>(clientX * sx), static_cast<float>(p.height - clientY * sy)};
+  return {static_cast<float>((clientX - p.cssLeft) * sx), static_cast<float>(p.height - (clientY - p.cssTop) * sy)};
 }
 
 engine::Vec2 ScreenSize(const Page& p) { return {static_cast<float>(p.width), static_cast<float>(p.height)}; }
@@ -206,10 +220,15 @@ bool KeyOf(const char* name, engine::Key& out) {
     const char* name;
     engine::Key key;
   };
+  // Letters in both cases: Caps Lock or Shift must not turn R into a key the game ignores.
   static const Entry kKeys[] = {{"ArrowUp", engine::Key::UpArrow},       {"ArrowDown", engine::Key::DownArrow},
                                 {"ArrowLeft", engine::Key::LeftArrow},   {"ArrowRight", engine::Key::RightArrow},
                                 {"Escape", engine::Key::Escape},         {" ", engine::Key::Space},
-                                {"Enter", engine::Key::Enter}};
+                                {"Enter", engine::Key::Enter},           {"Tab", engine::Key::Tab},
+                                {"Backspace", engine::Key::Backspace},   {"r", engine::Key::R},
+                                {"R", engine::Key::R},                   {"z", engine::Key::Z},
+                                {"Z", engine::Key::Z},                   {"h", engine::Key::H},
+                                {"H", engine::Key::H}};
   for (const Entry& k : kKeys)
     if (std::strcmp(name, k.name) == 0) {
       out = k.key;
@@ -222,8 +241,11 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   Page& p = ThePage();
   StartSound(p);
   engine::Key key;
-  if (!KeyOf(e->key, key)) return EM_FALSE;  // the browser keeps its own keys (F11, shortcuts)
+  if (!KeyOf(e->key, key)) return EM_FALSE;  // the browser keeps its own keys (F11)
   if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+    // ... and its shortcuts (Ctrl+R, Ctrl+Z, Alt+arrows). A release always counts, so a key pressed
+    // before Ctrl never stays held.
+    if (e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
     if (!e->repeat) engine::Input::KeyDown(key);
   } else {
     engine::Input::KeyUp(key);
@@ -256,6 +278,7 @@ void InstallInput() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  InstallWebGamepad();
 }
 
 // [SECTION] the frame
@@ -267,6 +290,7 @@ void Frame(void*) {
   const double dt = p.frames == 0 ? 1.0 / 60.0 : now - p.lastSeconds;
   p.lastSeconds = now;
   WebPreferenceBackend::Sync();
+  PollWebGamepad();
   engine::Engine::Frame(dt);
   ++p.frames;
   if (p.mirror && p.frames % 30 == 0) p.mirror->Store();

@@ -1,3 +1,9 @@
+// The page's services: links opened in a new tab, the clipboard, reminders as system notifications, the
+// page's deployment settings, and the first-frame and fatal-error notices of the loading page.
+//
+// The JavaScript here goes through the Closure Compiler with the rest of morvath.js: properties of the
+// page's own (MORVATH_SETTINGS, morvathFirstFrameMs, the exported functions on Module) are named in
+// quotes, so that Closure does not rename them.
 #include "frontends/web/WebServices.h"
 
 #include <emscripten.h>
@@ -44,7 +50,7 @@ EM_JS(void, morvath_copy_text, (const char* text), {
 EM_JS(int, morvath_notify, (const char* title, const char* body, int id), {
   if (!window.isSecureContext || typeof Notification === "undefined" || Notification.permission !== "granted") return 0;
   try {
-    new Notification(UTF8ToString(title), {body: UTF8ToString(body), tag: "morvath-reminder-" + id});
+    new Notification(UTF8ToString(title), {"body": UTF8ToString(body), "tag": "morvath-reminder-" + id});
     return 1;
   } catch (e) {
     return 0;
@@ -70,7 +76,7 @@ EM_JS(void, morvath_install_page_hooks, (), {
 
 // A setting of the page, malloc'ed, or null.
 EM_JS(char*, morvath_page_setting, (const char* name), {
-  var settings = window.MORVATH_SETTINGS || {};
+  var settings = window["MORVATH_SETTINGS"] || {};
   var value = settings[UTF8ToString(name)];
   return typeof value === "string" && value.length ? allocateUTF8(value) : 0;
 });
@@ -91,7 +97,7 @@ EM_JS(void, morvath_show_fatal, (const char* message), {
 });
 
 EM_JS(void, morvath_first_frame, (), {
-  window.morvathFirstFrameMs = performance.now();
+  window["morvathFirstFrameMs"] = performance.now();
   var box = document.getElementById("status");
   if (box) box.hidden = true;
 });

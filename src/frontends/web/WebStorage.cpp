@@ -67,7 +67,7 @@ engine::PreferenceMap ReadStored() {
   std::string error;
   if (std::optional<engine::PreferenceMap> values = engine::ParsePreferenceText(*text, &error)) return *values;
   const std::string aside = std::string(WebPreferenceBackend::kItem) + ".corrupt-" +
-                            std::to_string(static_cast<long long>(emscripten_get_now() + EM_ASM_DOUBLE({ return performance.timeOrigin; })));
+                            std::to_string(static_cast<long long>(emscripten_get_now() + EM_ASM_DOUBLE({ return performance["timeOrigin"]; })));
   if (SetItem(aside, *text)) {
     engine::Log::Error(std::string("The stored preferences (") + WebPreferenceBackend::kItem + ") cannot be read (" + error +
                        "); they are kept as " + aside + " and the defaults apply");

@@ -66,8 +66,10 @@ std::string DueText(long long ms) {
 
 namespace {
 
-nlohmann::json ToJson(const LocalNotification& n) {
-  nlohmann::json actions = nlohmann::json::array();
+// ordered_json, as everywhere in the game (the driver prints with it), so the browser build carries one copy
+// of the JSON library, not two; the file keeps its keys in the order written here.
+nlohmann::ordered_json ToJson(const LocalNotification& n) {
+  nlohmann::ordered_json actions = nlohmann::ordered_json::array();
   for (const NotificationAction& a : n.actions) actions.push_back({{"identifier", a.identifier}, {"title", a.title}});
   return {{"id", n.id},
           {"due", n.dueMilliseconds},
@@ -86,7 +88,7 @@ nlohmann::json ToJson(const LocalNotification& n) {
 }
 
 // Reads one entry; false when something is missing or of the wrong type.
-bool FromJson(const nlohmann::json& j, LocalNotification& n) {
+bool FromJson(const nlohmann::ordered_json& j, LocalNotification& n) {
   if (!j.is_object()) return false;
   auto integer = [&j](const char* key, long long& out) {
     auto it = j.find(key);
@@ -119,13 +121,13 @@ bool FromJson(const nlohmann::json& j, LocalNotification& n) {
   if (color == j.end() || !color->is_array() || color->size() != 4) return false;
   std::uint8_t* channels[] = {&n.bgColor.r, &n.bgColor.g, &n.bgColor.b, &n.bgColor.a};
   for (int i = 0; i < 4; ++i) {
-    const nlohmann::json& c = (*color)[static_cast<size_t>(i)];
+    const nlohmann::ordered_json& c = (*color)[static_cast<size_t>(i)];
     if (!c.is_number_integer() || c.get<long long>() < 0 || c.get<long long>() > 255) return false;
     *channels[i] = static_cast<std::uint8_t>(c.get<int>());
   }
   auto actions = j.find("actions");
   if (actions == j.end() || !actions->is_array()) return false;
-  for (const nlohmann::json& a : *actions) {
+  for (const nlohmann::ordered_json& a : *actions) {
     if (!a.is_object() || !a.contains("identifier") || !a["identifier"].is_string() || !a.contains("title") ||
         !a["title"].is_string())
       return false;
@@ -137,9 +139,9 @@ bool FromJson(const nlohmann::json& j, LocalNotification& n) {
 void Save() {
   const State& s = S();
   if (s.file.empty()) return;
-  nlohmann::json list = nlohmann::json::array();
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const LocalNotification& n : s.notifications) list.push_back(ToJson(n));
-  const std::string text = nlohmann::json{{"version", 1}, {"notifications", list}}.dump(2) + "\n";
+  const std::string text = nlohmann::ordered_json{{"version", 1}, {"notifications", list}}.dump(2) + "\n";
 
   if (!WriteFileAtomically(s.file, text).ok())
     Log::Error("Notifications: cannot save the reminders to \"" + s.file.string() +
@@ -166,12 +168,12 @@ std::vector<LocalNotification> Load(const std::filesystem::path& file) {
   }
   std::ifstream in(file, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("notifications") || !j["notifications"].is_array()) {
     SetAside(file, "is not a reminder list");
     return out;
   }
-  for (const nlohmann::json& entry : j["notifications"]) {
+  for (const nlohmann::ordered_json& entry : j["notifications"]) {
     LocalNotification n;
     if (!FromJson(entry, n)) {
       SetAside(file, "holds an entry that cannot be read");

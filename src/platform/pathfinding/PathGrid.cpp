@@ -296,7 +296,7 @@ Path PathGrid::MakePath(const std::vector<GridIndex>& route) const {
   nodes.reserve(route.size());
   // Only what a path node carries: a node's weighting and diagonal mode are not asked for.
   for (GridIndex index : route) {
-    const size_t i = static_cast<size_t>(index.y * width_ + index.x);
+    const size_t i = static_cast<size_t>(index.y) * static_cast<size_t>(width_) + static_cast<size_t>(index.x);
     if (!bound_.empty()) {
       const IPathNode& node = *bound_[i];
       nodes.push_back(PathNodeInfo{index, node.WorldPosition(), node.IsWalkable()});

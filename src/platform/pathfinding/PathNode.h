@@ -40,9 +40,10 @@ struct PathNodeChanges;
 class IPathNode {
  public:
   IPathNode() = default;
-  // A copy is a new node that no grid has bound.
+  // A copy is a new node that no grid has bound. Nodes are not assigned: a node keeps the binding
+  // (and so the cell) it was built for.
   IPathNode(const IPathNode&) {}
-  IPathNode& operator=(const IPathNode&) { return *this; }
+  IPathNode& operator=(const IPathNode&) = delete;
   virtual ~IPathNode() = default;
   virtual bool IsWalkable() const = 0;
   // Extra cost of entering the cell, >= 0 (negative and not-a-number values count as 0; no value counts

@@ -2,7 +2,6 @@
 #include "platform/pathfinding/PathSearch.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
@@ -52,7 +51,7 @@ void GridSnapshot::Link() {
   costlyCells = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const size_t i = static_cast<size_t>(y * width + x);
+      const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
       uint8_t way = 0;
       if (x + 1 < width && cells[i + 1].walkable) way |= kWayPlusX;
       if (x > 0 && cells[i - 1].walkable) way |= kWayMinusX;

@@ -79,9 +79,11 @@ void QueueVisibility(bool isGameShown) {
   if (S().onHideUnity) Queue([hide = S().onHideUnity, isGameShown] { hide(isGameShown); });
 }
 
-// A text as it goes into the analytics log: JSON-quoted, so a name cannot break the line.
+// A text as it goes into the analytics log: JSON-quoted, so a name cannot break the line. (ordered_json,
+// as everywhere in the game, so the browser build carries one copy of the JSON library, not two.)
 std::string Quoted(std::string_view text) {
-  return nlohmann::json(std::string(text)).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+  using Json = nlohmann::ordered_json;
+  return Json(std::string(text)).dump(-1, ' ', true, Json::error_handler_t::replace);
 }
 
 // A token nobody could guess, from the system's entropy (the game's own random stream stays untouched so
@@ -194,7 +196,8 @@ void SocialService::LogAppEvent(std::string_view logEvent, std::optional<float> 
     what += " value=" + value.str();
   }
   if (!parameters.empty()) {
-    what += " parameters=" + nlohmann::json(parameters).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+    using Json = nlohmann::ordered_json;
+    what += " parameters=" + Json(parameters).dump(-1, ' ', true, Json::error_handler_t::replace);
   }
   AppendAnalytics(what);
 }
