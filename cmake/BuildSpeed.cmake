@@ -11,27 +11,16 @@
 #   more precise name, or list the file in MORVATH_UNITY_SKIP to compile it on its own. The game's own
 #   libraries are never built this way: they compile file by file, exactly as they ship.
 #
-# MORVATH_PCH: the standard and third-party headers are precompiled once per target (all our C++
-#   targets, g++ only). Meant for the sanitizer build, not for the warnings gate: g++ 12 loses the
-#   system-header mark of code read from a precompiled header, so its optimiser's -Warray-bounds and
-#   -Wstringop-* false positives inside <string> and <filesystem> become visible. Those two warnings are
-#   therefore switched off where the precompiled header is used, and MORVATH_PCH refuses to combine
-#   with MORVATH_WERROR: the `ci` build, which fails on any warning, compiles every file as it ships.
+# Measured and left out: precompiled headers. For the sanitizer build they save nothing (its time
+# goes to instrumented code generation, not parsing), and for the warnings gate g++ 12 loses the
+# system-header mark of code read from a precompiled header, so false -Warray-bounds reports from
+# inside <string> fail the -Werror build.
 
 option(MORVATH_UNITY_TESTS "Compile the test programs as unity builds (CI)" OFF)
 set(MORVATH_UNITY_BATCH 8 CACHE STRING "Test files per unity-build translation unit")
 # Test files compiled on their own even in unity builds: each has a helper whose name another file of
 # its program also uses (ControlsTest's `Play`, LevelParTest's `RunChecker`).
 set(MORVATH_UNITY_SKIP ControlsTest.cpp LevelParTest.cpp)
-option(MORVATH_PCH "Precompile the common system headers (g++, sanitizer builds)" OFF)
-
-# Headers precompiled for every C++ target of ours, and for the targets that link these libraries.
-set(MORVATH_PCH_COMMON
-  <algorithm> <array> <chrono> <cmath> <cstdint> <cstdlib> <filesystem> <fstream> <functional> <map>
-  <memory> <optional> <set> <sstream> <string> <string_view> <utility> <vector>)
-set(MORVATH_PCH_JSON <nlohmann/json.hpp>)
-set(MORVATH_PCH_GTEST <gtest/gtest.h>)
-set(MORVATH_PCH_BENCHMARK <benchmark/benchmark.h>)
 
 # Every build-system target defined in `dir` and the folders below it, into the variable `out`.
 function(_morvath_targets_below dir out)
@@ -84,13 +73,8 @@ function(_morvath_links target library out)
 endfunction()
 
 function(morvath_build_speed)
-  if(MORVATH_PCH AND MORVATH_WERROR)
-    message(FATAL_ERROR "MORVATH_PCH is for the sanitizer build only: it cannot be combined with "
-                        "MORVATH_WERROR (see cmake/BuildSpeed.cmake)")
-  endif()
-  set(pch OFF)
-  if(MORVATH_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    set(pch ON)
+  if(NOT MORVATH_UNITY_TESTS)
+    return()
   endif()
   _morvath_targets_below(${PROJECT_SOURCE_DIR} targets)
   foreach(target ${targets})
@@ -105,31 +89,15 @@ function(morvath_build_speed)
     endif()
     _morvath_links(${target} GTest::gtest has_gtest)
     _morvath_links(${target} benchmark::benchmark has_benchmark)
-
-    if(MORVATH_UNITY_TESTS AND (has_gtest OR has_benchmark))
-      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MORVATH_UNITY_BATCH})
-      foreach(source ${sources})
-        get_filename_component(name ${source} NAME)
-        if(name IN_LIST MORVATH_UNITY_SKIP)
-          set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-        endif()
-      endforeach()
+    if(NOT has_gtest AND NOT has_benchmark)
+      continue()
     endif()
-
-    if(pch)
-      set(headers ${MORVATH_PCH_COMMON})
-      _morvath_links(${target} nlohmann_json::nlohmann_json has_json)
-      if(has_json)
-        list(APPEND headers ${MORVATH_PCH_JSON})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MORVATH_UNITY_BATCH})
+    foreach(source ${sources})
+      get_filename_component(name ${source} NAME)
+      if(name IN_LIST MORVATH_UNITY_SKIP)
+        set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
-      if(has_gtest)
-        list(APPEND headers ${MORVATH_PCH_GTEST})
-      endif()
-      if(has_benchmark)
-        list(APPEND headers ${MORVATH_PCH_BENCHMARK})
-      endif()
-      target_precompile_headers(${target} PRIVATE ${headers})
-      target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
-    endif()
+    endforeach()
   endforeach()
 endfunction()
