@@ -66,10 +66,10 @@ void TapdaqManager::OnDisable() {
 
 // --- start-up
 
-void TapdaqManager::InitTapdaq(AdAvailableDelegate _Delegate, TapdaqReadyDelegate _Ready) {
+void TapdaqManager::InitTapdaq(AdAvailableDelegate availableDelegate, TapdaqReadyDelegate readyDelegate) {
   Log::Info("AX >> Initialize Tapdaq");
-  NotifyAdAvailable = std::move(_Delegate);
-  NotifyTapdaqReady = std::move(_Ready);
+  NotifyAdAvailable = std::move(availableDelegate);
+  NotifyTapdaqReady = std::move(readyDelegate);
   AdService::Start(engine::AdConsent::Undetermined, engine::AdConsent::Undetermined,
                    engine::AdConsent::Undetermined, std::nullopt, false);
 }

@@ -45,7 +45,7 @@ class TapdaqManager : public SingeltonBase<TapdaqManager> {
   static inline AdAvailableDelegate NotifyAdAvailable;
   static inline RewardUserDelegate NotifyReward;
 
-  void InitTapdaq(AdAvailableDelegate _Delegate, TapdaqReadyDelegate _Ready);
+  void InitTapdaq(AdAvailableDelegate availableDelegate, TapdaqReadyDelegate readyDelegate);
   void LoadAd(AdTypes AdType);
   bool IsRewardedAdReady();
   void ShowInterstitial();

@@ -76,8 +76,10 @@ std::optional<BoardLayout> BoardLayoutOf(GridType type) {
 engine::Vec3 CellCentre(GridType type, int x, int y) {
   std::optional<BoardLayout> layout = BoardLayoutOf(type);
   if (!layout) return {};
-  return layout->position + engine::Vec3{layout->spacing * static_cast<float>(x - layout->columns / 2), 0.0f,
-                                         layout->spacing * static_cast<float>(y - layout->rows / 2)};
+  // Whole cells from the middle one (on an even side, the one past the middle): the lattice is integral.
+  const int column = x - layout->columns / 2, row = y - layout->rows / 2;
+  return layout->position +
+         engine::Vec3{layout->spacing * static_cast<float>(column), 0.0f, layout->spacing * static_cast<float>(row)};
 }
 
 std::string_view GridTypeName(GridType type) { return NameOf(kGridTypeNames, static_cast<int>(type)); }

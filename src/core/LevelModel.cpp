@@ -272,8 +272,8 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings, std::ve
 
 Vec3 LevelModel::Centre(GridIndex c) const {
   // A cell's world position: the board's position plus its place on the lattice (TileManager).
-  return boardPos_ + Vec3{spacing_ * static_cast<float>(c.x - level_.columns / 2), 0,
-                          spacing_ * static_cast<float>(c.y - level_.rows / 2)};
+  const int column = c.x - level_.columns / 2, row = c.y - level_.rows / 2;  // whole cells, as TileManager
+  return boardPos_ + Vec3{spacing_ * static_cast<float>(column), 0, spacing_ * static_cast<float>(row)};
 }
 
 std::optional<GridIndex> LevelModel::CellUnder(Vec3 p) const {

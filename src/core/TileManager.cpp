@@ -25,7 +25,8 @@ void TileManager::GenerateTiles() {
   for (int i = 0; i < gridX; ++i) {
     for (int j = 0; j < gridY; ++j) {
       engine::GameObject* cell = tilePrefab(gameObject());
-      cell->SetLocalPosition({nodeSpacing * static_cast<float>(i - gridX / 2), 0, nodeSpacing * static_cast<float>(j - gridY / 2)});
+      const int column = i - gridX / 2, row = j - gridY / 2;  // whole cells from the middle one
+      cell->SetLocalPosition({nodeSpacing * static_cast<float>(column), 0, nodeSpacing * static_cast<float>(row)});
       cell->SetLocalEulerAngles({90, 0, 0});
       Tile* tile = cell->GetComponent<Tile>();
       if (!tile) {

@@ -215,6 +215,7 @@ std::optional<std::string> Application::StartProgram(std::vector<std::string> ar
 #else
   if (arguments.empty()) return "no program given";
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;

@@ -86,15 +86,15 @@ std::from_chars_result FromCharsFloat(const char* first, const char* last, T& va
 
 template <typename T>
 std::from_chars_result FromChars(const char* first, const char* last, T& value) {
-  if constexpr (std::is_floating_point_v<T>) {
 #if defined(_LIBCPP_VERSION)
+  if constexpr (std::is_floating_point_v<T>) {
     return FromCharsFloat(first, last, value);
-#else
-    return std::from_chars(first, last, value);
-#endif
   } else {
     return std::from_chars(first, last, value);
   }
+#else
+  return std::from_chars(first, last, value);
+#endif
 }
 
 }  // namespace engine

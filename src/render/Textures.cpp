@@ -35,6 +35,8 @@ float ValueNoise(float x, float y, float cell, int period, int seed) {
   return top + (bottom - top) * ty;
 }
 
+// The clamped value is never negative, where adding a half before the cast rounds to nearest.
+// NOLINTNEXTLINE(bugprone-incorrect-roundings)
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 TextureData Paint(int w, int h, bool repeat, const std::function<void(float x, float y, float& r, float& g, float& b, float& a)>& fn) {
@@ -82,19 +84,20 @@ TextureData Board(Rgb light, Rgb dark, bool checker, int seed, float seam) {
 }
 
 TextureData Wooden() {
-  constexpr int kSize = 384;
+  // Planks, grain period, board halves and cells divide the side exactly.
+  constexpr int kSize = 384, kPlank = kSize / 12, kGrain = kSize / 24, kHalf = kSize / 2, kCell = kSize / 6;
   const Rgb base{0.62f, 0.42f, 0.24f};
   return Paint(kSize, kSize, true, [&](float x, float y, float& r, float& g, float& b, float&) {
-    int plank = static_cast<int>(y) / (kSize / 12);
+    int plank = static_cast<int>(y) / kPlank;
     float shift = Hash(plank, 0, 7) * kSize;
     float px = std::fmod(x + shift, static_cast<float>(kSize));
-    float grain = std::sin((y * 0.6f + ValueNoise(px, y, 24, kSize / 24, 3) * 18.0f)) * 0.5f + 0.5f;
+    float grain = std::sin((y * 0.6f + ValueNoise(px, y, 24, kGrain, 3) * 18.0f)) * 0.5f + 0.5f;
     Rgb c = Scale(base, 0.8f + 0.25f * Hash(plank, 1, 9) + 0.1f * grain);
-    float ly = std::fmod(y, static_cast<float>(kSize / 12));
+    float ly = std::fmod(y, static_cast<float>(kPlank));
     if (ly < 2.0f) c = Scale(c, 0.55f);
-    if (std::fmod(px, static_cast<float>(kSize / 2)) < 2.0f) c = Scale(c, 0.6f);
+    if (std::fmod(px, static_cast<float>(kHalf)) < 2.0f) c = Scale(c, 0.6f);
     // Faint cell lines so the board's squares still read.
-    float cx = std::fmod(x, static_cast<float>(kSize / 6)), cy = std::fmod(y, static_cast<float>(kSize / 6));
+    float cx = std::fmod(x, static_cast<float>(kCell)), cy = std::fmod(y, static_cast<float>(kCell));
     if (cx < 1.5f || cy < 1.5f) c = Scale(c, 0.8f);
     Set(c, r, g, b);
   });

@@ -57,8 +57,6 @@ class TransitionScale1 : public BaseTween {
 
   bool isRunning_ = false;
   engine::Ref<engine::Widget> transform_;
-  float t_ = 0;
-  int dir_ = 1;
   engine::Tween tween_;
 };
 

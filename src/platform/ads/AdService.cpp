@@ -332,7 +332,7 @@ std::vector<AdLoadRequest> AdService::LoadRequests() {
 
 // [SECTION] the advert on screen
 
-void AdService::Show(AdKind kind, std::string_view tag, std::optional<std::string> /*hashedUserId*/) {
+void AdService::Show(AdKind kind, std::string_view tag, const std::optional<std::string>& /*hashedUserId*/) {
   std::unique_lock lock(Mutex());
   State& s = S();
   s.showRequests.push_back({kind, std::string(tag)});

@@ -157,7 +157,7 @@ class AdService {
 
   // --- showing (main thread). Consumes the loaded advert of the kind and tag and puts it on screen:
   // AdWillDisplay, then AdDidDisplay. Native adverts are drawn by the game, never shown here.
-  static void Show(AdKind kind, std::string_view tag, std::optional<std::string> hashedUserId = std::nullopt);
+  static void Show(AdKind kind, std::string_view tag, const std::optional<std::string>& hashedUserId = std::nullopt);
   static std::vector<AdLoadRequest> ShowRequests();
   static bool IsShowing();
   static std::optional<AdKind> ShowingKind();

@@ -92,7 +92,7 @@ bool AudioSource::CanPlay(const char* what) const {
   return false;
 }
 
-AudioSource::Voice AudioSource::Start(AudioClipPtr c, float scale, bool looping) {
+AudioSource::Voice AudioSource::StartVoice(AudioClipPtr c, float scale, bool looping) {
   Voice v{AudioSystem::NextVoiceId(), std::move(c), scale, 0.0f, looping};
   AudioSystem::NoteStarted({v.clip->name(), ObjectName(*this), Gain(v)});
   if (IAudioDevice* d = AudioSystem::device()) d->StartVoice(v.id, *v.clip, Gain(v), looping);
@@ -119,7 +119,7 @@ void AudioSource::Play() {
   }
   if (!CanPlay("Play")) return;
   if (main_.id) End(main_);
-  main_ = Start(clip_, 1.0f, loop);
+  main_ = StartVoice(clip_, 1.0f, loop);
 }
 
 void AudioSource::Stop() {
@@ -134,7 +134,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     return;
   }
   if (!CanPlay("PlayOneShot")) return;
-  oneShots_.push_back(Start(oneShot, std::max(0.0f, volumeScale), false));
+  oneShots_.push_back(StartVoice(oneShot, std::max(0.0f, volumeScale), false));
 }
 
 bool AudioSource::isPlaying() const { return main_.id != 0 || !oneShots_.empty(); }

@@ -59,7 +59,7 @@ class AudioSource : public Component {
     bool loop = false;
   };
   float Gain(const Voice& v) const { return mute_ ? 0.0f : volume_ * v.scale; }
-  Voice Start(AudioClipPtr c, float scale, bool looping);
+  Voice StartVoice(AudioClipPtr c, float scale, bool looping);
   void End(Voice& v);
   void RefreshGains();
   bool CanPlay(const char* what) const;
