@@ -118,7 +118,10 @@ export function report(name, value) {
   fs.appendFileSync(process.env.MORVATH_WEB_REPORT, JSON.stringify({ name, value }) + "\n");
 }
 
-export async function waitFor(check, what, timeoutMs = 10000) {
+// Polls `check` until it answers something truthy. The default wait is long because a 2-core CI machine
+// running software WebGL in two tabs can take over 10 s to deliver a storage event; a passing wait
+// returns as soon as its check holds, so the length costs nothing.
+export async function waitFor(check, what, timeoutMs = 30000) {
   const end = Date.now() + timeoutMs;
   let last;
   while (Date.now() < end) {
