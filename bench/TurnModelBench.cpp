@@ -26,6 +26,7 @@
 #include "platform/Application.h"
 #include "platform/ads/AdService.h"
 #include "scenes/Boot.h"
+#include "ui/PlayAdvisor.h"
 
 #ifndef MORVATH_ASSETS_DIR
 #define MORVATH_ASSETS_DIR "assets"
@@ -106,19 +107,9 @@ ScriptDriver& Game() {
   return *driver;
 }
 
-const char* KeyOf(SwipeDirection d) {
-  switch (d) {
-    case SwipeDirection::forward: return "up";
-    case SwipeDirection::backward: return "down";
-    case SwipeDirection::left: return "left";
-    case SwipeDirection::right: return "right";
-  }
-  return "up";
-}
-
 void GameTurn(ScriptDriver& game, const Turn& t) {
-  game.RunLine(std::string("key down ") + KeyOf(t.swipe));
-  game.RunLine(std::string("key up ") + KeyOf(t.swipe));
+  game.RunLine(std::string("key down ") + ScreenDirectionName(t.swipe));
+  game.RunLine(std::string("key up ") + ScreenDirectionName(t.swipe));
   game.RunLine("settle");
 }
 

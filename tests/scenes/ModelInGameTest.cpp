@@ -12,20 +12,24 @@
 #include "core/LevelModelScene.h"
 #include "powerups/FreezeEnemyPowerUp.h"
 #include "scenes/TurnFixture.h"
+#include "ui/PlayAdvisor.h"
 
 namespace game {
 namespace {
 
 class ModelInGame : public TurnFixture {};
 
-const char* KeyOf(SwipeDirection d) {
-  switch (d) {
-    case SwipeDirection::forward: return "up";
-    case SwipeDirection::backward: return "down";
-    case SwipeDirection::left: return "left";
-    case SwipeDirection::right: return "right";
-  }
-  return "up";
+// The characters, the chaser's budget, the side of the last stop and the moves: what both tests compare
+// after every turn that ends at rest.
+void ExpectSameRest(const PlayState& scene, const PlayState& model) {
+  EXPECT_EQ(scene.heroPos, model.heroPos);
+  EXPECT_EQ(scene.chaserPos, model.chaserPos);
+  EXPECT_EQ(scene.chaserRot, model.chaserRot);
+  EXPECT_EQ(scene.chaserIndex, model.chaserIndex);
+  EXPECT_EQ(scene.playerIndex, model.playerIndex);
+  EXPECT_EQ(scene.chaserBudget, model.chaserBudget);
+  EXPECT_EQ(scene.lastStop, model.lastStop);
+  EXPECT_EQ(scene.movesLeft, model.movesLeft);
 }
 
 // Seeded random counted swipes on shipped levels of every board size, each attempt to its end.
@@ -49,8 +53,8 @@ TEST_F(ModelInGame, TheSceneAfterEveryTurnIsTheStateTheModelPredicted) {
         do d = static_cast<SwipeDirection>(std::uniform_int_distribution<int>(0, 3)(rng));
         while (static_cast<int>(d) == s.lastStop);
         TurnResult t = model.Swipe(s, d);
-        Run(std::string("key down ") + KeyOf(d));
-        Run(std::string("key up ") + KeyOf(d));
+        Run(std::string("key down ") + ScreenDirectionName(d));
+        Run(std::string("key up ") + ScreenDirectionName(d));
         Run("settle");
         SCOPED_TRACE("level " + std::to_string(number) + ", attempt " + std::to_string(attempt) + ", turn " +
                      std::to_string(turn) + " " + std::string(SwipeDirectionName(d)));
@@ -60,14 +64,7 @@ TEST_F(ModelInGame, TheSceneAfterEveryTurnIsTheStateTheModelPredicted) {
           break;
         }
         ASSERT_TRUE(scene) << "the model rests, the scene does not";
-        EXPECT_EQ(scene->heroPos, t.after.heroPos);
-        EXPECT_EQ(scene->chaserPos, t.after.chaserPos);
-        EXPECT_EQ(scene->chaserRot, t.after.chaserRot);
-        EXPECT_EQ(scene->chaserIndex, t.after.chaserIndex);
-        EXPECT_EQ(scene->playerIndex, t.after.playerIndex);
-        EXPECT_EQ(scene->chaserBudget, t.after.chaserBudget);
-        EXPECT_EQ(scene->lastStop, t.after.lastStop);
-        EXPECT_EQ(scene->movesLeft, t.after.movesLeft);
+        ExpectSameRest(*scene, t.after);
         EXPECT_EQ(scene->Key(), t.after.Key());
         s = t.after;
       }
@@ -122,9 +119,9 @@ TEST_F(ModelInGame, WithPotionsAFreezeOrASlowTheSceneAfterEveryTurnIsTheStateThe
         do d = static_cast<SwipeDirection>(std::uniform_int_distribution<int>(0, 3)(rng));
         while (static_cast<int>(d) == s->lastStop);
         const TurnResult t = model.Swipe(*s, d);
-        Run(std::string("key down ") + KeyOf(d));
+        Run(std::string("key down ") + ScreenDirectionName(d));
         const double swipedAt = engine::Time::timeAsDouble();  // the swipe is made as the key comes up
-        Run(std::string("key up ") + KeyOf(d));
+        Run(std::string("key up ") + ScreenDirectionName(d));
         Run("settle");
         // The game's pause after the turn (the frames of the key and of settling), which the model leaves
         // to the next read of the scene: the freeze's ends that came due in it have run.
@@ -162,14 +159,7 @@ TEST_F(ModelInGame, WithPotionsAFreezeOrASlowTheSceneAfterEveryTurnIsTheStateThe
           break;
         }
         ASSERT_TRUE(scene) << "the model rests, the scene does not";
-        EXPECT_EQ(scene->heroPos, t.after.heroPos);
-        EXPECT_EQ(scene->chaserPos, t.after.chaserPos);
-        EXPECT_EQ(scene->chaserRot, t.after.chaserRot);
-        EXPECT_EQ(scene->chaserIndex, t.after.chaserIndex);
-        EXPECT_EQ(scene->playerIndex, t.after.playerIndex);
-        EXPECT_EQ(scene->chaserBudget, t.after.chaserBudget);
-        EXPECT_EQ(scene->lastStop, t.after.lastStop);
-        EXPECT_EQ(scene->movesLeft, t.after.movesLeft);
+        ExpectSameRest(*scene, t.after);
         EXPECT_EQ(scene->step, t.after.step);
         if (!nearEnd) {
           EXPECT_EQ(scene->frozen, expected.frozen) << "pause " << pause;

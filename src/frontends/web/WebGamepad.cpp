@@ -28,7 +28,7 @@
 namespace game {
 namespace {
 
-// The standard mapping's buttons and axes (the W3C Gamepad specification's layout).
+// The buttons and axes of a pad whose mapping is "standard", as browsers number them.
 enum StandardButton { kButtonA = 0, kButtonB = 1, kDpadUp = 12, kDpadDown = 13, kDpadLeft = 14, kDpadRight = 15 };
 enum StandardAxis { kLeftStickX = 0, kLeftStickY = 1 };
 
