@@ -13,7 +13,7 @@
 #include <string>
 
 #include "tools/levelcheck/Figures.h"
-#include "tools/levelcheck/LevelModel.h"
+#include "tools/levelcheck/LevelFigures.h"
 
 namespace game::levelcheck {
 namespace {

@@ -26,9 +26,9 @@
 #include "platform/Random.h"
 #include "platform/Systems.h"
 #include "platform/Time.h"
-#include "platform/ads/AdService.h"
+#include "platform/services/AdService.h"
 #include "platform/pathfinding/PathGrid.h"
-#include "platform/ui/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "scenes/Boot.h"
 
 namespace game {

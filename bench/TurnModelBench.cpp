@@ -24,7 +24,7 @@
 #include "frontends/headless/HeadlessOptions.h"
 #include "frontends/headless/ScriptDriver.h"
 #include "platform/Application.h"
-#include "platform/ads/AdService.h"
+#include "platform/services/AdService.h"
 #include "scenes/Boot.h"
 #include "ui/PlayAdvisor.h"
 

@@ -1,7 +1,7 @@
 # The layer rule, checked on the sources: dependencies point down only.
 #   platform/  includes no game, scene, renderer or front-end header;
-#   game code (core, player, chaser, moves, powerups, ui, menu, ads, social) includes no scene, renderer
-#              or front-end header;
+#   game code (core, player, chaser, moves, powerups, ui, gameplay, menu, ads, social) includes no scene,
+#              renderer or front-end header;
 #   scenes/    includes no renderer or front-end header;
 #   GL, GLES, EGL, GLFW, OpenAL and Emscripten headers appear only in render/ and frontends/;
 #   a header of src/ is named from src/ ("core/Tile.h"), never by "../" or from the including file's
@@ -17,7 +17,7 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers.cmake needs -DSOURCE_DIR=<the src folder>")
 endif()
-set(game_dirs core player chaser moves powerups ui menu ads social)
+set(game_dirs core player chaser moves powerups ui gameplay menu ads social)
 string(JOIN "|" game_alt ${game_dirs})
 # layer:forbidden-include-regex
 set(rules "platform:(${game_alt}|scenes|render|frontends)/" "scenes:(render|frontends)/")

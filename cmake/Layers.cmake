@@ -21,7 +21,7 @@
 #   morvath_layer_probe(<target> LAYER <layer> SOURCE <file>)
 #   morvath_write_layer_guards()
 #
-# A file of src/ belongs to a layer when its stem (path without extension, e.g. core/LevelSpawner) is
+# A file of src/ belongs to a layer when its stem (path without extension, e.g. core/GameManager) is
 # one of CLASSES, or it lies under one of FOLDERS and neither it nor a folder above it is one of EXCEPT.
 # Sources are found by globbing (CONFIGURE_DEPENDS), so a new file needs no edit here.
 include_guard(GLOBAL)

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ads/BoundCallback.h"
-#include "platform/ads/AdService.h"
+#include "platform/services/AdService.h"
 
 namespace game {
 

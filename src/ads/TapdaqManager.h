@@ -26,7 +26,7 @@
 #include "ads/RewardUserDelegate.h"
 #include "ads/TapdaqReadyDelegate.h"
 #include "core/Singelton.h"
-#include "platform/ads/AdService.h"
+#include "platform/services/AdService.h"
 
 namespace game {
 

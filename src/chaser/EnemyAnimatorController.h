@@ -6,7 +6,7 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/render/Animator.h"
+#include "platform/presentation/Animator.h"
 
 namespace game {
 

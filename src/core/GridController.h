@@ -10,7 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
-#include "platform/render/Material.h"
+#include "platform/presentation/Material.h"
 
 namespace game {
 

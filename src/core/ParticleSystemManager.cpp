@@ -2,7 +2,7 @@
 
 #include "core/Constants.h"
 #include "platform/Scene.h"
-#include "platform/render/Animator.h"
+#include "platform/presentation/Animator.h"
 
 namespace game {
 

@@ -10,8 +10,8 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
-#include "platform/render/Material.h"
-#include "platform/render/Renderer.h"
+#include "platform/presentation/Material.h"
+#include "platform/presentation/Renderer.h"
 
 namespace game {
 

@@ -18,7 +18,7 @@
 #include "platform/pathfinding/GridIndex.h"
 #include "platform/pathfinding/Path.h"
 #include "platform/pathfinding/PathNode.h"
-#include "platform/render/Renderer.h"
+#include "platform/presentation/Renderer.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "frontends/headless/HeadlessOptions.h"
 #include "frontends/headless/ScriptDriver.h"
 #include "platform/Application.h"
-#include "platform/ads/AdService.h"
+#include "platform/services/AdService.h"
 #include "platform/pathfinding/PathGrid.h"
 #include "scenes/Boot.h"
 

@@ -12,8 +12,8 @@
 #include "platform/Scene.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "core/Constants.h"
 #include "core/GameManager.h"
 #include "core/LevelData.h"
-#include "core/LevelSpawner.h"
+#include "gameplay/LevelSpawner.h"
 #include "moves/MovesController.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"

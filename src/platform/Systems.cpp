@@ -3,11 +3,11 @@
 #include "platform/Systems.h"
 
 #include "platform/Engine.h"
-#include "platform/ads/AdService.h"
-#include "platform/notifications/LocalNotifications.h"
-#include "platform/social/SocialService.h"
+#include "platform/services/AdService.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/SocialService.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Presentation.h"
+#include "platform/presentation/Presentation.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace engine {

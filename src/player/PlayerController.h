@@ -23,7 +23,7 @@
 #include "platform/Ref.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/presentation/ParticleSystem.h"
 #include "player/PlayerAnimationController.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
-#include "platform/render/Camera.h"
+#include "platform/presentation/Camera.h"
 
 namespace render {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/Math.h"
-#include "platform/ui/RichText.h"
-#include "platform/ui/Text.h"
+#include "platform/widgets/RichText.h"
+#include "platform/widgets/Text.h"
 
 namespace render {
 

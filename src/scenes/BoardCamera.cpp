@@ -10,10 +10,10 @@
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "ui/UIManager.h"
-#include "platform/render/Camera.h"
+#include "platform/presentation/Camera.h"
 #include "platform/Scene.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Widget.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Widget.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "core/TurnSizes.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
-#include "platform/render/Animator.h"
+#include "platform/presentation/Animator.h"
 
 namespace game::authoring {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "chaser/EnemyBehavior.h"
-#include "core/LevelSpawner.h"
-#include "platform/render/Renderer.h"
-#include "platform/ui/Image.h"
+#include "gameplay/LevelSpawner.h"
+#include "platform/presentation/Renderer.h"
+#include "platform/widgets/Image.h"
 #include "player/PlayerController.h"
 #include "powerups/FreezeEnemyPowerUp.h"
 #include "scenes/InterfaceAuthoring.h"

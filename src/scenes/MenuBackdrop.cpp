@@ -2,11 +2,11 @@
 
 #include "platform/GameObject.h"
 #include "scenes/BoardCamera.h"
-#include "platform/render/Animator.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/Material.h"
-#include "platform/render/Renderer.h"
+#include "platform/presentation/Animator.h"
+#include "platform/presentation/Camera.h"
+#include "platform/presentation/Light.h"
+#include "platform/presentation/Material.h"
+#include "platform/presentation/Renderer.h"
 #include "platform/tween/Tween.h"
 
 namespace game::authoring {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/Scene.h"
-#include "platform/ui/WidgetBuilder.h"
+#include "platform/widgets/WidgetBuilder.h"
 
 namespace game::authoring {
 

@@ -8,11 +8,11 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/render/Material.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/Widget.h"
+#include "platform/presentation/Material.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/Widget.h"
 
 namespace game::authoring {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
-#include "platform/ui/Widget.h"
+#include "platform/widgets/Widget.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
-#include "platform/render/Animator.h"
+#include "platform/presentation/Animator.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/social/SocialService.h"
+#include "platform/services/SocialService.h"
 
 namespace game {
 namespace {

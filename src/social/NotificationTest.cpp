@@ -4,7 +4,7 @@
 
 #include "platform/Application.h"
 #include "platform/GameObject.h"
-#include "platform/notifications/WallClock.h"
+#include "platform/services/WallClock.h"
 
 namespace game {
 

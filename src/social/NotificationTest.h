@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/Component.h"
-#include "platform/notifications/LocalNotifications.h"
+#include "platform/services/LocalNotifications.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "menu/MenuLinks.h"
 #include "platform/Log.h"
 #include "platform/Ref.h"
-#include "platform/social/SocialService.h"
+#include "platform/services/SocialService.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/Constants.h"
-#include "core/LevelSpawner.h"
+#include "gameplay/LevelSpawner.h"
 #include "core/PreferenceManager.h"
 #include "core/Tile.h"
 #include "core/TileManager.h"

@@ -6,7 +6,7 @@
 
 #include "chaser/EnemyBehavior.h"
 #include "core/Constants.h"
-#include "core/LevelSpawner.h"
+#include "gameplay/LevelSpawner.h"
 #include "platform/Time.h"
 #include "powerups/FreezeEnemyPowerUp.h"
 

@@ -16,8 +16,8 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 
 #include "platform/Input.h"
 #include "platform/Scene.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Widget.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Widget.h"
 #include "player/PlayerController.h"
 
 namespace game {

@@ -26,7 +26,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
-#include "platform/ui/Button.h"
+#include "platform/widgets/Button.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "ui/KeyShortcuts.h"
 
 #include "platform/Input.h"
-#include "platform/ui/Button.h"
+#include "platform/widgets/Button.h"
 #include "ui/FocusNavigator.h"
 #include "ui/UIManager.h"
 

@@ -1,9 +1,9 @@
 #include "ui/PauseShortcut.h"
 
 #include "platform/Input.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Widget.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Widget.h"
 #include "ui/UIManager.h"
 
 namespace game {

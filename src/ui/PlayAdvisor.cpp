@@ -6,8 +6,8 @@
 
 #include "chaser/EnemyBehavior.h"
 #include "core/Constants.h"
-#include "core/LevelModelScene.h"
-#include "core/LevelSpawner.h"
+#include "gameplay/LevelModelScene.h"
+#include "gameplay/LevelSpawner.h"
 #include "core/ReplayCode.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"

@@ -16,7 +16,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
-#include "platform/ui/Text.h"
+#include "platform/widgets/Text.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
-#include "platform/ui/Text.h"
+#include "platform/widgets/Text.h"
 
 namespace game {
 

@@ -20,7 +20,7 @@
 #include "platform/Ref.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/Widget.h"
+#include "platform/widgets/Widget.h"
 #include "ui/BaseTween.h"
 
 namespace game {

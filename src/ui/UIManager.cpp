@@ -19,7 +19,7 @@
 #include "platform/Time.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/Widget.h"
+#include "platform/widgets/Widget.h"
 #include "player/PlayerAnimationController.h"
 #include "player/PlayerController.h"
 #include "ui/AttemptRecorder.h"

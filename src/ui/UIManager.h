@@ -25,11 +25,11 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
-#include "platform/ads/AdService.h"
+#include "platform/services/AdService.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
 
 namespace game {
 

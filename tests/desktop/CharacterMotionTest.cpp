@@ -16,7 +16,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Animator.h"
+#include "platform/presentation/Animator.h"
 #include "render/CharacterRig.h"
 #include "scenes/Boot.h"
 #include "scenes/TrapFallMotion.h"

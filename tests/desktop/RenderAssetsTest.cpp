@@ -7,13 +7,13 @@
 #include <set>
 #include <string>
 
-#include "frontends/desktop/ClipSynthesis.h"
+#include "frontends/shared/ClipSynthesis.h"
 #include "frontends/desktop/DesktopOptions.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/RichText.h"
+#include "platform/presentation/Camera.h"
+#include "platform/widgets/RichText.h"
 #include "render/CameraView.h"
 #include "render/CharacterRig.h"
 #include "render/Font.h"

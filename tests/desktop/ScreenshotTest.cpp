@@ -17,7 +17,7 @@
 #include "frontends/headless/ScriptDriver.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
-#include "platform/render/Camera.h"
+#include "platform/presentation/Camera.h"
 #include "render/CameraView.h"
 #include "scenes/Boot.h"
 #include "stb_image.h"

@@ -17,7 +17,7 @@
 #include "platform/Scene.h"
 #include "platform/Systems.h"
 #include "platform/Time.h"
-#include "platform/ads/AdService.h"
+#include "platform/services/AdService.h"
 #include "support/GameFixture.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "chaser/DetectPlayerAndAttack.h"
-#include "core/CharacterColliders.h"
+#include "gameplay/CharacterColliders.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
 #include "core/GridController.h"

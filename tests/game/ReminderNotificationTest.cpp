@@ -11,8 +11,8 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Systems.h"
-#include "platform/notifications/LocalNotifications.h"
-#include "platform/notifications/WallClock.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/WallClock.h"
 #include "social/NotificationTest.h"
 #include "support/GameFixture.h"
 

@@ -10,9 +10,9 @@
 #include "platform/Systems.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/render/Animator.h"
-#include "platform/render/Material.h"
-#include "platform/render/Renderer.h"
+#include "platform/presentation/Animator.h"
+#include "platform/presentation/Material.h"
+#include "platform/presentation/Renderer.h"
 #include "support/GameFixture.h"
 
 namespace game {

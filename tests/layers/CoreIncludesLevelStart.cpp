@@ -1,3 +1,3 @@
-// Compiled as a source of the game core: level start, though it lives in core/, sits above the core
-// (it builds the characters, the history and the interface), so the core cannot include it.
-#include "core/LevelSpawner.h"
+// Compiled as a source of the game core: level start (gameplay/) sits above the core (it builds the
+// characters, the history and the interface), so the core cannot include it.
+#include "gameplay/LevelSpawner.h"

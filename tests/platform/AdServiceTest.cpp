@@ -12,12 +12,12 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "platform/ads/AdService.h"
-#include "platform/ads/AdvertScreen.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/Widget.h"
+#include "platform/services/AdService.h"
+#include "platform/services/AdvertScreen.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/Widget.h"
 #include "support/EngineFixture.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
-#include "platform/render/Animator.h"
+#include "platform/presentation/Animator.h"
 #include "support/EngineFixture.h"
 
 namespace engine {

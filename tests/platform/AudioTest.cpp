@@ -14,7 +14,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/render/Presentation.h"
+#include "platform/presentation/Presentation.h"
 #include "support/EngineFixture.h"
 
 namespace engine {

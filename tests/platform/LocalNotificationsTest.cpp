@@ -1,7 +1,7 @@
 // The local notification service: delays in whole seconds, replacement by id, showing when due (through a
 // notifier, or listed in the log), removing the showing ones, the file that carries them to the next
 // launch (and what happens to a damaged one), and the desktop notifier's argument vector.
-#include "platform/notifications/LocalNotifications.h"
+#include "platform/services/LocalNotifications.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/notifications/WallClock.h"
+#include "platform/services/WallClock.h"
 #include "support/TemporaryFolder.h"
 
 namespace engine {

@@ -6,9 +6,9 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "platform/render/Camera.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/Presentation.h"
+#include "platform/presentation/Camera.h"
+#include "platform/presentation/ParticleSystem.h"
+#include "platform/presentation/Presentation.h"
 #include "support/EngineFixture.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 // The simulated social service: callbacks a Tick later, the failure mode of initialisation, the login
 // and share dialogs, the analytics log (what it holds, that names cannot forge lines, that it never holds
 // the access token), and refusals before initialisation.
-#include "platform/social/SocialService.h"
+#include "platform/services/SocialService.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,9 +17,9 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
-#include "platform/notifications/WallClock.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
+#include "platform/services/WallClock.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Text.h"
 #include "support/EngineFixture.h"
 #include "support/TemporaryFolder.h"
 

@@ -17,7 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "platform/ui/Widget.h"
+#include "platform/widgets/Widget.h"
 #include "support/EngineFixture.h"
 
 namespace engine {

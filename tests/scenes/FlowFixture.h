@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/AssetPaths.h"
-#include "platform/ads/AdService.h"
+#include "platform/services/AdService.h"
 #include "platform/Time.h"
-#include "platform/ui/Button.h"
+#include "platform/widgets/Button.h"
 #include "scenes/TurnFixture.h"
 #include "ui/TransitionScale1.h"
 #include "ui/UIManager.h"

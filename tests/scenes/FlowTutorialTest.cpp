@@ -3,7 +3,7 @@
 // power-ups overlay's buttons; each one once per installation.
 #include "chaser/EnemyBehavior.h"
 #include "core/PreferenceManager.h"
-#include "platform/render/Renderer.h"
+#include "platform/presentation/Renderer.h"
 #include "scenes/BoardCamera.h"
 #include "scenes/FlowFixture.h"
 #include "ui/FootprintsBlinking.h"

@@ -9,7 +9,7 @@
 
 #include "core/LevelAsset.h"
 #include "core/LevelModel.h"
-#include "core/LevelModelScene.h"
+#include "gameplay/LevelModelScene.h"
 #include "powerups/FreezeEnemyPowerUp.h"
 #include "scenes/TurnFixture.h"
 #include "ui/PlayAdvisor.h"

@@ -8,7 +8,7 @@
 
 #include "ads/TapdaqHandler.h"
 #include "ads/TapdaqManager.h"
-#include "platform/ads/AdService.h"
+#include "platform/services/AdService.h"
 #include "scenes/TurnFixture.h"
 #include "ui/UIManager.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
-#include "core/LevelSpawner.h"
+#include "gameplay/LevelSpawner.h"
 #include "moves/LevelSolution.h"
 #include "powerups/SlowSpeedPowerUp.h"
 #include "scenes/TurnFixture.h"

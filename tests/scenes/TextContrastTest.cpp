@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Widget.h"
+#include "platform/presentation/Camera.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Widget.h"
 #include "scenes/TurnFixture.h"
 #include "ui/UIManager.h"
 

@@ -1,6 +1,6 @@
 // Undo in the real gameplay scene, through the HUD's undo button: one turn back, two turns back with the
 // repositioning contact, a frozen chaser's short stack, and an undo that finds only the start entries.
-#include "platform/ui/Button.h"
+#include "platform/widgets/Button.h"
 #include "scenes/TurnFixture.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
-#include "platform/ui/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "support/Journal.h"
 
 namespace testing_support {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tools/levelcheck/Figures.h"
-#include "tools/levelcheck/LevelModel.h"
+#include "tools/levelcheck/LevelFigures.h"
 
 namespace game::levelcheck {
 namespace {

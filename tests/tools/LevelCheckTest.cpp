@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tools/levelcheck/LevelFiles.h"
-#include "tools/levelcheck/LevelModel.h"
+#include "tools/levelcheck/LevelFigures.h"
 
 namespace game::levelcheck {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "tools/levelcheck/Figures.h"
 #include "tools/levelcheck/Generate.h"
-#include "tools/levelcheck/LevelModel.h"
+#include "tools/levelcheck/LevelFigures.h"
 
 namespace game::levelcheck {
 namespace {

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/levelcheck/LevelModel.h"
+#include "tools/levelcheck/LevelFigures.h"
 
 namespace game::levelcheck {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/LevelAsset.h"
-#include "tools/levelcheck/LevelModel.h"
+#include "tools/levelcheck/LevelFigures.h"
 
 namespace game::levelcheck {
 

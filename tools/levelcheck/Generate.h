@@ -27,7 +27,7 @@
 
 #include "core/LevelAsset.h"
 #include "tools/levelcheck/Figures.h"
-#include "tools/levelcheck/LevelModel.h"
+#include "tools/levelcheck/LevelFigures.h"
 
 namespace game::levelcheck {
 

@@ -20,7 +20,7 @@
 #include "tools/levelcheck/Figures.h"
 #include "tools/levelcheck/Generate.h"
 #include "tools/levelcheck/LevelFiles.h"
-#include "tools/levelcheck/LevelModel.h"
+#include "tools/levelcheck/LevelFigures.h"
 #include "tools/levelcheck/Replay.h"
 
 namespace fs = std::filesystem;

@@ -15,19 +15,19 @@
 #include <vector>
 
 #include "core/Constants.h"
-#include "frontends/desktop/OpenAlDevice.h"
+#include "frontends/shared/OpenAlDevice.h"
 #include "frontends/headless/ScriptDriver.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/input/Gamepad.h"
 #include "platform/Log.h"
-#include "platform/notifications/LocalNotifications.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/pathfinding/PathGrid.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/ui/Canvas.h"
+#include "platform/presentation/ParticleSystem.h"
+#include "platform/widgets/Canvas.h"
 #include "render/RendererInfo.h"
 #include "render/SceneRenderer.h"
 

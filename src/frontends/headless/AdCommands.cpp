@@ -2,7 +2,7 @@
 // failing the advert on screen; and the advert flags in the printed state.
 #include "ads/TapdaqManager.h"
 #include "frontends/headless/ScriptDriver.h"
-#include "platform/ads/AdService.h"
+#include "platform/services/AdService.h"
 
 namespace game {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "frontends/headless/ScriptDriver.h"
 #include "platform/Engine.h"
-#include "platform/notifications/LocalNotifications.h"
-#include "platform/notifications/WallClock.h"
-#include "platform/social/SocialService.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/WallClock.h"
+#include "platform/services/SocialService.h"
 
 namespace game {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "platform/ui/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "player/PlayerController.h"
 
 namespace game {

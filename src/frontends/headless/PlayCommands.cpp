@@ -4,17 +4,17 @@
 #include <string>
 
 #include "core/Constants.h"
-#include "core/LevelSpawner.h"
+#include "gameplay/LevelSpawner.h"
 #include "core/Tile.h"
 #include "core/TileManager.h"
 #include "frontends/headless/ScriptDriver.h"
 #include "moves/MovesController.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
-#include "platform/render/Animator.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/Widget.h"
+#include "platform/presentation/Animator.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/Widget.h"
 #include "scenes/GameServices.h"
 
 namespace game {

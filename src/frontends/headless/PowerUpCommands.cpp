@@ -9,7 +9,7 @@
 
 #include "chaser/EnemyBehavior.h"
 #include "core/Constants.h"
-#include "core/LevelSpawner.h"
+#include "gameplay/LevelSpawner.h"
 #include "core/Templates.h"
 #include "frontends/headless/ScriptDriver.h"
 #include "moves/LevelSolution.h"

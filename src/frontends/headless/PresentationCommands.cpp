@@ -9,7 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/presentation/ParticleSystem.h"
 
 namespace game {
 namespace {

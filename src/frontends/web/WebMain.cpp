@@ -38,7 +38,7 @@
 #include <sstream>
 #include <string>
 
-#include "frontends/desktop/OpenAlDevice.h"
+#include "frontends/shared/OpenAlDevice.h"
 #include "frontends/headless/HeadlessOptions.h"
 #include "frontends/headless/ScriptDriver.h"
 #include "frontends/web/WebGamepad.h"
@@ -51,9 +51,9 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/notifications/LocalNotifications.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/pathfinding/PathGrid.h"
-#include "platform/ui/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "render/SceneRenderer.h"
 #include "scenes/Boot.h"
 

@@ -13,7 +13,7 @@
 #include "core/Constants.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
-#include "platform/notifications/LocalNotifications.h"
+#include "platform/services/LocalNotifications.h"
 
 EM_JS(int, morvath_open_url, (const char* url), {
   var opened = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");

@@ -17,7 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Ref.h"
 #include "platform/Time.h"
-#include "platform/ui/Widget.h"
+#include "platform/widgets/Widget.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/CharacterColliders.h"
+#include "gameplay/CharacterColliders.h"
 
 #include "chaser/DetectPlayerAndAttack.h"
 #include "core/GameManager.h"

@@ -1,5 +1,5 @@
 // Button: bindings and the press rules.
-#include "platform/ui/Button.h"
+#include "platform/widgets/Button.h"
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"

@@ -1,4 +1,4 @@
-#include "frontends/desktop/OpenAlDevice.h"
+#include "frontends/shared/OpenAlDevice.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frontends/desktop/ClipSynthesis.h"
+#include "frontends/shared/ClipSynthesis.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioClip.h"
 

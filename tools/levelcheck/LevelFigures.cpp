@@ -1,5 +1,5 @@
 // The checker's figures of a level, measured by searching the rules model.
-#include "tools/levelcheck/LevelModel.h"
+#include "tools/levelcheck/LevelFigures.h"
 
 namespace game::levelcheck {
 

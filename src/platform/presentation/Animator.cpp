@@ -1,5 +1,5 @@
 // Animator: transitions, timelines and event delivery.
-#include "platform/render/Animator.h"
+#include "platform/presentation/Animator.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 // [SECTION] the advert on screen
 // [SECTION] settings
 // [SECTION] the per-frame step
-#include "platform/ads/AdService.h"
+#include "platform/services/AdService.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,7 +21,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Ref.h"
-#include "platform/ads/AdvertScreen.h"
+#include "platform/services/AdvertScreen.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 // Presentation upkeep: animators, particles, audio.
-#include "platform/render/Presentation.h"
+#include "platform/presentation/Presentation.h"
 
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/render/Animator.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/ui/Canvas.h"
+#include "platform/presentation/Animator.h"
+#include "platform/presentation/ParticleSystem.h"
+#include "platform/widgets/Canvas.h"
 
 namespace engine {
 

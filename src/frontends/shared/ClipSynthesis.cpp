@@ -1,4 +1,4 @@
-#include "frontends/desktop/ClipSynthesis.h"
+#include "frontends/shared/ClipSynthesis.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Rich text parsing: tokenise into tags and text, pair tags with one stack per tag kind, then emit runs
 // from the paired tags only (unpaired ones become literal text).
-#include "platform/ui/RichText.h"
+#include "platform/widgets/RichText.h"
 
 #include <array>
 #include <cctype>

@@ -1,7 +1,7 @@
-#include "core/LevelSpawner.h"
+#include "gameplay/LevelSpawner.h"
 
 #include "core/AssetPaths.h"
-#include "core/CharacterColliders.h"
+#include "gameplay/CharacterColliders.h"
 #include "core/Constants.h"
 #include "core/GridController.h"
 #include "core/PreferenceManager.h"
@@ -14,8 +14,8 @@
 #include "platform/Time.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Light.h"
-#include "platform/render/Renderer.h"
+#include "platform/presentation/Light.h"
+#include "platform/presentation/Renderer.h"
 #include "powerups/PowerUpSpawner.h"
 #include "ui/UIManager.h"
 

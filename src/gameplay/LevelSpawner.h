@@ -18,8 +18,8 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
-#include "platform/render/Material.h"
-#include "platform/ui/Text.h"
+#include "platform/presentation/Material.h"
+#include "platform/widgets/Text.h"
 
 namespace game {
 

@@ -1,5 +1,5 @@
 // CurrentPlayState: the gameplay scene's characters and counters as a PlayState of the rules model.
-#include "core/LevelModelScene.h"
+#include "gameplay/LevelModelScene.h"
 
 #include "chaser/EnemyBehavior.h"
 #include <algorithm>

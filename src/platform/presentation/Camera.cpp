@@ -1,5 +1,5 @@
 // Camera look-up.
-#include "platform/render/Camera.h"
+#include "platform/presentation/Camera.h"
 
 #include "platform/GameObject.h"
 #include "platform/Scene.h"

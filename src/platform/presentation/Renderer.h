@@ -10,7 +10,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/render/Material.h"
+#include "platform/presentation/Material.h"
 
 namespace engine {
 

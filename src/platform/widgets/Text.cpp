@@ -1,5 +1,5 @@
 // Text: caches the parsed runs of its string.
-#include "platform/ui/Text.h"
+#include "platform/widgets/Text.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "platform/ui/WidgetBuilder.h"
+#include "platform/widgets/WidgetBuilder.h"
 
 #include "platform/Scene.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Widget.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Widget.h"
 
 namespace engine::widgets {
 

@@ -1,5 +1,5 @@
 // Widget layout: anchors and pivot resolved against the parent widget's rectangle.
-#include "platform/ui/Widget.h"
+#include "platform/widgets/Widget.h"
 
 #include "platform/GameObject.h"
 

@@ -1,5 +1,5 @@
 // Canvas fitting, widget draw order, hit testing and pointer dispatch.
-#include "platform/ui/Canvas.h"
+#include "platform/widgets/Canvas.h"
 
 #include <algorithm>
 #include <map>
@@ -8,10 +8,10 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/PointerSurface.h"
-#include "platform/ui/Widget.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/PointerSurface.h"
+#include "platform/widgets/Widget.h"
 
 namespace engine {
 namespace {

@@ -1,13 +1,13 @@
 // SocialDialog: builds the dialog's widgets on the persistent scene.
-#include "platform/social/SocialDialog.h"
+#include "platform/services/SocialDialog.h"
 
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/Widget.h"
-#include "platform/ui/WidgetBuilder.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/Widget.h"
+#include "platform/widgets/WidgetBuilder.h"
 
 namespace engine {
 

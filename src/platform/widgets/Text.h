@@ -11,7 +11,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/ui/RichText.h"
+#include "platform/widgets/RichText.h"
 
 namespace engine {
 

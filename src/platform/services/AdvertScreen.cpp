@@ -1,15 +1,15 @@
 // AdvertScreen: builds the advert's widgets and keeps its countdown text.
-#include "platform/ads/AdvertScreen.h"
+#include "platform/services/AdvertScreen.h"
 
 #include <cmath>
 
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/Widget.h"
-#include "platform/ui/WidgetBuilder.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/Widget.h"
+#include "platform/widgets/WidgetBuilder.h"
 
 namespace engine {
 

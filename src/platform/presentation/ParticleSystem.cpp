@@ -1,5 +1,5 @@
 // ParticleSystem simulation: explicit Euler steps, fractional emission carried between frames.
-#include "platform/render/ParticleSystem.h"
+#include "platform/presentation/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>

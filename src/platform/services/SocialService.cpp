@@ -7,7 +7,7 @@
 // [SECTION] login and sharing
 // [SECTION] the dialog
 // [SECTION] settings, counters and the per-frame step
-#include "platform/social/SocialService.h"
+#include "platform/services/SocialService.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,8 +25,8 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Ref.h"
-#include "platform/notifications/WallClock.h"
-#include "platform/social/SocialDialog.h"
+#include "platform/services/WallClock.h"
+#include "platform/services/SocialDialog.h"
 
 namespace engine {
 

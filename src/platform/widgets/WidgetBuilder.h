@@ -8,8 +8,8 @@
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Text.h"
 
 namespace engine::widgets {
 

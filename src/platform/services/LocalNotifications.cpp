@@ -4,7 +4,7 @@
 // [SECTION] the file
 // [SECTION] scheduling
 // [SECTION] showing
-#include "platform/notifications/LocalNotifications.h"
+#include "platform/services/LocalNotifications.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,7 +23,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/notifications/WallClock.h"
+#include "platform/services/WallClock.h"
 
 namespace engine {
 
