@@ -102,6 +102,38 @@ void SwipeCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   d.Frame();
 }
 
+// `flick DIR FRAMES`: a quick swipe whose touch-down, movement and lift all fall within FRAMES frames
+// (1 to 3), as a fast finger's do on a phone: the touch events of each frame are fed together.
+void FlickCommand(ScriptDriver& d, const std::vector<std::string>& a) {
+  const Vec2 dir = SwipeDirection(a[0]);
+  const int frames = a.size() > 1 ? static_cast<int>(ScriptDriver::ParseNumber(a[1], "the frames")) : 1;
+  if (frames < 1 || frames > 3) throw ScriptError("a flick falls within 1, 2 or 3 frames");
+  const Vec2 start = ScreenCentre();
+  const Vec2 end = start + dir * kSwipeLength;
+  FingerDown();
+  Input::TouchDown(0, start);
+  if (frames == 1) {
+    Input::TouchMove(0, start + dir * (kSwipeLength / 2));
+    Input::TouchMove(0, end);
+    Input::TouchUp(0, end);
+    FingerUp();
+    d.Frame();
+    d.Frame();
+    return;
+  }
+  Input::TouchMove(0, start + dir * (kSwipeLength / 2));
+  d.Frame();
+  if (frames == 3) {
+    Input::TouchMove(0, start + dir * (kSwipeLength * 3 / 4));
+    d.Frame();
+  }
+  Input::TouchMove(0, end);
+  Input::TouchUp(0, end);
+  FingerUp();
+  d.Frame();
+  d.Frame();
+}
+
 Vec2 Position(const std::vector<std::string>& a) {
   return {static_cast<float>(ScriptDriver::ParseNumber(a[1], "the x position")),
           static_cast<float>(ScriptDriver::ParseNumber(a[2], "the y position"))};
@@ -206,6 +238,7 @@ void PrintTurn(ordered_json& j) {
 
 void AddInputCommands(CommandTable& t, std::vector<PrintSection>& sections) {
   t["swipe"] = {"swipe up|down|left|right [at STEP]", 1, 3, SwipeCommand};
+  t["flick"] = {"flick up|down|left|right [FRAMES]", 1, 2, FlickCommand};
   t["touch"] = {"touch down|move|up X Y", 1, 3, TouchCommand};
   t["finger"] = {"finger down|up", 1, 1, FingerCommand};
   t["key"] = {"key down|up NAME", 2, 2, KeyCommand};
