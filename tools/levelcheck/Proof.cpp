@@ -462,7 +462,7 @@ std::string ScriptFor(int number, const std::vector<ProofWalk>& walks, size_t fi
       // wait out between turns.
       const std::string key =
           step.action == ProofAction::undo ? "z" : std::string(Replayer::DriverWord(static_cast<SwipeDirection>(step.action)));
-      script += "key down " + key + "\nkey up " + key + "\nsettle\n";
+      script.append("key down ").append(key).append("\nkey up ").append(key).append("\nsettle\n");
       if (!step.check) continue;
       // At an end the game is given the time to finish what it set going: a hero leaving by the stairs,
       // through a door that opens for 3 s, or running on from a trap still carries his sensor past the
