@@ -1,5 +1,7 @@
 #include "core/TileManager.h"
 
+#include "core/TurnRules.h"
+
 #include <cmath>
 
 #include "core/Constants.h"
@@ -65,14 +67,10 @@ std::optional<engine::GridIndex> TileManager::CellUnder(engine::Vec3 p) const {
 }
 
 bool TileManager::BlockBetween(engine::GridIndex a, engine::GridIndex b) const {
-  if (a.x != b.x && a.y != b.y) return false;
-  const int dx = (b.x > a.x) - (b.x < a.x);
-  const int dy = (b.y > a.y) - (b.y < a.y);
-  for (engine::GridIndex c(a.x + dx, a.y + dy); c != b; c = engine::GridIndex(c.x + dx, c.y + dy)) {
+  return rules::BlockBetween(a, b, [this](engine::GridIndex c) {
     const Tile* tile = TileAt(c);
-    if (tile && tile->block) return true;
-  }
-  return false;
+    return tile && tile->block;
+  });
 }
 
 void TileManager::FindPath(engine::GridIndex start, PathAnswer callback) {
