@@ -1,3 +1,6 @@
+// The catch: the hero entering the chaser's detection volume, if no outcome has been reached, a clear line
+// runs between their cells and no exit or trap takes the hero in the same step (core/TurnRules.h); then
+// the attack, the hero's stop, and the solution tutorial, the revive offer or the failed screen.
 #include "chaser/DetectPlayerAndAttack.h"
 
 #include "ads/TapdaqManager.h"

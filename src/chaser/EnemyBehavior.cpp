@@ -1,3 +1,6 @@
+// The chaser's walk: path requests to the board (answered at the start of a fixed step), the walk towards
+// the next cell on the fixed step, and each cell entered counted, learnt or ending the walk by the turn
+// rules (core/TurnRules.h); also his states when the hero escapes, is caught or is revived.
 #include "chaser/EnemyBehavior.h"
 
 #include "core/Constants.h"

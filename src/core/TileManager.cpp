@@ -1,3 +1,6 @@
+// The board: its cells and the path grid built from them, the player's current cell, the catch's clear
+// line (core/TurnRules.h's), and the chase requests, answered in request order at the start of every fixed
+// step whatever the path-finding mode.
 #include "core/TileManager.h"
 
 #include "core/TurnRules.h"

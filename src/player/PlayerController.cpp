@@ -1,3 +1,9 @@
+// The hero's behaviour: the input gate and the reading of a finger or an arrow key (a swipe read on the
+// frames, taken at a fixed step: turned, then committed one step later), the slide on the fixed step
+// with its "no headway" stop, and the contact handlers that give an attempt its one outcome — a rest
+// against a wall or block (and out of moves), a trap, the exit — with the operations other components use
+// to stop, release, kill and reset the hero. The arithmetic and the order of outcomes are the turn rules'
+// (core/TurnRules.h), which the rules model plays too.
 #include "player/PlayerController.h"
 
 #include <cmath>
