@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 
+#include "core/TurnRules.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace game::levelcheck {
@@ -43,23 +44,6 @@ OrientedBox CellBox(Vec3 position, Vec3 size) {
 // The physics world's tests: triggers overlap beyond a rounding hair, solids touch within the offset.
 bool Overlap(const OrientedBox& a, const OrientedBox& b) {
   return a.WorldBounds().Intersects(b.WorldBounds()) && engine::Separation(a, b) < -engine::kBoxOverlapEpsilon;
-}
-
-SwipeDirection QuarterOf(float yaw) {
-  if (yaw > -45 && yaw <= 45) return SwipeDirection::forward;
-  if (yaw > 45 && yaw <= 135) return SwipeDirection::right;
-  if (yaw > -135 && yaw <= -45) return SwipeDirection::left;
-  return SwipeDirection::backward;
-}
-
-float HeadingOf(SwipeDirection d) {
-  switch (d) {
-    case SwipeDirection::forward: return 0;
-    case SwipeDirection::left: return -90;
-    case SwipeDirection::backward: return 180;
-    case SwipeDirection::right: return 90;
-  }
-  return 0;
 }
 
 // SetEulerAngles(rotation.EulerAngles()), as the history puts a character back.
@@ -158,12 +142,7 @@ bool MoveHistoryModel::TouchesSolid(const OrientedBox& box, size_t solid) const 
 }
 
 bool MoveHistoryModel::BlockBetween(GridIndex a, GridIndex b) const {
-  if (a.x != b.x && a.y != b.y) return false;
-  const int dx = (b.x > a.x) - (b.x < a.x);
-  const int dy = (b.y > a.y) - (b.y < a.y);
-  for (GridIndex c(a.x + dx, a.y + dy); c != b; c = GridIndex(c.x + dx, c.y + dy))
-    if (level_.OnBoard(c) && level_.At(c) == CellKind::block) return true;
-  return false;
+  return rules::BlockBetween(a, b, [this](GridIndex c) { return level_.OnBoard(c) && level_.At(c) == CellKind::block; });
 }
 
 bool MoveHistoryModel::PathFound(GridIndex from, GridIndex goal) const {
@@ -207,7 +186,7 @@ bool MoveHistoryModel::AfterSwipe(MoveHistory& h, const PlayState& before, Swipe
   // that follows finds the swipe pointing at that side.
   if (h.repositioning) {
     const Vec3 euler = before.heroRot.EulerAngles();
-    const Quat aimed = Quat::Euler(euler.x, HeadingOf(direction), euler.z).Normalized();
+    const Quat aimed = Quat::Euler(euler.x, SwipeHeading(direction), euler.z).Normalized();
     const OrientedBox was = HeroBox(before.heroPos, before.heroRot), now = HeroBox(before.heroPos, aimed);
     for (size_t i = 0; i < solids_.size(); ++i) {
       if (TouchesSolid(now, i) && !TouchesSolid(was, i)) {
@@ -298,14 +277,11 @@ UndoResult MoveHistoryModel::Undo(const PlayState& now, MoveHistory& h) const {
     for (int c : CellsMet(BodyBox(s.chaserPos, s.chaserRot))) {
       if (!began(bodyWas, c)) continue;
       const GridIndex index(c % level_.columns, c / level_.columns);
-      if (index != s.chaserIndex) {
-        s.chaserIndex = index;
-        if (s.chaserBudget <= 0) continue;  // learnt, not counted
-        s.chaserBudget -= 1;
-        r.chaserWalks = true;  // he asks for a path and walks on
-      } else {
-        s.chaserBudget = 0;  // back in the cell counted last: the walk ends, the cells are lost
-      }
+      const rules::ChaserStep entered = rules::EnterCell(index == s.chaserIndex, s.chaserBudget);
+      if (entered.entry != rules::CellEntry::walkEnds) s.chaserIndex = index;
+      s.chaserBudget = entered.budget;
+      // A cell counted: he asks for a path and walks on.
+      if (entered.entry == rules::CellEntry::counted) r.chaserWalks = true;
     }
   }
   if (caught) r.end = TurnEnd::caught;
