@@ -451,7 +451,7 @@ struct Mismatch {
 };
 
 std::string ScriptFor(int number, const std::vector<ProofWalk>& walks, size_t first, size_t count) {
-  std::string script = SeenEveryHintScript();
+  std::string script = SeenEveryHintScript() + "exact on\n";
   for (size_t w = first; w < first + count; ++w) {
     const ProofWalk& walk = walks[w];
     script += "level " + std::to_string(number) + "\n";

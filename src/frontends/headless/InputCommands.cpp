@@ -210,8 +210,17 @@ void SettleCommand(ScriptDriver& d, const std::vector<std::string>&) {
   } while (!TurnOver());
 }
 
-// A character's placement to the bit: position x y z and rotation x y z w, as C hexadecimal floats (the
-// level checker's proof compares them with the model's).
+// `exact on` adds each character's placement to the bit to the printed state: position x y z and rotation
+// x y z w, as C hexadecimal floats (the level checker's proof compares them with the model's). Off by
+// default: the WebAssembly build's maths library may round a heading differently in the last bit, and
+// the printed states of the two builds are compared.
+bool printExact = false;
+
+void ExactCommand(ScriptDriver&, const std::vector<std::string>& a) {
+  if (a[0] != "on" && a[0] != "off") throw ScriptError("exact takes on or off, not \"" + a[0] + "\"");
+  printExact = a[0] == "on";
+}
+
 std::string ExactPlacement(const engine::GameObject& obj) {
   const engine::Vec3 p = obj.position();
   const engine::Quat q = obj.rotation();
@@ -234,7 +243,7 @@ void PrintTurn(ordered_json& j) {
     p["currentDirection"] = hero->currentDirection;
     p["collideDirection"] = hero->collideDirection;
     p["isFingureDown"] = hero->isFingureDown;
-    p["exact"] = ExactPlacement(*hero->gameObject());
+    if (printExact) p["exact"] = ExactPlacement(*hero->gameObject());
   }
   if (auto* chaser = engine::FindObjectOfType<EnemyBehavior>(); chaser && j["enemy"].is_object()) {
     ordered_json& e = j["enemy"];
@@ -244,7 +253,7 @@ void PrintTurn(ordered_json& j) {
     e["isPlayerEscape"] = chaser->isPlayerEscape;
     e["enemyAttack"] = chaser->enemyAttack;
     e["enabled"] = chaser->enabled();
-    e["exact"] = ExactPlacement(*chaser->gameObject());
+    if (printExact) e["exact"] = ExactPlacement(*chaser->gameObject());
   }
   if (const auto* moves = MovesController::RegisteredInstance(); moves && j["history"].is_object())
     j["history"]["isPlayerReposition"] = moves->isPlayerReposition;
@@ -259,6 +268,7 @@ void AddInputCommands(CommandTable& t, std::vector<PrintSection>& sections) {
   t["finger"] = {"finger down|up", 1, 1, FingerCommand};
   t["key"] = {"key down|up NAME", 2, 2, KeyCommand};
   t["settle"] = {"settle", 0, 0, SettleCommand};
+  t["exact"] = {"exact on|off", 1, 1, ExactCommand};
   sections.push_back(PrintTurn);
 }
 
