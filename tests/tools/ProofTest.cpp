@@ -254,10 +254,11 @@ TEST(ProofRun, AgreesWithTheGameOnASmallBoard) {
   const ProofBoard b(SmallBoard());
   const ProofGraph graph(*b.model, *b.history);
   int status = -1;
-  const std::string out = RunLevelcheck("--prove '" + std::string(MORVATH_TEST_DATA_DIR) + "/levelcheck/proof-small.txt'", status);
+  const std::string out =
+      RunLevelcheck("--prove '" + std::string(MORVATH_TEST_DATA_DIR) + "/levelcheck/proof-small.txt'", status);
   EXPECT_EQ(status, 0) << out;
   EXPECT_EQ(LastLineOf(out), "proof: 1 levels, " + std::to_string(graph.size()) + " states, " +
-                               std::to_string(graph.size() * kProofActions.size()) + " edges, 0 mismatches")
+                                 std::to_string(graph.size() * kProofActions.size()) + " edges, 0 mismatches")
       << out;
   // Every edge and the start were compared with a print.
   EXPECT_NE(out.find(std::to_string(graph.size() * kProofActions.size() + 1) + " checks, 0 mismatches"), std::string::npos)

@@ -70,8 +70,8 @@ MoveHistoryModel::MoveHistoryModel(const LevelModel& model) : model_(model), lev
   for (int y = level_.rows - 1; y >= 0; --y)
     for (int x = 0; x < level_.columns; ++x)
       if (level_.At({x, y}) == CellKind::block) {
-        const OrientedBox b = UprightBox(CellCentre(type, x, y), SwipeRotation(SwipeDirection::forward).Normalized(),
-                                         {s, 1, s}, {0, 0.5f, 0});
+        const OrientedBox b =
+            UprightBox(CellCentre(type, x, y), SwipeRotation(SwipeDirection::forward).Normalized(), {s, 1, s}, {0, 0.5f, 0});
         solids_.push_back({b, b.WorldBounds()});
       }
   const Vec3 lo = CellCentre(type, 0, 0) - Vec3{s / 2, 0, s / 2};
@@ -93,8 +93,7 @@ MoveHistoryModel::MoveHistoryModel(const LevelModel& model) : model_(model), lev
   for (int i = 0; i < level_.columns; ++i)
     for (int j = 0; j < level_.rows; ++j) {
       const int column = i - level_.columns / 2, row = j - level_.rows / 2;
-      const Vec3 centre =
-          boardPos_ + Vec3{spacing_ * static_cast<float>(column), 0, spacing_ * static_cast<float>(row)};
+      const Vec3 centre = boardPos_ + Vec3{spacing_ * static_cast<float>(column), 0, spacing_ * static_cast<float>(row)};
       const size_t c = static_cast<size_t>(j * level_.columns + i);
       cells_[c] = CellBox(centre, {side, side, 2.0f});
       cellBounds_[c] = cells_[c].WorldBounds();
@@ -113,7 +112,9 @@ std::optional<GridIndex> MoveHistoryModel::CellUnder(Vec3 p) const {
   return GridIndex(static_cast<int>(i), static_cast<int>(j));
 }
 
-OrientedBox MoveHistoryModel::HeroBox(Vec3 p, Quat r) const { return UprightBox(p, r, boxes_.playerSize, boxes_.playerCenter); }
+OrientedBox MoveHistoryModel::HeroBox(Vec3 p, Quat r) const {
+  return UprightBox(p, r, boxes_.playerSize, boxes_.playerCenter);
+}
 OrientedBox MoveHistoryModel::SensorBox(Vec3 p, Quat r) const {
   return UprightBox(p, r, turn::kCellSensorSize, turn::kCellSensorCenter);
 }
@@ -161,7 +162,8 @@ bool MoveHistoryModel::PathFound(GridIndex from, GridIndex goal) const {
     const GridIndex c = open.front();
     open.pop_front();
     if (c == goal) return true;
-    for (const GridIndex n : {GridIndex(c.x + 1, c.y), GridIndex(c.x - 1, c.y), GridIndex(c.x, c.y + 1), GridIndex(c.x, c.y - 1)}) {
+    for (const GridIndex n :
+         {GridIndex(c.x + 1, c.y), GridIndex(c.x - 1, c.y), GridIndex(c.x, c.y + 1), GridIndex(c.x, c.y - 1)}) {
       if (!walkable(n)) continue;
       uint8_t& s = seen[static_cast<size_t>(n.y * level_.columns + n.x)];
       if (!s) s = 1, open.push_back(n);

@@ -89,10 +89,10 @@ class MoveHistoryModel {
   float spacing_ = 1;
   engine::Vec3 boardPos_{};
   turn::CharacterBoxes boxes_{};
-  std::vector<Solid> solids_;                // blocks in drawing order, then the four walls
-  std::vector<engine::OrientedBox> cells_;   // per cell, index y * columns + x
+  std::vector<Solid> solids_;               // blocks in drawing order, then the four walls
+  std::vector<engine::OrientedBox> cells_;  // per cell, index y * columns + x
   std::vector<engine::Bounds> cellBounds_;
-  std::vector<int> cellOrder_;               // cell indices in creation order (column by column)
+  std::vector<int> cellOrder_;  // cell indices in creation order (column by column)
 };
 
 }  // namespace game::levelcheck

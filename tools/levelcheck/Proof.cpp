@@ -184,7 +184,7 @@ std::vector<ProofWalk> PlanWalks(const LevelModel& model, const MoveHistoryModel
         const int32_t to = n.to[slot];
         if (!exact) {
           const ProofOutcome o = PlayAction(model, history, at, a);
-          const bool same = !o.predicted ? false
+          const bool same = !o.predicted    ? false
                             : AtRest(o.end) ? graph.Find(o.next) == to
                                             : to == ProofGraph::kEnds && n.end[slot] == o.end;
           if (!same) continue;
@@ -368,7 +368,8 @@ Seen Read(const nlohmann::json& j) {
   const bool trap = Flag(j, {"enemy", "isPlayerEscape"}) && !won && !outOfMoves;
   s.outcome = OutcomeText(caught, trap, outOfMoves, won);
   if (s.outcome.empty()) {
-    const bool moving = (Flag(j, {"player", "isMove"}) && Flag(j, {"player", "isAlive"})) || Flag(j, {"enemy", "allowToMove"});
+    const bool moving = (Flag(j, {"player", "isMove"}) && Flag(j, {"player", "isAlive"})) ||
+                        Flag(j, {"enemy", "allowToMove"});
     s.outcome = moving ? "still moving" : std::string(TurnEndName(TurnEnd::rest));
   }
   return s;
@@ -388,7 +389,8 @@ std::vector<Field> Differences(const ProofOutcome& expect, const Seen& s) {
   compare("chaser's step", std::to_string(p.step), s.step);
   compare("chaser's cell", CellText(p.chaser), CellText(s.chaserCell));
   const std::string chaserExact = ExactText(p.chaserPos, p.chaserRot);
-  if (chaserExact != s.chaserExact) out.push_back({"chaser's placement", PlacementText(chaserExact), PlacementText(s.chaserExact)});
+  if (chaserExact != s.chaserExact)
+    out.push_back({"chaser's placement", PlacementText(chaserExact), PlacementText(s.chaserExact)});
   // After a win the hero walks out by the stairs or the door: where he is then is not a state.
   if (end != TurnEnd::won) {
     compare("hero's cell", CellText(p.hero), CellText(s.heroCell));
@@ -460,8 +462,9 @@ std::string ScriptFor(int number, const std::vector<ProofWalk>& walks, size_t fi
     for (const ProofStep& step : walk.steps) {
       // The arrow keys and Z swipe and undo as a player at a keyboard does, with no finger-up latch to
       // wait out between turns.
-      const std::string key =
-          step.action == ProofAction::undo ? "z" : std::string(Replayer::DriverWord(static_cast<SwipeDirection>(step.action)));
+      const std::string key = step.action == ProofAction::undo
+                                  ? "z"
+                                  : std::string(Replayer::DriverWord(static_cast<SwipeDirection>(step.action)));
       script.append("key down ").append(key).append("\nkey up ").append(key).append("\nsettle\n");
       if (!step.check) continue;
       // At an end the game is given the time to finish what it set going: a hero leaving by the stairs,
@@ -570,10 +573,12 @@ int RunProof(const std::vector<DifferentialLevel>& levels, const ProofOptions& o
     if (!run.graph) continue;
     totalEdges += run.edges;
     totalStates += run.states;
-    for (const ProofWalk& w : run.walks) totalChecks += (w.checkStart ? 1 : 0) + static_cast<long>(std::count_if(w.steps.begin(), w.steps.end(), [](const ProofStep& s) { return s.check; }));
+    for (const ProofWalk& w : run.walks)
+      totalChecks += (w.checkStart ? 1 : 0) + static_cast<long>(std::count_if(w.steps.begin(), w.steps.end(),
+                                                                              [](const ProofStep& s) { return s.check; }));
   }
-  progress << "proof: " << totalStates << " states, " << totalEdges << " edges; " << tasks.size() << " game runs, "
-           << jobs << " at a time\n"
+  progress << "proof: " << totalStates << " states, " << totalEdges << " edges; " << tasks.size() << " game runs, " << jobs
+           << " at a time\n"
            << std::flush;
 
   char dt[32];
@@ -589,9 +594,9 @@ int RunProof(const std::vector<DifferentialLevel>& levels, const ProofOptions& o
       const Task& task = tasks[ti];
       LevelRun& run = runs[task.level];
       const DifferentialLevel& level = levels[task.level];
-      const GameRun game =
-          RunGame(o.game, {"--frame-dt", dt, "--levels-dir", run.levelsDir.string()},
-                  ScriptFor(level.number, run.walks, task.first, task.count), scratch / ("task" + std::to_string(ti)));
+      const GameRun game = RunGame(o.game, {"--frame-dt", dt, "--levels-dir", run.levelsDir.string()},
+                                   ScriptFor(level.number, run.walks, task.first, task.count),
+                                   scratch / ("task" + std::to_string(ti)));
       std::vector<nlohmann::json> states;
       for (const std::string& line : game.out) {
         if (line.empty() || line[0] != '{') continue;
@@ -620,7 +625,8 @@ int RunProof(const std::vector<DifferentialLevel>& levels, const ProofOptions& o
               m.level = task.level;
               m.line = line;
               m.error = "the game stopped with status " + std::to_string(game.status) + " after " +
-                        std::to_string(states.size()) + " printed states: " + (cut == std::string::npos ? err : err.substr(cut + 1));
+                        std::to_string(states.size()) +
+                        " printed states: " + (cut == std::string::npos ? err : err.substr(cut + 1));
               found.push_back(m);
               ++mismatched;
             }

@@ -114,9 +114,9 @@ std::vector<ProofWalk> PlanWalks(const LevelModel& model, const MoveHistoryModel
 
 struct ProofOptions {
   std::filesystem::path game;
-  int jobs = 0;              // game processes at once; 0: every core
-  double frameDt = 1.0 / 60; // real seconds per frame of the game
-  int walksPerRun = 300;     // walks per game process
+  int jobs = 0;               // game processes at once; 0: every core
+  double frameDt = 1.0 / 60;  // real seconds per frame of the game
+  int walksPerRun = 300;      // walks per game process
   // A fixed sample: with N > 1 only the states whose index in the search is a multiple of N are checked
   // (the start always), with the walks that bring the game to them.
   int every = 1;

@@ -623,7 +623,8 @@ int main(int argc, char** argv) {
         if (!(v > 0) || v > 1) throw std::runtime_error("--frame-dt: the duration must lie above 0 and at most 1 s");
         o.proof.frameDt = v;
       } else if (a == "--every") {
-        if (!ParseInt(value(), o.proof.every) || o.proof.every < 1) throw std::runtime_error("--every: expected a number above 0");
+        if (!ParseInt(value(), o.proof.every) || o.proof.every < 1)
+          throw std::runtime_error("--every: expected a number above 0");
       } else if (a == "--walks-per-run") {
         if (!ParseInt(value(), o.proof.walksPerRun) || o.proof.walksPerRun < 1)
           throw std::runtime_error("--walks-per-run: expected a number above 0");
