@@ -2,6 +2,7 @@
 
 #include "core/AssetPaths.h"
 #include "core/Constants.h"
+#include "core/PreferenceManager.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -20,6 +21,9 @@ std::optional<std::string> Boot(const BootOptions& options) {
   engine::InstallEngineSystems();
   engine::Random::Seed(options.seed ? *options.seed : engine::Random::SeedFromClock());
 
+  // Before the preferences are read: a stored best is checked against its level's par.
+  AssetPaths::SetLevelsDirectory(options.levelsDirectory);
+  engine::PreferenceStore::Instance().SetRules(PreferenceManager::Rules());
   if (!options.dataDirectory.empty()) engine::Application::SetDataDirectory(options.dataDirectory);
   if (auto error = engine::Application::EnsureDataDirectory()) {
     engine::Log::Error(*error + "; preferences are kept in memory for this run");
@@ -32,7 +36,6 @@ std::optional<std::string> Boot(const BootOptions& options) {
     engine::LocalNotifications::Open(engine::Application::DataDirectory() / engine::LocalNotifications::kFileName);
   }
 
-  AssetPaths::SetLevelsDirectory(options.levelsDirectory);
   RegisterGameScenes();
   // Play runs at the game's speed from the first frame, not only after the first resume.
   engine::Time::SetTimeScale(static_cast<float>(Constants::GAME_SPEED));

@@ -2,7 +2,6 @@
 
 #include "chaser/EnemyBehavior.h"
 #include "core/Constants.h"
-#include "core/PreferenceManager.h"
 #include "moves/MovesController.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -45,7 +44,6 @@ void ReplayPlayer::Awake() {
   replay_ = ReplaySession::Take();
   if (banner) banner->SetActive(active());
   if (!active()) return;
-  unlockedBefore_ = PreferenceManager::GetUnlockedLevels();
   if (bannerText) bannerText->SetText("REPLAY \xC2\xB7 LEVEL " + std::to_string(replay_->level));
   engine::Log::Info("watching a replay of level " + std::to_string(replay_->level) + ": " +
                     std::to_string(replay_->events.size()) + " events");
@@ -98,8 +96,6 @@ void ReplayPlayer::Update() {
     ++next_;
   }
   if (finished() && bannerText) bannerText->SetText("REPLAY \xC2\xB7 LEVEL " + std::to_string(replay_->level) + " \xC2\xB7 END");
-  // Watching a win unlocks nothing.
-  if (PreferenceManager::GetUnlockedLevels() != unlockedBefore_) PreferenceManager::SetUnlockedLevels(unlockedBefore_);
 }
 
 }  // namespace game

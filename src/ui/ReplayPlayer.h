@@ -67,7 +67,6 @@ class ReplayPlayer : public engine::Component {
   bool Perform(const ReplayEvent& e);
   std::optional<Replay> replay_;
   size_t next_ = 0;
-  int unlockedBefore_ = 1;
 };
 
 }  // namespace game

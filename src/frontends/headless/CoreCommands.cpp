@@ -85,7 +85,15 @@ void PrefCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   } else if (a[0] == "set") {
     if (a.size() != 3) throw ScriptError("usage: pref set KEY VALUE");
     PreferenceDefault(a[1]);
-    engine::PreferenceStore::Instance().SetInt(a[1], ScriptDriver::ParseInt(a[2], "the preference value"));
+    const int value = ScriptDriver::ParseInt(a[2], "the preference value");
+    // Checked where it comes in, as a value read from the file is: only a sound value is stored.
+    if (const std::optional<engine::PreferenceRule> rule = PreferenceManager::RuleFor(a[1]);
+        rule && engine::SoundValue(*rule, value) != value) {
+      const std::string range = std::to_string(rule->lowest) + " to " + std::to_string(rule->highest);
+      throw ScriptError(a[1] + " takes " + (rule->policy == engine::MergePolicy::fewest ? "0 (none) or " : "") + range +
+                        ", not " + a[2]);
+    }
+    engine::PreferenceStore::Instance().SetInt(a[1], value);
   } else {
     throw ScriptError("pref takes get or set, not \"" + a[0] + "\"");
   }
@@ -119,7 +127,7 @@ void PrintCore(nlohmann::ordered_json& j) {
   };
   nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
   for (const auto& item : PreferenceManager::Items())
-    prefs[*item.key] = engine::PreferenceStore::Instance().GetInt(*item.key, item.defaultValue);
+    prefs[std::string(item.key)] = engine::PreferenceStore::Instance().GetInt(item.key, item.defaultValue);
   j["prefs"] = prefs;
   // Web addresses the game opened (the driver opens none for real) and the last text copied.
   j["openedUrls"] = engine::Application::OpenedUrls();
