@@ -461,7 +461,9 @@ PreferenceMap MemoryPreferenceBackend::Load() { return *storage_; }
 
 PreferenceSaveResult MemoryPreferenceBackend::Save(const Update& update) {
   if (failing_) {
-    Log::Error("Preferences not saved to memory: the store is set to fail; the value is kept for this run");
+    // Said once: every later change would only repeat it.
+    if (!failureLogged_) Log::Error("Preferences not saved: " + problem_ + "; changes are kept for this run only");
+    failureLogged_ = true;
     return {false, problem_};
   }
   *storage_ = update(*storage_);

@@ -109,7 +109,8 @@ class FilePreferenceBackend final : public IPreferenceBackend {
 };
 
 // Keeps the "stored" data in memory. Backends sharing one `storage` see each other's saves, which is how a
-// test restarts the game without a file. SetFailing makes every Save fail (logged), as a full disk would.
+// test restarts the game without a file. SetFailing makes every Save fail (logged once) with `problem`, as
+// a full disk would; start-up uses it when there is no data folder to save into.
 class MemoryPreferenceBackend final : public IPreferenceBackend {
  public:
   explicit MemoryPreferenceBackend(std::shared_ptr<PreferenceMap> storage = nullptr);
@@ -119,6 +120,7 @@ class MemoryPreferenceBackend final : public IPreferenceBackend {
 
   void SetFailing(bool failing, std::string problem = "the storage is full") {
     failing_ = failing;
+    failureLogged_ = false;
     problem_ = std::move(problem);
   }
   const std::shared_ptr<PreferenceMap>& Storage() const { return storage_; }
@@ -126,6 +128,7 @@ class MemoryPreferenceBackend final : public IPreferenceBackend {
  private:
   std::shared_ptr<PreferenceMap> storage_;
   bool failing_ = false;
+  bool failureLogged_ = false;
   std::string problem_;
 };
 

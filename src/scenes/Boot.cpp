@@ -1,5 +1,7 @@
 #include "scenes/Boot.h"
 
+#include <memory>
+
 #include "core/AssetPaths.h"
 #include "core/Constants.h"
 #include "core/PreferenceManager.h"
@@ -27,7 +29,11 @@ std::optional<std::string> Boot(const BootOptions& options) {
   if (!options.dataDirectory.empty()) engine::Application::SetDataDirectory(options.dataDirectory);
   if (auto error = engine::Application::EnsureDataDirectory()) {
     engine::Log::Error(*error + "; preferences are kept in memory for this run");
-    engine::PreferenceStore::Instance().OpenInMemory();
+    // Every save then fails, so that the player is told (SaveNotice) rather than losing the run's progress
+    // unawares.
+    auto unsaved = std::make_unique<engine::MemoryPreferenceBackend>();
+    unsaved->SetFailing(true, "the game cannot make its save folder");
+    engine::PreferenceStore::Instance().SetBackend(std::move(unsaved));
     problem = *error;
   } else {
     engine::PreferenceStore::Instance().Open(engine::Application::DataDirectory() / engine::PreferenceStore::kFileName);

@@ -176,3 +176,64 @@ TEST(DataFolder, TheDriverRefusesValuesOutOfRange) {
 }
 
 }  // namespace
+
+namespace {
+
+int TimesTold(const std::string& log) {
+  int n = 0;
+  for (size_t at = 0; (at = log.find("told the player that progress could not be saved", at)) != std::string::npos; ++at) ++n;
+  return n;
+}
+
+// A save that fails is shown on screen, once for a run of failures, and again when a save has succeeded
+// in between; the game plays on and the progress goes into the next save that works.
+TEST(DataFolder, AFailedSaveIsShownOnScreenOnceUntilASaveSucceedsAgain) {
+  TemporaryFolder place("save-fails");
+  const fs::path data = place.Path() / "data";
+  fs::create_directory(data);
+  testing_support::DriverSession game({"--data-dir", data.string()});
+  ASSERT_TRUE(game.started());
+  game.Send("scene MainMenu\npref set SoundStatus 0\n");
+  EXPECT_FALSE(testing_support::Shows(game.State(), "Save Notice"));
+
+  // The folder goes (a disk unplugged): two changes fail, the banner shows once.
+  fs::rename(data, place.Path() / "gone");
+  std::ofstream(data) << "a file where the folder was";
+  game.Send("pref set MusicStatus 0\nframes 1\n");
+  const nlohmann::json failed = game.State();
+  EXPECT_TRUE(testing_support::Shows(failed, "Save Notice"));
+  EXPECT_EQ(testing_support::TextOf(failed, "Save Notice Text"),
+            "Your progress could not be saved: the save folder cannot be written to.\n"
+            "You can play on: the game tries again with the next change.");
+  game.Send("level 5\nframes 30\npref set AimPreview 0\nframes 5\n");
+  const nlohmann::json playing = game.State();
+  EXPECT_EQ(playing["scene"], "GamePlay") << "the game goes on";
+  EXPECT_TRUE(testing_support::Shows(playing, "Save Notice")) << "over the gameplay scene too";
+
+  // Back again: the next change saves everything kept meanwhile; a later failure is shown again.
+  fs::remove(data);
+  fs::rename(place.Path() / "gone", data);
+  game.Send("pref set DeadEndWarning 0\n");
+  game.State();
+  EXPECT_NE(ReadFile(data / "preferences.json").find("\"MusicStatus\": 0"), std::string::npos);
+  EXPECT_NE(ReadFile(data / "preferences.json").find("\"AimPreview\": 0"), std::string::npos);
+  fs::rename(data, place.Path() / "gone");
+  std::ofstream(data) << "a file again";
+  game.Send("pref set SoundStatus 1\nframes 1\n");
+  game.State();
+  EXPECT_EQ(game.Finish(), 0);
+  EXPECT_EQ(TimesTold(game.Log()), 2) << game.Log();
+}
+
+TEST(DataFolder, NoSaveFolderAtAllIsShownOnScreenAtTheFirstChange) {
+  TemporaryFolder place("no-folder");
+  std::ofstream(place.Path() / "file") << "not a folder";
+  const auto r = RunDriver("scene MainMenu\npref set SoundStatus 0\nframes 1\nprint\n",
+                           {"--data-dir", (place.Path() / "file" / "data").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(testing_support::TextOf(r.States()[0], "Save Notice Text"),
+            "Your progress could not be saved: the game cannot make its save folder.\n"
+            "You can play on: the game tries again with the next change.");
+}
+
+}  // namespace

@@ -159,6 +159,44 @@ test("two tabs: a switch one tab turns off is not turned back on by the other's 
   await context.close();
 });
 
+test("a save the browser refuses (storage full or switched off) is shown on screen and the game plays on", async () => {
+  const cases = [
+    {
+      what: "full",
+      // Every write is refused as a full quota refuses it.
+      init: () => {
+        Storage.prototype.setItem = function () {
+          throw new DOMException("the quota has been exceeded", "QuotaExceededError");
+        };
+      },
+      words: "the browser's storage for this site is full",
+    },
+    {
+      what: "switched off",
+      // As a browser with site data blocked: touching localStorage at all throws.
+      init: () => {
+        Object.defineProperty(window, "localStorage", { configurable: true, get: () => { throw new DOMException("denied", "SecurityError"); } });
+      },
+      words: "this browser does not let the page keep anything",
+    },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext(phone);
+    await context.addInitScript(c.init);
+    const page = await context.newPage();
+    const problems = await openGame(page, url);
+    for (const line of WIN_LEVEL_1) assert.doesNotMatch(await command(page, line), /^line \d+:/, `${c.what}: ${line}`);
+    await command(page, "frames 1");
+    const s = await state(page);
+    const notice = s.ui.find((u) => u.name === "Save Notice Text");
+    assert.ok(notice, `${c.what}: the notice is on screen`);
+    assert.equal(notice.text, `Your progress could not be saved: ${c.words}.\nYou can play on: the game tries again with the next change.`);
+    assert.equal(s.prefs.LevelsUnlocked, 2, `${c.what}: the win is kept for the visit`);
+    assert.deepEqual(problems, [], `${c.what}: nothing thrown`);
+    await context.close();
+  }
+});
+
 test("a damaged stored copy is kept aside and the game starts from the defaults", async () => {
   const context = await browser.newContext(phone);
   await context.addInitScript((key) => {
