@@ -127,8 +127,7 @@ void PrintAids(ordered_json& j) {
   if (auto* advisor = PlayAdvisor::Find(); advisor && advisor->ready()) {
     const PlayAdvisor::Advice a = advisor->Hint();
     j["hint"] = a.verdict == PlayAdvisor::Verdict::win ? ordered_json(ScreenDirectionName(*a.swipe)) : ordered_json(nullptr);
-    const char* verdicts[] = {"turn under way", "win", "undo helps", "restart only"};
-    j["hintVerdict"] = verdicts[static_cast<int>(a.verdict)];
+    j["hintVerdict"] = std::string(PlayAdvisor::VerdictName(a.verdict));
     // How many swipes the shortest win takes from here, this one included (null without a win).
     j["hintSwipes"] = a.verdict == PlayAdvisor::Verdict::win ? ordered_json(a.swipesToWin) : ordered_json(nullptr);
   } else {
