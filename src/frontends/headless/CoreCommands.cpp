@@ -27,8 +27,8 @@ constexpr int kStalledFrames = 30;
 int PreferenceDefault(const std::string& key) {
   if (auto value = PreferenceManager::DefaultFor(key)) return *value;
   // The fixed keys are too many to list in a short message; `print` shows them all.
-  throw ScriptError("unknown preference key \"" + key +
-                    "\" (the keys are those `print` shows under prefs, and LevelBest_N, LevelStars_N)");
+  throw ScriptError("unknown preference key " + ScriptDriver::Shown(key) +
+                    " (the keys are those `print` shows under prefs, and LevelBest_N, LevelStars_N)");
 }
 
 void LoadSceneCommand(ScriptDriver& d, const std::vector<std::string>& a) {
@@ -36,7 +36,7 @@ void LoadSceneCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   if (!engine::SceneManager::Exists(name)) {
     std::string known;
     for (const auto& n : engine::SceneManager::Names()) known += (known.empty() ? "" : ", ") + n;
-    throw ScriptError("unknown scene \"" + name + "\" (scenes: " + (known.empty() ? "none" : known) + ")");
+    throw ScriptError("unknown scene " + ScriptDriver::Shown(name) + " (scenes: " + (known.empty() ? "none" : known) + ")");
   }
   // Only the splash authors the run's surviving services; any other way in gets them here.
   if (name != kFirstScene) EnsureGameServices();
@@ -54,7 +54,7 @@ void WaitCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   const double target = Time::timeAsDouble() + seconds - 1e-9;
   int stalled = 0;
   for (long frames = 0; Time::timeAsDouble() < target; ++frames) {
-    if (frames >= kMaxFrames) throw ScriptError("wait " + a[0] + " did not finish within " + std::to_string(kMaxFrames) + " frames");
+    if (frames >= kMaxFrames) throw ScriptError("wait " + ScriptDriver::Shown(a[0]) + " did not finish within " + std::to_string(kMaxFrames) + " frames");
     double before = Time::timeAsDouble();
     d.Frame();
     stalled = Time::timeAsDouble() > before ? 0 : stalled + 1;
@@ -90,12 +90,13 @@ void PrefCommand(ScriptDriver& d, const std::vector<std::string>& a) {
     if (const std::optional<engine::PreferenceRule> rule = PreferenceManager::RuleFor(a[1]);
         rule && engine::SoundValue(*rule, value) != value) {
       const std::string range = std::to_string(rule->lowest) + " to " + std::to_string(rule->highest);
+      // The key is a known one and the value a parsed number: both safe to show as they are.
       throw ScriptError(a[1] + " takes " + (rule->policy == engine::MergePolicy::fewest ? "0 (none) or " : "") + range +
                         ", not " + a[2]);
     }
     engine::PreferenceStore::Instance().SetInt(a[1], value);
   } else {
-    throw ScriptError("pref takes get or set, not \"" + a[0] + "\"");
+    throw ScriptError("pref takes get or set, not " + ScriptDriver::Shown(a[0]));
   }
 }
 

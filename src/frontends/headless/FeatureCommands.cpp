@@ -38,7 +38,7 @@ bool* PadButton(engine::GamepadState& pad, const std::string& name) {
   if (name == "right") return &pad.right;
   if (name == "a") return &pad.a;
   if (name == "b") return &pad.b;
-  throw ScriptError("unknown pad button \"" + name + "\" (up, down, left, right, a, b)");
+  throw ScriptError("unknown pad button " + ScriptDriver::Shown(name) + " (up, down, left, right, a, b)");
 }
 
 void PadCommand(ScriptDriver& d, const std::vector<std::string>& a) {
@@ -56,7 +56,7 @@ void PadCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   } else if (a[0] == "unplug") {
     pad = {};
   } else {
-    throw ScriptError("pad takes down, up, stick or unplug, not \"" + a[0] + "\"");
+    throw ScriptError("pad takes down, up, stick or unplug, not " + ScriptDriver::Shown(a[0]));
   }
   engine::Gamepad::Feed(pad);
   d.Frame();
@@ -84,7 +84,7 @@ void ReplayCommand(ScriptDriver& d, const std::vector<std::string>& a) {
     if (!recorder) throw ScriptError("replay share works in the gameplay scene");
     recorder->ShareReplay();
   } else {
-    throw ScriptError("replay takes watch or share, not \"" + a[0] + "\"");
+    throw ScriptError("replay takes watch or share, not " + ScriptDriver::Shown(a[0]));
   }
   d.Frame();
 }
