@@ -277,6 +277,25 @@ TEST(Driver, ALevelFileThatIsNoFileSaysWhatItIs) {
   }
 }
 
+// The level-error screen shows the error and nothing of an attempt behind it: no catch (and so no
+// solution offer) between characters standing together with no board, no slow badge, however long it
+// stays up.
+TEST(Driver, TheLevelErrorScreenShowsOnlyTheError) {
+  TemporaryFolder data, levels;
+  std::filesystem::copy_file(std::string(MORVATH_TEST_DATA_DIR) + "/levels/bad_number.txt",
+                             std::filesystem::path(levels.path()) / "5.txt");
+  auto r = RunDriver("level 5\nframes 120\nprint\nwait 100\nprint\n", {"--data-dir", data.path(), "--levels-dir", levels.path()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto states = r.States();
+  ASSERT_EQ(states.size(), 2u);
+  for (const auto& s : states) {
+    EXPECT_TRUE(testing_support::Shows(s, "Level Error"));
+    for (const char* stray : {"Solution Tutorial", "Slow Badge", "Revive Offer", "Level Failed", "Level Complete"})
+      EXPECT_FALSE(testing_support::Shows(s, stray)) << stray;
+  }
+  EXPECT_EQ(r.err.find("Caught"), std::string::npos) << r.err;
+}
+
 // Text that is not UTF-8 never costs the printed state: a level that has it is refused with its line,
 // and a folder name that has it is printed with U+FFFD in place of the bad byte.
 TEST(Driver, TextThatIsNotUtf8NeverStopsPrint) {
