@@ -569,10 +569,10 @@ struct TurnSimulation {
     frozen = false;
     allowToMove = true;
   }
-  // One fixed step of the scheduled ends: those that come due end the freeze.
+  // A fixed step begins: the scheduled ends come a step nearer. (Those that come due run at the end of
+  // the step, as the game's scheduled calls do: RevertDue.)
   void TickReverts() {
     for (int i = 0; i < revertCount; ++i) --reverts[i];
-    RevertDue();
   }
   void RevertDue() {
     int kept = 0;
@@ -894,6 +894,7 @@ struct TurnSimulation {
     HeroFixedStep();
     ChaserFixedStep();
     Physics(true);
+    RevertDue();
   }
 
   bool Settled() const {
@@ -946,6 +947,7 @@ TurnResult LevelModel::Swipe(const PlayState& state, SwipeDirection direction) c
   sim.HeroFixedStep();
   sim.ChaserFixedStep();
   sim.Physics(true);
+  sim.RevertDue();
   if (sim.isAlive && sim.moves >= 1) {
     sim.moves -= 1;
     // A frozen chaser (static) earns nothing for this swipe.

@@ -34,7 +34,7 @@ void Component::Invoke(std::string_view method, float delaySeconds) {
     Log::Error("Invoke: no method '" + std::string(method) + "' is registered on this component");
     return;
   }
-  Engine::ScheduleInvoke(this, method, Time::timeAsDouble() + (delaySeconds < 0 ? 0.0 : delaySeconds));
+  Engine::ScheduleInvoke(this, method, Time::fixedStepCount() + static_cast<uint64_t>(Time::StepsOf(delaySeconds)));
 }
 
 void Component::CancelInvoke(std::string_view method) { Engine::CancelInvokes(this, method); }

@@ -10,12 +10,15 @@
 #include "core/PreferenceManager.h"
 #include "core/SoundManager.h"
 #include "moves/MovesController.h"
+#include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/EscapePoint.h"
+#include "ui/AttemptRecorder.h"
 #include "ui/ReplayPlayer.h"
 #include "ui/TutorialManager.h"
 #include "ui/UIManager.h"
@@ -94,38 +97,122 @@ bool PlayerController::LevelChangePending() {
 
 // [SECTION] input
 
-void PlayerController::Update() {
-  // The gate: nothing is read while either character moves, nor once the level is being left. Touch
-  // phases that fall while it is shut are lost, as on a phone.
+bool PlayerController::InputGateOpen() const {
   const bool chaserMoving = enemyBehavior && enemyBehavior->CheckEnemyIsMoving();
-  const bool ready = !isMove && isAlive && !chaserMoving && !LevelChangePending();
-  if (ready && isFingureDown) PlayerTouch();
-  if (ready && keyboardControl && !isMove) EditorControl();
+  return !isMove && isAlive && !chaserMoving && !swipePending_ && !LevelChangePending();
+}
+
+void PlayerController::Update() {
+  // The gate: nothing is read while either character moves, while a swipe waits for its step, nor once
+  // the level is being left; nor while the game stands still (time scale 0: paused, an advert up), when
+  // a touch is dropped. Touch phases that fall while it is shut are lost, as on a phone, and whatever a
+  // gesture had aimed is forgotten.
+  const bool open = InputGateOpen() && engine::Time::timeScale() > 0;
+  if (!open) {
+    ForgetGesture();
+    return;
+  }
+  if (isFingureDown) {
+    PlayerTouch();
+  } else if (readTouch_ != 0) {
+    ForgetGesture();
+  }
+  if (keyboardControl && !swipePending_) EditorControl();
+}
+
+void PlayerController::ForgetGesture() {
+  if (readTouch_ == 0 && !keyArmed_ && !aim_) return;
+  readTouch_ = 0;
+  keyArmed_ = false;
+  aim_.reset();
+  ShowAim(std::nullopt);
+  if (directionArrow) {
+    if (detectNextBlock) detectNextBlock->SetActive(false);
+    directionArrow->SetActive(false);
+  }
 }
 
 void PlayerController::PlayerTouch() {
   if (engine::Input::touchCount() == 0) return;
-  engine::Touch touch = engine::Input::GetTouch(0);
-  // Three independent tests, in this order.
-  if (touch.phase == engine::TouchPhase::Began) {
+  const engine::Touch touch = engine::Input::GetTouch(0);
+  if (touch.sequence != readTouch_) {
+    // A touch not read before. One that went down in this frame is aimed from its touch-down point; one
+    // that went down while the gate was shut, from where the finger is now (what it did before is lost,
+    // and a lift now, with nothing seen, is not read at all).
+    if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) return;
+    readTouch_ = touch.sequence;
+    aim_.reset();
+    ShowAim(std::nullopt);
     if (detectNextBlock) detectNextBlock->SetActive(true);
-    fp = touch.position;
-    lp = touch.position;
+    fp = touch.phase == engine::TouchPhase::Began ? touch.downPosition : touch.position;
+    lp = fp;
   }
-  if (touch.phase == engine::TouchPhase::Moved) {
+  // Every movement aims again from the first point read; a boundary angle changes nothing. A touch that
+  // went down and moved within one frame, or moved in the frame it lifted, aims from where it got to.
+  if (touch.position != lp &&
+      (touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Began ||
+       touch.phase == engine::TouchPhase::Ended)) {
     lp = touch.position;
-    // Every movement frame aims again from the touch-down point; a boundary angle changes nothing.
-    if (auto sector = SwipeSector(SwipeAngle(fp, lp))) Aim(*sector);
+    if (auto sector = SwipeSector(SwipeAngle(fp, lp))) {
+      aim_ = *sector;
+      ShowAim(aim_);
+    }
   }
-  if (touch.phase == engine::TouchPhase::Ended) Commit(true);
+  if (touch.phase == engine::TouchPhase::Ended) {
+    readTouch_ = 0;
+    Release(true);
+  }
 }
 
-void PlayerController::Aim(const Direction& direction) {
+void PlayerController::ShowAim(const std::optional<Direction>& direction) {
+  if (aimPivot) {
+    // The pivot's own turn, relative to the hero's heading.
+    const float yaw = direction ? direction->heading - gameObject()->eulerAngles().y : 0.0f;
+    aimPivot->SetLocalRotation(engine::Quat::Euler(0, yaw, 0));
+  }
+  if (direction && directionArrow) directionArrow->SetActive(true);
+}
+
+void PlayerController::Release(bool withFeedback) {
+  const std::optional<Direction> aim = aim_;
+  aim_.reset();
+  if (directionArrow) {
+    if (detectNextBlock) detectNextBlock->SetActive(false);
+    directionArrow->SetActive(false);
+  }
+  PostSwipe(aim, engine::Time::fixedStepCount(), withFeedback);
+}
+
+void PlayerController::PostSwipe(std::optional<Direction> aim, uint64_t step, bool withFeedback) {
+  swipePending_ = true;
+  engine::Engine::AtFixedStep(this, step, [this, aim, withFeedback] { TakeSwipe(aim, withFeedback); });
+}
+
+void PlayerController::TakeSwipe(std::optional<Direction> aim, bool withFeedback) {
+  swipePending_ = false;
+  if (!InputGateOpen()) {
+    engine::Log::Info("a swipe came while the turn was not over; it was not taken");
+    ShowAim(std::nullopt);
+    return;
+  }
+  if (aim) Turn(*aim);
+  ShowAim(std::nullopt);
+  if (AttemptRecorder* recorder = AttemptRecorder::Find()) recorder->NoteSwipe(currentDirection);
+  // The next physics step sees the hero turned (his box may meet the chaser's reach already); the commit
+  // follows it.
+  swipePending_ = true;
+  engine::Engine::AtFixedStep(this, engine::Time::fixedStepCount() + 1, [this, withFeedback] {
+    swipePending_ = false;
+    if (!isAlive || LevelChangePending()) return;
+    Commit(withFeedback);
+  });
+}
+
+void PlayerController::Turn(const Direction& direction) {
   engine::Vec3 euler = gameObject()->eulerAngles();
   euler.y = direction.heading;
   gameObject()->SetEulerAngles(euler);
   currentDirection = std::string(direction.text);
-  if (directionArrow) directionArrow->SetActive(true);
 }
 
 void PlayerController::Commit(bool withFeedback) {
@@ -142,22 +229,22 @@ void PlayerController::Commit(bool withFeedback) {
     isMove = true;
     PlayAnimator(State::slowRun);
     if (withFeedback) Play(SoundEffects::SWIPE_SOUND);
+    if (AttemptRecorder* recorder = AttemptRecorder::Find()) recorder->CountSwipe();
   }
   // Otherwise the swipe points at the side where the last slide ended (or nothing was chosen since the
   // last reset): nothing is spent and the character stays, with a bump to say the swipe was read.
   else if (currentDirection != "null" && UiManager) {
     UiManager->PlayBump();
   }
-  if (directionArrow) {
-    if (detectNextBlock) detectNextBlock->SetActive(false);
-    directionArrow->SetActive(false);
-  }
 }
 
-void PlayerController::PlaySwipe(float a) {
-  if (auto sector = SwipeSector(a)) Aim(*sector);
-  Commit(true);
+const PlayerController::Direction& PlayerController::DirectionOf(std::string_view text) {
+  for (const Direction* d : {&kForward, &kLeft, &kBackward, &kRight})
+    if (d->text == text) return *d;
+  return kForward;
 }
+
+void PlayerController::PlaySwipe(float a) { TakeSwipe(SwipeSector(a)); }
 
 void PlayerController::EditorControl() {
   struct KeyDirection {
@@ -171,17 +258,27 @@ void PlayerController::EditorControl() {
   for (const KeyDirection& k : kKeys) {
     if (engine::Input::GetKeyDown(k.key)) {
       if (detectNextBlock) detectNextBlock->SetActive(true);
-      Aim(*k.direction);
+      keyArmed_ = true;
+      aim_ = *k.direction;
+      ShowAim(aim_);
       return;
     }
     if (engine::Input::GetKeyUp(k.key)) {
-      Commit(false);
+      // Only a key that went down while the gate was open releases a swipe.
+      if (keyArmed_) {
+        keyArmed_ = false;
+        Release(false);
+      }
       return;
     }
   }
 }
 
-void PlayerController::PlayerFingureDown() { isFingureDown = true; }
+void PlayerController::PlayerFingureDown() {
+  // A new touch keeps the latch up: the lowering still due from the last lift would land inside it.
+  CancelInvoke("PlayerFingureUpDalay");
+  isFingureDown = true;
+}
 
 void PlayerController::PlayerFingureUp() { Invoke("PlayerFingureUpDalay", 0.5f); }
 
