@@ -13,7 +13,6 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "player/PlayerAnimationController.h"
 #include "player/PlayerController.h"
 #include "powerups/FreezeEnemyPowerUp.h"
 
@@ -216,14 +215,8 @@ PlayAdvisor::Advice PlayAdvisor::Hint() {
   const int step = BoardNow();
   const LevelModel* model = ModelNow();
   std::optional<PlayState> now = Now();
-  // The hero come to rest with the budget spent (neither trapped nor caught): no swipe is left to hint.
-  if (const auto* hero = engine::FindObjectOfType<PlayerController>(); hero && !hero->isMove && Constants::PLAYER_MOVES <= 0) {
-    const auto* chaser = engine::FindObjectOfType<EnemyBehavior>();
-    const auto* animation = engine::FindObjectOfType<PlayerAnimationController>();
-    const std::string pose = animation && animation->anim ? animation->anim->currentState() : "";
-    if (pose != "trapDeath" && pose != "death" && pose != "celebration" && !(chaser && chaser->enemyAttack))
-      return Advice{Verdict::noMovesLeft, std::nullopt, 0};
-  }
+  // The hero come to rest with the budget spent: no swipe is left to hint.
+  if (StandingNow() == AttemptStanding::outOfMoves) return Advice{Verdict::noMovesLeft, std::nullopt, 0};
   if (!model || !now) return {};
   const auto key = std::make_pair(step, PositionKey(*now));
   if (auto it = advice_.find(key); it != advice_.end()) return it->second;

@@ -27,6 +27,7 @@
 #include "core/Constants.h"
 #include "core/GameManager.h"
 #include "core/ParticleSystemManager.h"
+#include "core/ReplayCheck.h"
 #include "core/SoundManager.h"
 #include "moves/LevelSolution.h"
 #include "moves/MovesController.h"
@@ -52,7 +53,7 @@ constexpr float kStaminaNoticeTime = 6;
 constexpr float kBurstDelay = 3;
 constexpr float kBurstTime = 10;
 // Moves a revive gives back.
-constexpr float kReviveMoves = 2;
+constexpr float kReviveMoves = ReplayCheck::kReviveMoves;
 
 void Play(SoundEffects effect) {
   if (SoundManager::Instance) SoundManager::Instance->PlaySound(effect);
@@ -108,8 +109,8 @@ const Step kNothing = [] {};
 }  // namespace
 
 int UIManager::ExtraMovesAmount() {
-  const int raw = static_cast<int>(Constants::LEVEL_MOVES * static_cast<float>(Constants::STAMINA_PERCENTAGE_TO_INCREASE));
-  return raw >= 100 ? raw / 100 : 1;
+  // The one formula, which the replay check also uses to follow a recorded attempt's budget.
+  return ExtraMovesFor(Constants::LEVEL_MOVES, Constants::STAMINA_PERCENTAGE_TO_INCREASE);
 }
 
 void UIManager::RegisterRescueMethods() {
