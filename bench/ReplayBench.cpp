@@ -76,7 +76,10 @@ std::vector<std::string> ForgedCodes(size_t count) {
       const size_t at = random() % r.events.size();
       switch (random() % 3) {
         case 0: r.events[at].kind = static_cast<ReplayEventKind>(random() % 9); break;
-        case 1: r.events.insert(r.events.begin() + static_cast<long>(at), {static_cast<ReplayEventKind>(random() % 9), r.events[at].step}); break;
+        case 1:
+          r.events.insert(r.events.begin() + static_cast<long>(at),
+                          {static_cast<ReplayEventKind>(random() % 9), r.events[at].step});
+          break;
         default: r.events.erase(r.events.begin() + static_cast<long>(at)); break;
       }
     }

@@ -57,7 +57,8 @@ void ExpectCapped(const SearchResult& r) {
 // The replay's events played in the model, as the game plays them (what ReplayPlayer performs).
 void PlayInTheModel(const ParsedLevel& level, const Replay& replay) {
   std::vector<PickUp> potions;
-  for (const PlacedElement& e : level.ElementsOf(CellKind::powerUpPoint)) potions.push_back({PickUpKind::freeze, e.position, 30});
+  for (const PlacedElement& e : level.ElementsOf(CellKind::powerUpPoint))
+    potions.push_back({PickUpKind::freeze, e.position, 30});
   const LevelModel model(level, ModelSettings{false, true, 2}, potions);
   PlayState s = model.Start();
   std::vector<PlayState> rests{s};

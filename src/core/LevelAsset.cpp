@@ -351,19 +351,24 @@ class Parser {
                                       {"\xFE\xFF", "UTF-16 (big-endian)"}};
     for (const Mark& mark : kMarks) {
       if (text_.substr(0, mark.bytes.size()) == mark.bytes)
-        return Fail(1, "", std::string("the file is ") + mark.name +
-                               " text (it starts with that byte order mark); save it as UTF-8");
+        return Fail(1, "",
+                    std::string("the file is ") + mark.name +
+                        " text (it starts with that byte order mark); save it as UTF-8");
     }
     if (const size_t nul = text_.find('\0'); nul != std::string_view::npos) {
-      const int line = 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(nul), '\n'));
-      return Fail(line, "", "the file holds NUL bytes, as UTF-16 or UTF-32 text without a byte order mark does; save it as UTF-8");
+      const int line = 1 +
+                       static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(nul), '\n'));
+      return Fail(line, "",
+                  "the file holds NUL bytes, as UTF-16 or UTF-32 text without a byte order mark does; save it as UTF-8");
     }
     for (size_t cr = text_.find('\r'); cr != std::string_view::npos; cr = text_.find('\r', cr + 1)) {
       if (cr + 1 < text_.size() && text_[cr + 1] == '\n') continue;
       if (cr + 1 == text_.size()) break;  // a last line ending in a bare CR: nothing follows it
-      const int line = 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(cr), '\n'));
-      return Fail(line, "", "a line ends in a carriage return alone (CR-only line ends, as old Mac editors write); "
-                            "save the file with LF or CR LF line ends");
+      const int line = 1 +
+                       static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(cr), '\n'));
+      return Fail(line, "",
+                  "a line ends in a carriage return alone (CR-only line ends, as old Mac editors write); "
+                  "save the file with LF or CR LF line ends");
     }
     return true;
   }

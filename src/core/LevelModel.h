@@ -233,7 +233,7 @@ struct SearchResult {
   bool won = false;
   std::vector<SwipeDirection> solution;  // a shortest win when `won`
   long statesVisited = 0;                // model turns played (LevelModel::Swipe calls)
-  bool capped = false;  // it stopped at its cap of turns: whether a win remains is not known
+  bool capped = false;                   // it stopped at its cap of turns: whether a win remains is not known
 };
 
 // The most model turns any one search the game runs for a player may play (the hint, the dead-end

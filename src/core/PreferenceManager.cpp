@@ -104,7 +104,9 @@ std::optional<engine::PreferenceRule> PreferenceManager::RuleFor(std::string_vie
   return rule;
 }
 
-engine::PreferenceRules PreferenceManager::Rules() { return [](std::string_view key) { return RuleFor(key); }; }
+engine::PreferenceRules PreferenceManager::Rules() {
+  return [](std::string_view key) { return RuleFor(key); };
+}
 
 std::span<const PreferenceManager::Item> PreferenceManager::Items() {
   static const auto items = [] {

@@ -38,9 +38,10 @@ struct PreferenceKeyRule {
 
 using engine::MergePolicy;
 
-// The one table of what the game stores.
+// The one table of what the game stores (in columns: clang-format leaves it as it is).
+// clang-format off
 inline constexpr std::array kPreferenceKeys{
-    //                key                 per level  policy                default  lowest  highest
+    //                key                 per level  policy            default  lowest  highest
     PreferenceKeyRule{"LevelsUnlocked",   false, MergePolicy::rises,   1, 1, PreferenceKeyRule::kTotalLevels},
     PreferenceKeyRule{"SolutionTutorial", false, MergePolicy::rises,   0, 0, 1},
     PreferenceKeyRule{"PowerupsTutorial", false, MergePolicy::rises,   0, 0, 1},
@@ -56,6 +57,7 @@ inline constexpr std::array kPreferenceKeys{
     PreferenceKeyRule{"LevelBest_",       true,  MergePolicy::fewest,  0, PreferenceKeyRule::kLevelPar, 999},
     PreferenceKeyRule{"LevelStars_",      true,  MergePolicy::rises,   0, 0, 3},
 };
+// clang-format on
 
 // The row of a key (or of its per-level family), looked up while compiling when it can be.
 constexpr const PreferenceKeyRule* FindPreferenceKey(std::string_view key) {
@@ -67,13 +69,14 @@ constexpr const PreferenceKeyRule* FindPreferenceKey(std::string_view key) {
 // A key the game stores. Built only while compiling, and only for a key with a row in kPreferenceKeys.
 class PreferenceKey {
  public:
-  consteval PreferenceKey(std::string_view key) : rule_(FindPreferenceKey(key)) {  // NOLINT(google-explicit-constructor): keys are written as text
+  // Not explicit: keys are written as text where a key is asked for.
+  consteval PreferenceKey(std::string_view key) : rule_(FindPreferenceKey(key)) {
     // Not a constant expression, so it stops the build: every key needs a row, with its merge policy.
     if (!rule_) throw "this preference key has no row (and no merge policy) in kPreferenceKeys";
   }
   constexpr std::string_view name() const { return rule_->key; }
   constexpr const PreferenceKeyRule& rule() const { return *rule_; }
-  constexpr operator std::string_view() const { return rule_->key; }  // NOLINT(google-explicit-constructor)
+  constexpr operator std::string_view() const { return rule_->key; }
 
  private:
   const PreferenceKeyRule* rule_;
@@ -82,7 +85,7 @@ class PreferenceKey {
 // A per-level family of keys ("LevelBest_" and the level number), checked as PreferenceKey is.
 class PreferenceKeyFamily {
  public:
-  consteval PreferenceKeyFamily(std::string_view prefix) : rule_(nullptr) {  // NOLINT(google-explicit-constructor)
+  consteval PreferenceKeyFamily(std::string_view prefix) : rule_(nullptr) {
     for (const PreferenceKeyRule& rule : kPreferenceKeys)
       if (rule.perLevel && rule.key == prefix) rule_ = &rule;
     if (!rule_) throw "this per-level preference key has no row (and no merge policy) in kPreferenceKeys";

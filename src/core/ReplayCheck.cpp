@@ -1,6 +1,7 @@
 #include "core/ReplayCheck.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/Constants.h"
 
@@ -31,14 +32,15 @@ std::optional<std::string> ReplayCheck::Refusal(const ParsedLevel& level, const 
   // The freeze and slow buttons: hidden from a press until a freeze runs out.
   bool buttonsHidden = false;
   uint32_t hiddenSince = 0;
-  std::optional<uint32_t> freezeEnds;
+  constexpr uint32_t kNoFreeze = UINT32_MAX;
+  uint32_t freezeEnds = kNoFreeze;  // the step the soonest freeze bought runs out at
   const bool potions = level.ElementsOf(CellKind::powerUpPoint).size() >= 2;
 
   for (size_t i = 0; i < replay.events.size(); ++i) {
     const ReplayEvent& e = replay.events[i];
-    if (freezeEnds && e.step >= *freezeEnds) {
+    if (freezeEnds != kNoFreeze && e.step >= freezeEnds) {
       buttonsHidden = false;
-      freezeEnds.reset();
+      freezeEnds = kNoFreeze;
     }
     if (IsSwipe(e.kind)) {
       if (movesLeft <= 0) return Refused("it swipes with no moves left", i);
@@ -49,9 +51,8 @@ std::optional<std::string> ReplayCheck::Refusal(const ParsedLevel& level, const 
     switch (e.kind) {
       case ReplayEventKind::extraMoves: {
         if (movesLeft > 0)
-          return Refused("it adds extra moves while " + std::to_string(movesLeft) + (movesLeft == 1 ? " is" : " are") +
-                             " left",
-                         i);
+          return Refused(
+              "it adds extra moves while " + std::to_string(movesLeft) + (movesLeft == 1 ? " is" : " are") + " left", i);
         const int amount = ExtraMovesFor(budget, Constants::STAMINA_PERCENTAGE_TO_INCREASE);
         budget += static_cast<float>(amount);
         movesLeft += amount;
@@ -76,7 +77,7 @@ std::optional<std::string> ReplayCheck::Refusal(const ParsedLevel& level, const 
         hiddenSince = e.step;
         // The buttons come back when this freeze ends; a slow has no end of its own (a later freeze
         // brings them back at its end).
-        if (e.kind == ReplayEventKind::freeze) freezeEnds = std::min(freezeEnds.value_or(UINT32_MAX), e.step + kFreezeSteps);
+        if (e.kind == ReplayEventKind::freeze) freezeEnds = std::min(freezeEnds, e.step + kFreezeSteps);
         break;
       }
       default: break;

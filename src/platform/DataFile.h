@@ -30,9 +30,9 @@ std::string EntryKindText(EntryKind kind);
 EntryKind EntryKindAt(const std::filesystem::path& path);
 
 struct OpenedFile {
-  int fd = -1;                       // open, blocking again, close-on-exec; −1 when not opened
+  int fd = -1;                           // open, blocking again, close-on-exec; −1 when not opened
   EntryKind found = EntryKind::missing;  // regular when fd is open; else what was there
-  int error = 0;                     // errno of a failure that is not about the kind (EACCES, ENOSPC, …)
+  int error = 0;                         // errno of a failure that is not about the kind (EACCES, ENOSPC, …)
 
   bool ok() const { return fd >= 0; }
 };

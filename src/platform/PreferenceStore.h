@@ -183,9 +183,9 @@ class PreferenceStore {
 
   PreferenceMap values_;
   PreferenceRules rules_;
-  PreferenceKeySet setHere_;  // set since the last successful save
-  PreferenceKeySet deleted_;  // deleted since the last successful save
-  bool cleared_ = false;      // DeleteAll since the last successful save
+  PreferenceKeySet setHere_;   // set since the last successful save
+  PreferenceKeySet deleted_;   // deleted since the last successful save
+  bool cleared_ = false;       // DeleteAll since the last successful save
   PreferenceKeySet reported_;  // keys whose out-of-range value has been logged
   std::unique_ptr<IPreferenceBackend> backend_;
   bool lastSaveSucceeded_ = true;

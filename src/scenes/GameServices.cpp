@@ -22,8 +22,8 @@ void AuthorGameServices(engine::Scene& scene) {
   engine::GameObject* overlay = scene.CreateObject("Save Notice Canvas");
   overlay->AddComponent<engine::Widget>()->Stretch();
   auto* notice = overlay->AddComponent<SaveNotice>();
-  engine::GameObject* banner = authoring::Panel(overlay, "Save Notice", {0.5f, 1}, {1040, 190}, {0, -330},
-                                                engine::Color{0.45f, 0.05f, 0.05f, 0.95f});
+  engine::GameObject* banner =
+      authoring::Panel(overlay, "Save Notice", {0.5f, 1}, {1040, 190}, {0, -330}, engine::Color{0.45f, 0.05f, 0.05f, 0.95f});
   banner->GetComponent<engine::Image>()->pointerTarget = false;
   notice->text = authoring::Label(banner, "Save Notice Text", "", {0.5f, 0.5f}, {1000, 170}, 38);
   notice->banner = banner;

@@ -167,8 +167,9 @@ void PlayAdvisor::Start() {
       const SearchResult r = ShortestWin(*base_->model, base_->model->Start(), kPlayerSearchTurns);
       if (r.won) facts.par = static_cast<int>(r.solution.size());
       if (r.capped)
-        engine::Log::Info("level " + std::to_string(Constants::CURRENT_LEVEL) + " has no par in its file, and working it out " +
-                          "takes more than " + std::to_string(kPlayerSearchTurns) + " turns: it stays unknown");
+        engine::Log::Info("level " + std::to_string(Constants::CURRENT_LEVEL) +
+                          " has no par in its file, and working it out " + "takes more than " +
+                          std::to_string(kPlayerSearchTurns) + " turns: it stays unknown");
     }
     cached = FactsCache().emplace(key, facts).first;
   }

@@ -81,7 +81,8 @@ void ReplayPlayer::PerformAt(size_t index) {
   }
   if (std::optional<std::string> why = Impossible(replay_->events[index])) {
     // The rest is not played: from here on it would be no game a player could have played.
-    refusal_ = "This replay stops here: " + *why + " (event " + std::to_string(index + 1) + "), which cannot happen in play.";
+    refusal_ = "This replay stops here: " + *why + " (event " + std::to_string(index + 1) +
+               "), which cannot happen in play.";
     engine::Log::Info(refusal_);
     if (bannerText) bannerText->SetText("REPLAY STOPPED \xC2\xB7 " + *why);
     return;
@@ -125,8 +126,9 @@ std::optional<std::string> ReplayPlayer::Impossible(const ReplayEvent& e) const 
     case ReplayEventKind::slow: {
       const bool shown = ui && ui->freezeButton && ui->freezeButton->gameObject()->activeSelf() && ui->slowMoveButton &&
                          ui->slowMoveButton->gameObject()->activeSelf();
-      if (!shown) return std::string("it uses ") + (e.kind == ReplayEventKind::freeze ? "a freeze" : "a slow") +
-                         " while the FREEZE and SLOW buttons are hidden";
+      if (!shown)
+        return std::string("it uses ") + (e.kind == ReplayEventKind::freeze ? "a freeze" : "a slow") +
+               " while the FREEZE and SLOW buttons are hidden";
       return std::nullopt;
     }
     default: return std::nullopt;
@@ -173,7 +175,8 @@ void ReplayPlayer::Update() {
   // The viewer watches: the hero reads no finger and the HUD's buttons stay away.
   if (hero) hero->isFingureDown = false;
   if (ui && ui->HudBtns && ui->HudBtns->activeSelf()) ui->HudBtns->SetActive(false);
-  if (finished() && refusal_.empty() && bannerText) bannerText->SetText("REPLAY \xC2\xB7 LEVEL " + std::to_string(replay_->level) + " \xC2\xB7 END");
+  if (finished() && refusal_.empty() && bannerText)
+    bannerText->SetText("REPLAY \xC2\xB7 LEVEL " + std::to_string(replay_->level) + " \xC2\xB7 END");
 }
 
 }  // namespace game

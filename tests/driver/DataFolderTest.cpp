@@ -43,7 +43,7 @@ TEST(DataFolder, SomethingOtherThanAFileInPlaceOfEachFileIsMovedAsideAndTheGameG
   struct Case {
     const char* file;
     Planted planted;
-    const char* named;  // how the message names it
+    const char* named;    // how the message names it
     const char* written;  // what the game's own new file holds
   };
   const Case cases[] = {
@@ -181,7 +181,8 @@ namespace {
 
 int TimesTold(const std::string& log) {
   int n = 0;
-  for (size_t at = 0; (at = log.find("told the player that progress could not be saved", at)) != std::string::npos; ++at) ++n;
+  for (size_t at = 0; (at = log.find("told the player that progress could not be saved", at)) != std::string::npos; ++at)
+    ++n;
   return n;
 }
 

@@ -97,8 +97,8 @@ TEST(Driver, BadScriptsStopWithTheLineAndAReason) {
       // Any word from the script is quoted cut after 80 characters, its control bytes escaped.
       {std::string(500, 'x') + "\n", "line 1: unknown command \"" + std::string(80, 'x') + "...\"\n"},
       {"fly\x1b[2J\n", "line 1: unknown command \"fly\\x1b[2J\""},
-      {"frames " + std::string(100000, '7') + "\n", "the frame count must be a whole number from 0 to 10000000, not \"" +
-                                                       std::string(80, '7') + "...\"\n"},
+      {"frames " + std::string(100000, '7') + "\n",
+       "the frame count must be a whole number from 0 to 10000000, not \"" + std::string(80, '7') + "...\"\n"},
       {"wait \x07\x1b]0;pwned\x07\n", "the seconds to wait must be a number, not \"\\x07\\x1b]0;pwned\\x07\""},
       {"timescale \x08\x08x\n", "the time scale must be a number, not \"\\x08\\x08x\""},
       {"pref set LevelsUnlocked \x1b[31m\n", "the preference value must be a whole number, not \"\\x1b[31m\""},
@@ -284,7 +284,8 @@ TEST(Driver, TheLevelErrorScreenShowsOnlyTheError) {
   TemporaryFolder data, levels;
   std::filesystem::copy_file(std::string(MORVATH_TEST_DATA_DIR) + "/levels/bad_number.txt",
                              std::filesystem::path(levels.path()) / "5.txt");
-  auto r = RunDriver("level 5\nframes 120\nprint\nwait 100\nprint\n", {"--data-dir", data.path(), "--levels-dir", levels.path()});
+  auto r =
+      RunDriver("level 5\nframes 120\nprint\nwait 100\nprint\n", {"--data-dir", data.path(), "--levels-dir", levels.path()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto states = r.States();
   ASSERT_EQ(states.size(), 2u);

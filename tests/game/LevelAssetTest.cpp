@@ -473,7 +473,8 @@ TEST(BrokenLevels, OtherEncodingsAndLineEndsAreNamedAsSuch) {
   const Case cases[] = {
       {"CR-only line ends", replaced("\n", "\r"), 1, "a line ends in a carriage return alone (CR-only line ends"},
       {"one bare CR among LFs", replaced("levelMoves: 4\n", "levelMoves: 4\r"), 6, "CR-only line ends"},
-      {"UTF-16 LE", wide("\xFF\xFE", 2, false), 1, "the file is UTF-16 (little-endian) text (it starts with that byte order mark)"},
+      {"UTF-16 LE", wide("\xFF\xFE", 2, false), 1,
+       "the file is UTF-16 (little-endian) text (it starts with that byte order mark)"},
       {"UTF-16 BE", wide("\xFE\xFF", 2, true), 1, "the file is UTF-16 (big-endian) text"},
       {"UTF-32 LE", wide(std::string("\xFF\xFE\0\0", 4), 4, false), 1, "the file is UTF-32 (little-endian) text"},
       {"UTF-32 BE", wide(std::string("\0\0\xFE\xFF", 4), 4, true), 1, "the file is UTF-32 (big-endian) text"},

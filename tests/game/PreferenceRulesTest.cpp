@@ -25,12 +25,18 @@ TEST_F(PreferenceRulesTest, EveryKeyHasThePolicyItsProgressNeeds) {
     int lowest, highest;
   };
   const Case cases[] = {
-      {"LevelsUnlocked", MergePolicy::rises, 1, 35},   {"SolutionTutorial", MergePolicy::rises, 0, 1},
-      {"PowerupsTutorial", MergePolicy::rises, 0, 1},  {"UndoTutorial", MergePolicy::rises, 0, 1},
-      {"SwipeTutorial", MergePolicy::rises, 0, 1},     {"MovesTutorial", MergePolicy::rises, 0, 1},
-      {"RateUs", MergePolicy::rises, 0, 1},            {"MusicStatus", MergePolicy::lastSet, 0, 1},
-      {"SoundStatus", MergePolicy::lastSet, 0, 1},     {"DeadEndWarning", MergePolicy::lastSet, 0, 1},
-      {"AimPreview", MergePolicy::lastSet, 0, 1},      {"LevelStars_7", MergePolicy::rises, 0, 3},
+      {"LevelsUnlocked", MergePolicy::rises, 1, 35},
+      {"SolutionTutorial", MergePolicy::rises, 0, 1},
+      {"PowerupsTutorial", MergePolicy::rises, 0, 1},
+      {"UndoTutorial", MergePolicy::rises, 0, 1},
+      {"SwipeTutorial", MergePolicy::rises, 0, 1},
+      {"MovesTutorial", MergePolicy::rises, 0, 1},
+      {"RateUs", MergePolicy::rises, 0, 1},
+      {"MusicStatus", MergePolicy::lastSet, 0, 1},
+      {"SoundStatus", MergePolicy::lastSet, 0, 1},
+      {"DeadEndWarning", MergePolicy::lastSet, 0, 1},
+      {"AimPreview", MergePolicy::lastSet, 0, 1},
+      {"LevelStars_7", MergePolicy::rises, 0, 3},
       {"LevelBest_27", MergePolicy::fewest, 17, 999},  // level 27's par is 17
       {"SoundStatus.change", MergePolicy::rises, 0, 2147483647},
   };
@@ -68,12 +74,10 @@ TEST_F(PreferenceRulesTest, StoredValuesOutOfRangeBecomeTheNearestSoundOneAndNot
     int loaded;
   };
   const Case cases[] = {
-      {"LevelsUnlocked", 0, 1},          {"LevelsUnlocked", -4, 1},         {"LevelsUnlocked", 36, 35},
-      {"LevelsUnlocked", 2147483647, 35}, {"LevelsUnlocked", 20, 20},       {"LevelStars_3", 9, 3},
-      {"LevelStars_3", -1, 0},           {"LevelBest_27", 3, 17},           {"LevelBest_27", 5000, 999},
-      {"LevelBest_27", 0, 0},            {"LevelBest_27", -2, 0},           {"LevelBest_27", 18, 18},
-      {"SoundStatus", 2, 1},             {"MusicStatus", -1, 0},            {"RateUs", 5, 1},
-      {"SwipeTutorial", -9, 0},
+      {"LevelsUnlocked", 0, 1},    {"LevelsUnlocked", -4, 1}, {"LevelsUnlocked", 36, 35}, {"LevelsUnlocked", 2147483647, 35},
+      {"LevelsUnlocked", 20, 20},  {"LevelStars_3", 9, 3},    {"LevelStars_3", -1, 0},    {"LevelBest_27", 3, 17},
+      {"LevelBest_27", 5000, 999}, {"LevelBest_27", 0, 0},    {"LevelBest_27", -2, 0},    {"LevelBest_27", 18, 18},
+      {"SoundStatus", 2, 1},       {"MusicStatus", -1, 0},    {"RateUs", 5, 1},           {"SwipeTutorial", -9, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " stored as " + std::to_string(c.stored));

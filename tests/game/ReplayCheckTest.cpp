@@ -27,7 +27,8 @@ ParsedLevel Pinned(int n) {
 // `count` swipes one step apart from `from`, alternating up and down (the check reads only their number).
 std::vector<ReplayEvent> Swipes(int count, uint32_t from) {
   std::vector<ReplayEvent> out;
-  for (int i = 0; i < count; ++i) out.push_back({i % 2 ? K::swipeBackward : K::swipeForward, from + static_cast<uint32_t>(i) * 60});
+  for (int i = 0; i < count; ++i)
+    out.push_back({i % 2 ? K::swipeBackward : K::swipeForward, from + static_cast<uint32_t>(i) * 60});
   return out;
 }
 
@@ -54,22 +55,29 @@ TEST(ReplayCheckTest, EventsThatCannotHappenInPlayAreRefusedAndOthersAreNot) {
       {"the extra moves' swipes", 27, Swipes(18, 100) + std::vector<ReplayEvent>{{K::extraMoves, 2000}} + Swipes(5, 2100),
        nullptr},
       {"a swipe past the extra moves", 27,
-       Swipes(18, 100) + std::vector<ReplayEvent>{{K::extraMoves, 2000}} + Swipes(6, 2100), "it swipes with no moves left (event 25)"},
+       Swipes(18, 100) + std::vector<ReplayEvent>{{K::extraMoves, 2000}} + Swipes(6, 2100),
+       "it swipes with no moves left (event 25)"},
       {"a second round of extra moves", 20,
-       Swipes(15, 100) + std::vector<ReplayEvent>{{K::extraMoves, 2000}} + Swipes(4, 2100) + std::vector<ReplayEvent>{{K::extraMoves, 3000}},
+       Swipes(15, 100) + std::vector<ReplayEvent>{{K::extraMoves, 2000}} + Swipes(4, 2100) +
+           std::vector<ReplayEvent>{{K::extraMoves, 3000}},
        nullptr},  // 15 × 30 % = 4, then 19 × 30 % = 5
       {"a revive at once", 20, {{K::revive, 0}}, "it revives the hero with no trap or catch before (event 1)"},
       {"a revive after a swipe", 20, Swipes(1, 100) + std::vector<ReplayEvent>{{K::revive, 600}}, nullptr},
-      {"two revives with no swipe between", 20, Swipes(1, 100) + std::vector<ReplayEvent>{{K::revive, 600}, {K::revive, 700}},
+      {"two revives with no swipe between", 20,
+       Swipes(1, 100) + std::vector<ReplayEvent>{{K::revive, 600}, {K::revive, 700}},
        "it revives the hero with no trap or catch before (event 3)"},
       // The revive's two moves count: 15 swipes, a revive, 2 more, then the moves are spent.
       {"extra moves after a revive's moves", 20,
-       Swipes(15, 100) + std::vector<ReplayEvent>{{K::revive, 1200}} + Swipes(2, 1300) + std::vector<ReplayEvent>{{K::extraMoves, 2000}},
+       Swipes(15, 100) + std::vector<ReplayEvent>{{K::revive, 1200}} + Swipes(2, 1300) +
+           std::vector<ReplayEvent>{{K::extraMoves, 2000}},
        nullptr},
       {"extra moves before a revive's moves are spent", 20,
-       Swipes(15, 100) + std::vector<ReplayEvent>{{K::revive, 1200}} + Swipes(1, 1300) + std::vector<ReplayEvent>{{K::extraMoves, 2000}},
+       Swipes(15, 100) + std::vector<ReplayEvent>{{K::revive, 1200}} + Swipes(1, 1300) +
+           std::vector<ReplayEvent>{{K::extraMoves, 2000}},
        "it adds extra moves while 1 is left"},
-      {"two slows at once", 27, {{K::slow, 0}, {K::slow, 0}},
+      {"two slows at once",
+       27,
+       {{K::slow, 0}, {K::slow, 0}},
        "it uses a slow while the FREEZE and SLOW buttons were hidden (event 2)"},
       {"a freeze and a slow at once", 20, {{K::freeze, 10}, {K::slow, 20}}, "it uses a slow while the FREEZE"},
       {"a slow after the freeze ran out", 20, {{K::freeze, 10}, {K::slow, 10 + 1500}}, nullptr},
@@ -128,7 +136,8 @@ TEST(ReplayCheckTest, ThePinnedForgedCodesAreRefused) {
 }
 
 TEST(ReplayCheckTest, TheExtraMovesFollowTheGamesFormula) {
-  for (const auto& [budget, amount] : {std::pair{10.0f, 3}, std::pair{15.0f, 4}, std::pair{7.0f, 2}, std::pair{3.0f, 1}, std::pair{13.0f, 3}})
+  for (const auto& [budget, amount] :
+       {std::pair{10.0f, 3}, std::pair{15.0f, 4}, std::pair{7.0f, 2}, std::pair{3.0f, 1}, std::pair{13.0f, 3}})
     EXPECT_EQ(ExtraMovesFor(budget, 30), amount) << budget;
 }
 

@@ -79,8 +79,9 @@ TEST_F(ReplayCheckInPlayTest, AttemptsWithRescuesPassTheCheckAndPlayToTheirWin) 
     const ReplayEventKind used = c.rescue == Rescue::revive       ? ReplayEventKind::revive
                                  : c.rescue == Rescue::extraMoves ? ReplayEventKind::extraMoves
                                                                   : ReplayEventKind::freeze;
-    EXPECT_TRUE(std::any_of(replay.events.begin(), replay.events.end(), [&](const ReplayEvent& e) { return e.kind == used; }))
-        << "the rescue is in the code";
+    EXPECT_TRUE(std::any_of(replay.events.begin(), replay.events.end(), [&](const ReplayEvent& e) {
+      return e.kind == used;
+    })) << "the rescue is in the code";
     const LevelLoadResult level = LevelAsset::Load(MORVATH_TEST_DATA_DIR "/rescue", 16);
     EXPECT_FALSE(ReplayCheck::Refusal(*level.level, replay).has_value()) << code;
     Watch(code);
@@ -96,15 +97,19 @@ TEST_F(ReplayCheckInPlayTest, AReviveWhereNothingHappenedStopsTheReplayThere) {
   // but in play the hero is at rest at (0, 5), and nothing is to be revived.
   const LevelLoadResult level = LevelAsset::Load(MORVATH_TEST_DATA_DIR "/rescue", 16);
   ASSERT_TRUE(level);
-  const Replay forged{16, ReplayCode::BoardFingerprint(*level.level), 5,
-                      {{ReplayEventKind::swipeForward, 100}, {ReplayEventKind::revive, 400}, {ReplayEventKind::swipeRight, 500}},
-                      true};
+  const Replay forged{
+      16,
+      ReplayCode::BoardFingerprint(*level.level),
+      5,
+      {{ReplayEventKind::swipeForward, 100}, {ReplayEventKind::revive, 400}, {ReplayEventKind::swipeRight, 500}},
+      true};
   ASSERT_FALSE(ReplayCheck::Refusal(*level.level, forged).has_value());
   Watch(*ReplayCode::Encode(forged), 20);
   const ReplayPlayer* player = ReplayPlayer::Playing();
   ASSERT_TRUE(player);
-  EXPECT_EQ(player->refusal(),
-            "This replay stops here: it revives the hero with no trap or catch before (event 2), which cannot happen in play.");
+  EXPECT_EQ(
+      player->refusal(),
+      "This replay stops here: it revives the hero with no trap or catch before (event 2), which cannot happen in play.");
   EXPECT_EQ(player->nextEvent(), 1u) << "nothing after it is played";
   EXPECT_EQ(Constants::PLAYER_MOVES, 9) << "no revive's moves";
   EXPECT_EQ(TextOf("Replay Banner Text"), "REPLAY STOPPED \xC2\xB7 it revives the hero with no trap or catch before");

@@ -47,7 +47,9 @@ TEST_F(RescueCheckTest, ASecondSlowThatLeavesNoWinIsRefusedBeforeAnyAdvert) {
     Hud().PowerUpButtons(true);
     Stock(AdTypes::Rewarded);
     const size_t asked = RewardedRequests();
-    const auto loaded = [] { return std::vector<bool>{Ads().IsRewardedAdLoaded, Ads().IsVideoAdLoaded, Ads().IsInterstitialAdLoaded}; };
+    const auto loaded = [] {
+      return std::vector<bool>{Ads().IsRewardedAdLoaded, Ads().IsVideoAdLoaded, Ads().IsInterstitialAdLoaded};
+    };
     const std::vector<bool> before = loaded();
     ASSERT_TRUE(before[0]) << "an advert is ready: only the check stands in the way";
     Press("Slow Button");

@@ -150,7 +150,8 @@ int DriverSession::Finish() {
   if (in_ >= 0) ::close(in_);
   in_ = -1;
   int status = 0;
-  if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_)
+    status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   else status = -1;
   pid_ = -1;
   if (out_ >= 0) ::close(out_);

@@ -54,7 +54,9 @@ void WaitCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   const double target = Time::timeAsDouble() + seconds - 1e-9;
   int stalled = 0;
   for (long frames = 0; Time::timeAsDouble() < target; ++frames) {
-    if (frames >= kMaxFrames) throw ScriptError("wait " + ScriptDriver::Shown(a[0]) + " did not finish within " + std::to_string(kMaxFrames) + " frames");
+    if (frames >= kMaxFrames)
+      throw ScriptError("wait " + ScriptDriver::Shown(a[0]) + " did not finish within " + std::to_string(kMaxFrames) +
+                        " frames");
     double before = Time::timeAsDouble();
     d.Frame();
     stalled = Time::timeAsDouble() > before ? 0 : stalled + 1;

@@ -31,7 +31,7 @@ EM_JS(int, morvath_storage_set, (const char* key, const char* value), {
     return 1;
   } catch (e) {
     console.error("localStorage refused " + UTF8ToString(key) + ": " + e);
-    var full = e && (e.name === "QuotaExceededError" || e.name === "NS_ERROR_DOM_QUOTA_REACHED" || e.code === 22);
+    var full = e && (e.name == = "QuotaExceededError" || e.name == = "NS_ERROR_DOM_QUOTA_REACHED" || e.code == = 22);
     return full ? 0 : 2;
   }
 });
@@ -111,7 +111,8 @@ engine::PreferenceSaveResult WebPreferenceBackend::Save(const Update& update) {
   // `storage` event, whose merge (Sync) writes back whatever this tab holds that it lacks.
   const StoreOutcome outcome = StoreItem(kItem, engine::FormatPreferenceText(update(ReadStored())));
   if (outcome == StoreOutcome::stored) return {};
-  engine::Log::Error(std::string("Could not store the preferences in the browser (") + kItem + "); they are kept for this visit only");
+  engine::Log::Error(std::string("Could not store the preferences in the browser (") + kItem +
+                     "); they are kept for this visit only");
   return {false, outcome == StoreOutcome::full ? "the browser's storage for this site is full"
                                                : "this browser does not let the page keep anything"};
 }
