@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -244,7 +245,7 @@ struct SearchResult {
 // takes more than the cap (up to 750,000 turns, seconds of search); a forged replay code can ask for
 // endless ones.
 inline constexpr long kPlayerSearchTurns = 50000;
-inline constexpr long kNoTurnCap = 1L << 62;
+inline constexpr long kNoTurnCap = std::numeric_limits<long>::max();
 
 // Breadth-first over resting states: a shortest winning sequence of counted swipes using at most
 // `state.movesLeft` moves, or proof that there is none (or, past `maxTurns`, capped). The first swipe of

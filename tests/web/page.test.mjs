@@ -185,13 +185,16 @@ test("a save the browser refuses (storage full or switched off) is shown on scre
     await context.addInitScript(c.init);
     const page = await context.newPage();
     const problems = await openGame(page, url);
-    for (const line of WIN_LEVEL_1) assert.doesNotMatch(await command(page, line), /^line \d+:/, `${c.what}: ${line}`);
+    // The first save of the visit fails: the banner says so at the next frame.
+    assert.equal(await command(page, "pref set SoundStatus 0"), "");
     await command(page, "frames 1");
     const s = await state(page);
     const notice = s.ui.find((u) => u.name === "Save Notice Text");
     assert.ok(notice, `${c.what}: the notice is on screen`);
     assert.equal(notice.text, `Your progress could not be saved: ${c.words}.\nYou can play on: the game tries again with the next change.`);
-    assert.equal(s.prefs.LevelsUnlocked, 2, `${c.what}: the win is kept for the visit`);
+    // And the game plays on, keeping what is won for the visit.
+    for (const line of WIN_LEVEL_1) assert.doesNotMatch(await command(page, line), /^line \d+:/, `${c.what}: ${line}`);
+    assert.equal((await state(page)).prefs.LevelsUnlocked, 2, `${c.what}: the win is kept for the visit`);
     assert.deepEqual(problems, [], `${c.what}: nothing thrown`);
     await context.close();
   }

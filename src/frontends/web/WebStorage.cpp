@@ -24,17 +24,20 @@ EM_JS(char*, morvath_storage_get, (const char* key), {
 });
 
 // Answers 1 when stored; otherwise logs the browser's reason and answers 0 when the storage is full, 2
-// when the page may not use it at all (switched off, or no localStorage).
+// when the page may not use it at all (switched off, or no localStorage). (JavaScript inside: clang-format
+// would split its === apart.)
+// clang-format off
 EM_JS(int, morvath_storage_set, (const char* key, const char* value), {
   try {
     window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
     return 1;
   } catch (e) {
     console.error("localStorage refused " + UTF8ToString(key) + ": " + e);
-    var full = e && (e.name == = "QuotaExceededError" || e.name == = "NS_ERROR_DOM_QUOTA_REACHED" || e.code == = 22);
+    var full = e && (e.name === "QuotaExceededError" || e.name === "NS_ERROR_DOM_QUOTA_REACHED" || e.code === 22);
     return full ? 0 : 2;
   }
 });
+// clang-format on
 
 EM_JS(void, morvath_storage_listen, (const char* key), {
   var watched = UTF8ToString(key);
