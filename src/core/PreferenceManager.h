@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -59,42 +60,47 @@ inline constexpr std::array kPreferenceKeys{
 };
 // clang-format on
 
-// The row of a key (or of its per-level family), looked up while compiling when it can be.
+// The place in kPreferenceKeys of a fixed key's row (or, with `perLevel`, of a per-level family's), or
+// kNoRow; looked up while compiling when it can be. (Places, not pointers: a sanitizer build cannot
+// compare pointers into the table while compiling.)
+inline constexpr size_t kNoRow = kPreferenceKeys.size();
+constexpr size_t PreferenceKeyRow(std::string_view key, bool perLevel = false) {
+  for (size_t i = 0; i < kPreferenceKeys.size(); ++i)
+    if (kPreferenceKeys[i].key == key && kPreferenceKeys[i].perLevel == perLevel) return i;
+  return kNoRow;
+}
 constexpr const PreferenceKeyRule* FindPreferenceKey(std::string_view key) {
-  for (const PreferenceKeyRule& rule : kPreferenceKeys)
-    if (rule.key == key && !rule.perLevel) return &rule;
-  return nullptr;
+  const size_t row = PreferenceKeyRow(key);
+  return row == kNoRow ? nullptr : &kPreferenceKeys[row];
 }
 
 // A key the game stores. Built only while compiling, and only for a key with a row in kPreferenceKeys.
 class PreferenceKey {
  public:
   // Not explicit: keys are written as text where a key is asked for.
-  consteval PreferenceKey(std::string_view key) : rule_(FindPreferenceKey(key)) {
+  consteval PreferenceKey(std::string_view key) : row_(PreferenceKeyRow(key)) {
     // Not a constant expression, so it stops the build: every key needs a row, with its merge policy.
-    if (!rule_) throw "this preference key has no row (and no merge policy) in kPreferenceKeys";
+    if (row_ == kNoRow) throw "this preference key has no row (and no merge policy) in kPreferenceKeys";
   }
-  constexpr std::string_view name() const { return rule_->key; }
-  constexpr const PreferenceKeyRule& rule() const { return *rule_; }
-  constexpr operator std::string_view() const { return rule_->key; }
+  constexpr std::string_view name() const { return kPreferenceKeys[row_].key; }
+  constexpr const PreferenceKeyRule& rule() const { return kPreferenceKeys[row_]; }
+  constexpr operator std::string_view() const { return kPreferenceKeys[row_].key; }
 
  private:
-  const PreferenceKeyRule* rule_;
+  size_t row_;
 };
 
 // A per-level family of keys ("LevelBest_" and the level number), checked as PreferenceKey is.
 class PreferenceKeyFamily {
  public:
-  consteval PreferenceKeyFamily(std::string_view prefix) : rule_(nullptr) {
-    for (const PreferenceKeyRule& rule : kPreferenceKeys)
-      if (rule.perLevel && rule.key == prefix) rule_ = &rule;
-    if (!rule_) throw "this per-level preference key has no row (and no merge policy) in kPreferenceKeys";
+  consteval PreferenceKeyFamily(std::string_view prefix) : row_(PreferenceKeyRow(prefix, true)) {
+    if (row_ == kNoRow) throw "this per-level preference key has no row (and no merge policy) in kPreferenceKeys";
   }
-  std::string For(int level) const { return std::string(rule_->key) + std::to_string(level); }
-  constexpr const PreferenceKeyRule& rule() const { return *rule_; }
+  std::string For(int level) const { return std::string(kPreferenceKeys[row_].key) + std::to_string(level); }
+  constexpr const PreferenceKeyRule& rule() const { return kPreferenceKeys[row_]; }
 
  private:
-  const PreferenceKeyRule* rule_;
+  size_t row_;
 };
 
 class PreferenceManager {

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using testing_support::RunDriver;
 using testing_support::TemporaryFolder;
 
-std::string ReadFile(const fs::path& file) {
+std::string FileText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -88,8 +88,8 @@ TEST(DataFolder, SomethingOtherThanAFileInPlaceOfEachFileIsMovedAsideAndTheGameG
 
     // The game's own file in its place; the decoy neither written nor changed in mode.
     EXPECT_EQ(fs::symlink_status(entry).type(), fs::file_type::regular);
-    EXPECT_NE(ReadFile(entry).find(c.written), std::string::npos) << ReadFile(entry);
-    EXPECT_EQ(ReadFile(decoy), "somebody else's file\n");
+    EXPECT_NE(FileText(entry).find(c.written), std::string::npos) << FileText(entry);
+    EXPECT_EQ(FileText(decoy), "somebody else's file\n");
     struct stat st {};
     ASSERT_EQ(::stat(decoy.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
@@ -108,7 +108,7 @@ TEST(DataFolder, AFolderReachedThroughALinkWorksAsBefore) {
   EXPECT_EQ(r.err.find("not a file"), std::string::npos) << r.err;
   for (const char* file : {"preferences.json", "analytics.log", "notifications.json"})
     EXPECT_EQ(fs::symlink_status(real / file).type(), fs::file_type::regular) << file;
-  EXPECT_NE(ReadFile(real / "preferences.json").find("\"SoundStatus\": 0"), std::string::npos);
+  EXPECT_NE(FileText(real / "preferences.json").find("\"SoundStatus\": 0"), std::string::npos);
 }
 
 // An analytics log the player already has keeps its mode: only a file the game makes is made private.
@@ -120,7 +120,7 @@ TEST(DataFolder, AnExistingAnalyticsLogKeepsItsModeAndANewOneIsPrivate) {
   struct stat st {};
   ASSERT_EQ(::stat((data.Path() / "analytics.log").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0644u);
-  EXPECT_NE(ReadFile(data.Path() / "analytics.log").find("activate_app"), std::string::npos);
+  EXPECT_NE(FileText(data.Path() / "analytics.log").find("activate_app"), std::string::npos);
 
   TemporaryFolder fresh("analytics-new");
   ASSERT_EQ(RunDriver(kTouchEveryFile, {"--data-dir", fresh.path()}).exitCode, 0);
@@ -216,8 +216,8 @@ TEST(DataFolder, AFailedSaveIsShownOnScreenOnceUntilASaveSucceedsAgain) {
   fs::rename(place.Path() / "gone", data);
   game.Send("pref set DeadEndWarning 0\n");
   game.State();
-  EXPECT_NE(ReadFile(data / "preferences.json").find("\"MusicStatus\": 0"), std::string::npos);
-  EXPECT_NE(ReadFile(data / "preferences.json").find("\"AimPreview\": 0"), std::string::npos);
+  EXPECT_NE(FileText(data / "preferences.json").find("\"MusicStatus\": 0"), std::string::npos);
+  EXPECT_NE(FileText(data / "preferences.json").find("\"AimPreview\": 0"), std::string::npos);
   fs::rename(data, place.Path() / "gone");
   std::ofstream(data) << "a file again";
   game.Send("pref set SoundStatus 1\nframes 1\n");

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using testing_support::DriverSession;
 using testing_support::TemporaryFolder;
 
-std::string ReadFile(const fs::path& file) {
+std::string SavedText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -89,8 +89,8 @@ TEST(TwoCopiesTest, TwoGamesOnOneFolderKeepEveryUnlockBestAndStarAndTheLastSetti
   copies[0].ReadLine();
   for (DriverSession& copy : copies) EXPECT_EQ(copy.Finish(), 0) << copy.Log();
 
-  const nlohmann::json saved = nlohmann::json::parse(ReadFile(data.Path() / "preferences.json"), nullptr, false);
-  ASSERT_TRUE(saved.is_object()) << ReadFile(data.Path() / "preferences.json");
+  const nlohmann::json saved = nlohmann::json::parse(SavedText(data.Path() / "preferences.json"), nullptr, false);
+  ASSERT_TRUE(saved.is_object()) << SavedText(data.Path() / "preferences.json");
   EXPECT_EQ(saved["LevelsUnlocked"], highestWon + 1);
   for (const auto& [level, r] : earned) {
     EXPECT_EQ(saved.value("LevelBest_" + std::to_string(level), -1), r.best) << "level " << level;
@@ -117,7 +117,7 @@ TEST(TwoCopiesTest, SavesAtTheSameMomentNeverLoseAWin) {
     ASSERT_TRUE(copy.State().is_object()) << copy.Log();
     EXPECT_EQ(copy.Finish(), 0) << copy.Log();
   }
-  const nlohmann::json saved = nlohmann::json::parse(ReadFile(data.Path() / "preferences.json"), nullptr, false);
+  const nlohmann::json saved = nlohmann::json::parse(SavedText(data.Path() / "preferences.json"), nullptr, false);
   ASSERT_TRUE(saved.is_object());
   const int played = std::min(rounds, 15);
   EXPECT_EQ(saved["LevelsUnlocked"], 4 + 1 + 2 * (played - 1) + 1);
