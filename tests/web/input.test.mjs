@@ -83,7 +83,7 @@ test("a second swipe begun 60 to 200 ms after the first one's release is counted
     const start = (await state(page)).constants.PLAYER_MOVES;
     await swipe(cdp, centre, 0, -1); // up: one cell
     await pause(gap);
-    await swipe(cdp, centre, 1, 0, { moves: 14, length: 200 }); // right
+    await swipe(cdp, centre, 1, 0, { moves: 14, length: 150 }); // right
     await pause(300);
     const s = await waitFor(() => turnOver(page), "the second turn to end");
     assert.equal(s.constants.PLAYER_MOVES, start - 2, `both swipes counted, the second ${gap} ms after the first`);
