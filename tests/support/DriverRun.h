@@ -23,6 +23,9 @@ struct DriverResult {
 DriverResult RunDriver(const std::string& script, const std::vector<std::string>& args = {});
 // Runs `morvath --headless <args> --script -` with the script on standard input.
 DriverResult RunDriverOnStdin(const std::string& script, const std::vector<std::string>& args = {});
+// Runs another build of the driver, `<program> --headless <args> --script <file holding script>`.
+DriverResult RunDriverProgram(const std::string& program, const std::string& script,
+                              const std::vector<std::string>& args = {});
 
 // In one printed state: is the interface object `name` visible, and its text ("" when it has none).
 bool Shows(const nlohmann::json& state, const std::string& name);
