@@ -79,6 +79,21 @@ class BreadthFirst {
   uint32_t stamp_ = 0;
 };
 
+// 32 start/goal pairs joined by some route. The draws are made one by one (the order of a call's
+// arguments is up to the compiler), so every compiler gets the same boards.
+void AddPairs(BenchBoard& board, RandomStream& random) {
+  const int side = board.snapshot.width;
+  BreadthFirst bfs;
+  std::vector<GridIndex> route;
+  while (board.pairs.size() < 32) {
+    const int startY = random.Range(0, side), startX = random.Range(0, side);
+    const int goalY = random.Range(0, side), goalX = random.Range(0, side);
+    const GridIndex start(startX, startY), goal(goalX, goalY);
+    if (start == goal || !board.snapshot.At(start).walkable || !bfs.Search(board.snapshot, start, goal, route)) continue;
+    board.pairs.emplace_back(start, goal);
+  }
+}
+
 const BenchBoard& Board(int side) {
   static std::map<int, BenchBoard> boards;
   BenchBoard& board = boards[side];
@@ -88,13 +103,7 @@ const BenchBoard& Board(int side) {
   board.snapshot.cells.resize(static_cast<size_t>(side * side));
   for (SnapshotCell& cell : board.snapshot.cells) cell.walkable = random.Value01() >= 0.25f;
   board.snapshot.Link();  // as PathGrid links every snapshot it makes
-  BreadthFirst bfs;
-  std::vector<GridIndex> route;
-  while (board.pairs.size() < 32) {
-    const GridIndex start(random.Range(0, side), random.Range(0, side)), goal(random.Range(0, side), random.Range(0, side));
-    if (start == goal || !board.snapshot.At(start).walkable || !bfs.Search(board.snapshot, start, goal, route)) continue;
-    board.pairs.emplace_back(start, goal);
-  }
+  AddPairs(board, random);
   return board;
 }
 
@@ -127,13 +136,7 @@ const BenchBoard& Maze(int side) {
     stack.push_back(to);
   }
   board.snapshot.Link();
-  BreadthFirst bfs;
-  std::vector<GridIndex> route;
-  while (board.pairs.size() < 32) {
-    const GridIndex start(random.Range(0, side), random.Range(0, side)), goal(random.Range(0, side), random.Range(0, side));
-    if (start == goal || !board.snapshot.At(start).walkable || !bfs.Search(board.snapshot, start, goal, route)) continue;
-    board.pairs.emplace_back(start, goal);
-  }
+  AddPairs(board, random);
   return board;
 }
 
