@@ -3,6 +3,7 @@
 //
 //   check_ratio --bench EXE --filter REGEX --counter NAME (--at-most X | --at-least X)
 //               [--repetitions N] [--min-time SECONDS] [--baseline-bench EXE] [--false-pass FACTOR]
+//               [--run-with "COMMAND ARGS"] [--skip-unless PROGRAM]
 //
 // One program: the benchmark measures both sides itself, in interleaved pairs (PairedRatio.h), and
 // reports the counter NAME, the median of its pairs, once per repetition. The gate takes the median of
@@ -19,8 +20,11 @@
 // every core (MORVATH_BENCH_LOAD). It passes when the gate fails every slowed benchmark; a pass there
 // would be a false pass.
 //
+// --run-with: the benchmark runs under another program (xvfb-run for the one that needs a window);
+// --skip-unless: when PROGRAM is not installed the gate is skipped (exit status 77), saying why.
+//
 // Exit status: 0 when the gate holds (or, with --false-pass, when it failed as it should), 1 when not,
-// 2 for bad arguments or a benchmark that did not run.
+// 2 for bad arguments or a benchmark that did not run, 77 when skipped.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -39,7 +43,7 @@
 namespace {
 
 struct Options {
-  std::string bench, baselineBench, filter, counter;
+  std::string bench, baselineBench, filter, counter, runWith, skipUnless;
   std::optional<double> atMost, atLeast;
   int repetitions = 5;
   double minTime = 0.1;
@@ -78,6 +82,8 @@ Options Parse(int argc, char** argv) {
     else if (a == "--repetitions") o.repetitions = static_cast<int>(Number(value(), a));
     else if (a == "--min-time") o.minTime = Number(value(), a);
     else if (a == "--false-pass") o.falsePass = Number(value(), a);
+    else if (a == "--run-with") o.runWith = value();
+    else if (a == "--skip-unless") o.skipUnless = value();
     else Fail("unknown option \"" + a + "\"");
   }
   if (o.bench.empty() || o.filter.empty() || o.counter.empty()) Fail("--bench, --filter and --counter are needed");
@@ -100,10 +106,12 @@ std::string Quote(const std::string& s) {
 }
 
 // Runs one benchmark program and answers its JSON report.
+std::string runWith;  // --run-with
+
 nlohmann::json RunBench(const std::string& exe, const std::string& filter, int repetitions, double minTime,
                         const std::string& environment) {
   std::ostringstream command;
-  command << environment << Quote(exe) << " --benchmark_format=json " << Quote("--benchmark_filter=" + filter)
+  command << environment << (runWith.empty() ? "" : runWith + " ") << Quote(exe) << " --benchmark_format=json " << Quote("--benchmark_filter=" + filter)
           << " --benchmark_repetitions=" << repetitions << " --benchmark_min_time=" << minTime;
   FILE* pipe = popen(command.str().c_str(), "r");
   if (!pipe) Fail("cannot run " + exe);
@@ -215,6 +223,11 @@ std::string ExactFilter(const std::string& name) {
 int main(int argc, char** argv) {
   const Options o = Parse(argc, argv);
   std::cout.precision(4);
+  if (!o.skipUnless.empty() && std::system(("command -v " + Quote(o.skipUnless) + " >/dev/null 2>&1").c_str()) != 0) {
+    std::cout << o.skipUnless << " is not installed (tools/setup/install-packages installs it): the gate is skipped\n";
+    return 77;
+  }
+  runWith = o.runWith;
   const Values clean = Measure(o, o.filter, 1);
   if (clean.empty()) Fail("the filter " + o.filter + " matched no benchmark");
   std::map<std::string, double> medians;

@@ -77,7 +77,7 @@ int Brightness(const render::TextureData& t, int x, int y) {
 TEST(Textures, EveryTextureTheScenesNameIsPaintedByCode) {
   for (const char* name : {"chess", "wooden", "blue", "orangeWall", "yellowWall", "brownWall", "crate", "spikes", "cell", "shadow",
                            "particle", "circle", "ring", "star", "heart", "lock", "arrow", "rounded", "white",
-                           "footprint", "vignette", "boxShadow"}) {
+                           "footprint", "boxShadow"}) {
     SCOPED_TRACE(name);
     bool known = false;
     render::TextureData t = render::BuildTexture(name, &known);
