@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "PairedRatio.h"
+#include "core/AssetPaths.h"
 #include "frontends/headless/ScriptDriver.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
@@ -153,7 +154,7 @@ struct Stage {
     glfwSwapInterval(0);
     glfwGetFramebufferSize(s->window, &s->width, &s->height);
     s->renderer = new render::SceneRenderer;
-    if (auto error = s->renderer->Init(render::DefaultFontFile())) throw std::runtime_error(*error);
+    if (auto error = s->renderer->Init(render::FontFile(game::AssetPaths::AssetsDirectory()))) throw std::runtime_error(*error);
     s->old = new OldPass;
 
     engine::Log::SetSink([](engine::LogLevel, std::string_view) {});

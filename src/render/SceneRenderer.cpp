@@ -847,6 +847,8 @@ std::optional<std::string> WritePng(const std::filesystem::path& file, int width
   return std::nullopt;
 }
 
-std::filesystem::path DefaultFontFile() { return std::filesystem::path(MORVATH_FONTS_DIR) / "DejaVuSans-Bold.ttf"; }
+std::filesystem::path FontFile(const std::filesystem::path& assetsDirectory) {
+  return assetsDirectory / "fonts" / "DejaVuSans-Bold.ttf";
+}
 
 }  // namespace render

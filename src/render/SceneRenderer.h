@@ -61,7 +61,7 @@ class SceneRenderer {
 // Writes RGBA pixels (rows top first) to a PNG file; answers an error message on failure.
 std::optional<std::string> WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba);
 
-// The shipped interface font.
-std::filesystem::path DefaultFontFile();
+// The shipped interface font, in the game's assets folder.
+std::filesystem::path FontFile(const std::filesystem::path& assetsDirectory);
 
 }  // namespace render

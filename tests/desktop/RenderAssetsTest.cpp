@@ -174,7 +174,7 @@ TEST(CharacterRig, TheMaterialColourDressesTheFigure) {
 
 class FontTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_FALSE(font_.Load(render::DefaultFontFile()).has_value()); }
+  static void SetUpTestSuite() { ASSERT_FALSE(font_.Load(render::FontFile(std::string(MORVATH_ASSETS_DIR))).has_value()); }
   static render::Font font_;
 };
 render::Font FontTest::font_;

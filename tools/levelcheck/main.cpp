@@ -32,6 +32,9 @@ namespace {
 #ifndef MORVATH_ASSETS_DIR
 #define MORVATH_ASSETS_DIR "assets"
 #endif
+#ifndef MORVATH_VERSION
+#define MORVATH_VERSION "unknown"
+#endif
 #ifndef MORVATH_GAME_BINARY
 #define MORVATH_GAME_BINARY ""
 #endif
@@ -59,6 +62,8 @@ constexpr const char* kUsage =
     "  --batch N           sequences per game process in the differential run (default 25)\n"
     "  --spread            play each sequence in one set-up (round robin) instead of in every one\n"
     "  --seed N            base seed of the differential run's sequences (default 1)\n"
+    "  --help, -h          print this and exit\n"
+    "  --version           print the checker's version and exit\n"
     "\n"
     "\n"
     "usage: levelcheck generate --plan FILE [--levels FIRST-LAST,…] [--time S] [--threads N] [--iterations N]\n"
@@ -536,6 +541,9 @@ int main(int argc, char** argv) {
       };
       if (a == "--help" || a == "-h") {
         std::cout << kUsage;
+        return 0;
+      } else if (a == "--version") {
+        std::cout << "levelcheck " << MORVATH_VERSION << "\n";
         return 0;
       } else if (a == "--levels-dir") {
         o.levelsDir = value();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AssetPaths.h"
 #include "core/Constants.h"
 #include "frontends/shared/OpenAlDevice.h"
 #include "frontends/headless/ScriptDriver.h"
@@ -301,7 +302,7 @@ int RunDesktop(const BootOptions& boot, const HeadlessOptions& options, const De
   int status = 0;
   {
     render::SceneRenderer renderer;
-    if (auto error = renderer.Init(render::DefaultFontFile())) {
+    if (auto error = renderer.Init(render::FontFile(AssetPaths::AssetsDirectory()))) {
       std::cerr << "morvath: the renderer cannot start: " << *error << "\n";
       glfwDestroyWindow(state.window);
       glfwTerminate();
