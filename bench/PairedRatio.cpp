@@ -115,8 +115,7 @@ PairedFigures MeasurePairs(benchmark::State& state, const std::string& counter, 
     }
     oursTotal += o;
     baselineTotal += b;
-    if (o > 0 && b > 0)
-      ratios.push_back((o / static_cast<double>(oursUnits)) / (b / static_cast<double>(baselineUnits)));
+    if (o > 0 && b > 0) ratios.push_back((o / static_cast<double>(oursUnits)) / (b / static_cast<double>(baselineUnits)));
     ++f.pairs;
   }
   f.ratio = Median(ratios);

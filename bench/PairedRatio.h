@@ -54,14 +54,14 @@ Side Timed(Fn fn) {
 }
 
 struct PairSettings {
-  long oursUnits = 0;      // units per side; 0: calibrated to about 250 µs
+  long oursUnits = 0;  // units per side; 0: calibrated to about 250 µs
   long baselineUnits = 0;
   std::function<void()> beforePair;  // untimed, before each pair (both sides then work on the same input)
 };
 
 struct PairedFigures {
-  double ratio = 0;                // median over the pairs of ours per unit / baseline per unit
-  double oursPerUnit = 0;          // seconds, over all pairs (slowdown included)
+  double ratio = 0;        // median over the pairs of ours per unit / baseline per unit
+  double oursPerUnit = 0;  // seconds, over all pairs (slowdown included)
   double baselinePerUnit = 0;
   long pairs = 0;
 };

@@ -40,14 +40,14 @@
 namespace game {
 namespace {
 
-constexpr int kLevel = 20;
+constexpr int kPlayedLevel = 20;
 
 std::string LevelsFolder() { return std::string(MORVATH_TEST_DATA_DIR) + "/simulation"; }
 
 // The swipes of the pinned level's authored solution, as driver words.
 const std::vector<std::string>& Solution() {
   static const std::vector<std::string> swipes = [] {
-    std::ifstream in(LevelsFolder() + "/" + std::to_string(kLevel) + ".txt");
+    std::ifstream in(LevelsFolder() + "/" + std::to_string(kPlayedLevel) + ".txt");
     std::vector<std::string> out;
     for (std::string line; std::getline(in, line);) {
       if (line.rfind("solution:", 0) != 0) continue;
@@ -69,7 +69,7 @@ double PlayLevel() {
   engine::PreferenceStore::Instance().OpenInMemory();
   engine::InstallEngineSystems();
   engine::PathGrid::SetDefaultThreading(engine::PathThreading::Deterministic);
-  engine::Random::Seed(kLevel);
+  engine::Random::Seed(kPlayedLevel);
   RegisterGameScenes();
   AssetPaths::SetLevelsDirectory(LevelsFolder());
   engine::Time::SetTimeScale(static_cast<float>(Constants::GAME_SPEED));
@@ -77,7 +77,7 @@ double PlayLevel() {
   std::ostringstream out;
   ScriptDriver driver(HeadlessOptions{}, out);
   const double start = engine::Time::timeAsDouble();
-  driver.RunLine("level " + std::to_string(kLevel));
+  driver.RunLine("level " + std::to_string(kPlayedLevel));
   for (const std::string& direction : Solution()) {
     driver.RunLine("swipe " + direction);
     driver.RunLine("settle");
@@ -86,7 +86,7 @@ double PlayLevel() {
   }
   driver.RunLine("wait 9");
   const double played = engine::Time::timeAsDouble() - start;
-  if (engine::PreferenceStore::Instance().GetInt("LevelsUnlocked", 1) != kLevel + 1)
+  if (engine::PreferenceStore::Instance().GetInt("LevelsUnlocked", 1) != kPlayedLevel + 1)
     throw std::runtime_error("the solution of the pinned level 20 did not win it");
   engine::Engine::Reset();
   return played;

@@ -111,8 +111,9 @@ std::string runWith;  // --run-with
 nlohmann::json RunBench(const std::string& exe, const std::string& filter, int repetitions, double minTime,
                         const std::string& environment) {
   std::ostringstream command;
-  command << environment << (runWith.empty() ? "" : runWith + " ") << Quote(exe) << " --benchmark_format=json " << Quote("--benchmark_filter=" + filter)
-          << " --benchmark_repetitions=" << repetitions << " --benchmark_min_time=" << minTime;
+  command << environment << (runWith.empty() ? "" : runWith + " ") << Quote(exe) << " --benchmark_format=json "
+          << Quote("--benchmark_filter=" + filter) << " --benchmark_repetitions=" << repetitions
+          << " --benchmark_min_time=" << minTime;
   FILE* pipe = popen(command.str().c_str(), "r");
   if (!pipe) Fail("cannot run " + exe);
   std::string out;
@@ -202,8 +203,8 @@ bool Judge(const Options& o, const Values& values, std::map<std::string, double>
     medians[name] = m;
     const bool keeps = o.atMost ? m <= *o.atMost : m >= *o.atLeast;
     std::cout << name << ": median " << o.counter << " = " << m << " of " << Join(seen) << " ("
-              << (o.atMost ? "at most " + std::to_string(*o.atMost) : "at least " + std::to_string(*o.atLeast)) << "): "
-              << (keeps ? "kept" : "NOT kept") << "\n";
+              << (o.atMost ? "at most " + std::to_string(*o.atMost) : "at least " + std::to_string(*o.atLeast))
+              << "): " << (keeps ? "kept" : "NOT kept") << "\n";
     all = all && keeps;
   }
   return all;
@@ -238,8 +239,8 @@ int main(int argc, char** argv) {
   bool allFailed = true;
   for (const auto& [name, value] : medians) {
     if (value <= 0) Fail(name + ": no value to slow down from");
-    const double slowdown =
-        o.atMost ? std::max(1.0, o.falsePass * *o.atMost / value) : std::max(1.0, o.falsePass * value / *o.atLeast);
+    const double slowdown = o.atMost ? std::max(1.0, o.falsePass * *o.atMost / value)
+                                     : std::max(1.0, o.falsePass * value / *o.atLeast);
     std::cout << name << ": slowed down " << slowdown << "x, under load, for a value " << o.falsePass
               << " times beyond the bound\n";
     std::map<std::string, double> slowed;

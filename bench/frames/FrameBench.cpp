@@ -154,7 +154,8 @@ struct Stage {
     glfwSwapInterval(0);
     glfwGetFramebufferSize(s->window, &s->width, &s->height);
     s->renderer = new render::SceneRenderer;
-    if (auto error = s->renderer->Init(render::FontFile(game::AssetPaths::AssetsDirectory()))) throw std::runtime_error(*error);
+    if (auto error = s->renderer->Init(render::FontFile(game::AssetPaths::AssetsDirectory())))
+      throw std::runtime_error(*error);
     s->old = new OldPass;
 
     engine::Log::SetSink([](engine::LogLevel, std::string_view) {});

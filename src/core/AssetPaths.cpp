@@ -46,9 +46,7 @@ void AssetPaths::SetAssetsDirectory(fs::path directory) { AssetsOverride() = std
 
 fs::path AssetPaths::DocsDirectory() { return AssetsDirectory().parent_path() / "docs"; }
 
-fs::path AssetPaths::LevelsDirectory() {
-  return LevelsOverride().empty() ? AssetsDirectory() / "levels" : LevelsOverride();
-}
+fs::path AssetPaths::LevelsDirectory() { return LevelsOverride().empty() ? AssetsDirectory() / "levels" : LevelsOverride(); }
 
 void AssetPaths::SetLevelsDirectory(fs::path directory) { LevelsOverride() = std::move(directory); }
 

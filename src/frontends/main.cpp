@@ -46,7 +46,7 @@ std::string SettleAssets(const game::HeadlessOptions& options) {
   }
 #ifdef __EMSCRIPTEN__
   return {};  // the browser build's driver reads its packed files under /assets
-#endif
+#else
   const game::AssetPaths::Found found = game::AssetPaths::Locate();
   if (found.directory.empty()) {
     std::string places;
@@ -57,6 +57,7 @@ std::string SettleAssets(const game::HeadlessOptions& options) {
   }
   game::AssetPaths::SetAssetsDirectory(found.directory);
   return {};
+#endif
 }
 
 int RunHeadless(const game::HeadlessOptions& options) {

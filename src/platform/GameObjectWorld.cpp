@@ -8,7 +8,6 @@
 
 namespace engine {
 
-
 Vec3 GameObject::position() const {
   if (worldStale_) ComposeWorld();
   return worldPosition_;

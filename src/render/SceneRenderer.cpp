@@ -106,11 +106,11 @@ std::array<float, 9> NormalMatrix(const Mat4& m) {
 // darkening every layer's colour before it is blended gives the picture that darkening the finished view
 // would, without a blended pass over the whole window: the dearest thing a software renderer draws. The
 // backdrop is drawn darkened too, only where no opaque mesh is (kBackdropVs).
-#define MORVATH_VIGNETTE_GLSL                                                             \
-  "uniform vec4 u_vignette; uniform vec2 u_screen;\n"                                       \
-  "vec3 Vignetted(vec3 c) {\n"                                                             \
-  "  vec2 p = gl_FragCoord.xy / u_screen * 2.0 - 1.0;\n"                                   \
-  "  float k = clamp((sqrt(p.x * p.x * 0.8 + p.y * p.y * 0.9) - 0.45) / 0.8, 0.0, 1.0);\n" \
+#define MORVATH_VIGNETTE_GLSL                                                                   \
+  "uniform vec4 u_vignette; uniform vec2 u_screen;\n"                                           \
+  "vec3 Vignetted(vec3 c) {\n"                                                                  \
+  "  vec2 p = gl_FragCoord.xy / u_screen * 2.0 - 1.0;\n"                                        \
+  "  float k = clamp((sqrt(p.x * p.x * 0.8 + p.y * p.y * 0.9) - 0.45) / 0.8, 0.0, 1.0);\n"      \
   "  return mix(clamp(c, 0.0, 1.0), u_vignette.rgb, k * k * (3.0 - 2.0 * k) * u_vignette.a);\n" \
   "}\n"
 
@@ -224,14 +224,16 @@ std::vector<float> BackdropGrid() {
   std::vector<float> out;
   for (int row = 0; row < kRows; ++row)
     for (int column = 0; column < kColumns; ++column) {
-      const float x0 = -1 + 2.0f * static_cast<float>(column) / kColumns, x1 = -1 + 2.0f * static_cast<float>(column + 1) / kColumns;
+      const float x0 = -1 + 2.0f * static_cast<float>(column) / kColumns,
+                  x1 = -1 + 2.0f * static_cast<float>(column + 1) / kColumns;
       const float y0 = -1 + 2.0f * static_cast<float>(row) / kRows, y1 = -1 + 2.0f * static_cast<float>(row + 1) / kRows;
       const std::array<std::array<float, 3>, 4> corner{{{x0, y0, VignetteFalloff(x0, y0)},
                                                         {x1, y0, VignetteFalloff(x1, y0)},
                                                         {x1, y1, VignetteFalloff(x1, y1)},
                                                         {x0, y1, VignetteFalloff(x0, y1)}}};
       if (corner[0][2] == 0 && corner[1][2] == 0 && corner[2][2] == 0 && corner[3][2] == 0) continue;
-      for (int i : {0, 1, 2, 0, 2, 3}) out.insert(out.end(), corner[static_cast<size_t>(i)].begin(), corner[static_cast<size_t>(i)].end());
+      for (int i : {0, 1, 2, 0, 2, 3})
+        out.insert(out.end(), corner[static_cast<size_t>(i)].begin(), corner[static_cast<size_t>(i)].end());
     }
   return out;
 }

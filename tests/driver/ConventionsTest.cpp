@@ -74,9 +74,9 @@ TEST(Conventions, HelpGivesEveryOptionALineOfItsOwn) {
     ++listed[(window ? "window " : "") + m[1].str()];
   }
   const std::vector<std::pair<std::string, std::string>> shared = {
-      {"--headless", ""},        {"--data-dir", "/tmp"},     {"--levels-dir", "/tmp"}, {"--assets-dir", "/tmp"},
-      {"--seed", "3"},           {"--frame-dt", "0.01"},     {"--ads", "never"},       {"--path-mode", "immediate"},
-      {"--script", "-"},         {"--help", ""},             {"--version", ""}};
+      {"--headless", ""}, {"--data-dir", "/tmp"}, {"--levels-dir", "/tmp"}, {"--assets-dir", "/tmp"},
+      {"--seed", "3"},    {"--frame-dt", "0.01"}, {"--ads", "never"},       {"--path-mode", "immediate"},
+      {"--script", "-"},  {"--help", ""},         {"--version", ""}};
   for (const auto& [option, value] : shared) {
     EXPECT_EQ(listed[option], 1) << option << " should have one line of --help:\n" << r.out;
     std::vector<std::string> args{option};
@@ -111,17 +111,17 @@ TEST(Conventions, StartUpSaysOnceThatTheAdvertAndSocialServicesAreSimulated) {
 // cmake --install puts the game and its assets under a prefix; started from / it finds them there.
 TEST(Conventions, TheInstalledGameRunsFromAnyFolder) {
   TemporaryFolder prefix("install");
-  const Shell install = RunShell(Quote(MORVATH_CMAKE) + " --install " + Quote(MORVATH_BUILD_DIR) + " --prefix " + prefix.path(),
-                            prefix.Path());
+  const Shell install = RunShell(
+      Quote(MORVATH_CMAKE) + " --install " + Quote(MORVATH_BUILD_DIR) + " --prefix " + prefix.path(), prefix.Path());
   ASSERT_EQ(install.status, 0) << install.out << install.err;
   const fs::path game = prefix.Path() / "bin" / "morvath";
   ASSERT_TRUE(fs::exists(game)) << install.out;
   EXPECT_TRUE(fs::exists(prefix.Path() / "share" / "morvaths-maze" / "assets" / "levels" / "1.txt"));
   EXPECT_TRUE(fs::exists(prefix.Path() / "share" / "morvaths-maze" / "docs" / "privacy.html"));
   TemporaryFolder data;
-  const Shell played = RunShell("cd / && printf 'level 1\\nprint\\n' | " + Quote(game.string()) + " --headless --data-dir " +
-                               data.path(),
-                           prefix.Path());
+  const Shell played =
+      RunShell("cd / && printf 'level 1\\nprint\\n' | " + Quote(game.string()) + " --headless --data-dir " + data.path(),
+               prefix.Path());
   ASSERT_EQ(played.status, 0) << played.err;
   EXPECT_NE(played.out.find("\"scene\":\"GamePlay\""), std::string::npos) << played.out;
   EXPECT_EQ(played.err.find("could not be loaded"), std::string::npos) << played.err;
@@ -134,22 +134,23 @@ TEST(Conventions, AGameWithoutAssetsSaysWhereItLookedAndAssetsDirPointsIt) {
   fs::create_directories(game.parent_path());
   fs::copy_file(MORVATH_BINARY, game);
   TemporaryFolder data;
-  const Shell lost = RunShell("cd / && " + Quote(game.string()) + " --headless --data-dir " + data.path() + " </dev/null",
-                         lone.Path());
+  const Shell lost =
+      RunShell("cd / && " + Quote(game.string()) + " --headless --data-dir " + data.path() + " </dev/null", lone.Path());
   EXPECT_EQ(lost.status, 2);
   EXPECT_NE(lost.err.find("cannot find the game's assets"), std::string::npos) << lost.err;
   EXPECT_NE(lost.err.find((lone.Path() / "bin" / "assets").string()), std::string::npos) << lost.err;
   EXPECT_NE(lost.err.find("--assets-dir"), std::string::npos) << lost.err;
 
-  const Shell pointed = RunShell("cd / && printf 'level 2\\nprint\\n' | " + Quote(game.string()) + " --headless --data-dir " +
-                                data.path() + " --assets-dir " + Quote(MORVATH_ASSETS_DIR),
-                            lone.Path());
+  const Shell pointed = RunShell("cd / && printf 'level 2\\nprint\\n' | " + Quote(game.string()) +
+                                     " --headless --data-dir " + data.path() + " --assets-dir " + Quote(MORVATH_ASSETS_DIR),
+                                 lone.Path());
   ASSERT_EQ(pointed.status, 0) << pointed.err;
   EXPECT_NE(pointed.out.find("\"scene\":\"GamePlay\""), std::string::npos) << pointed.out;
 
   for (const auto& [folder, reason] : std::vector<std::pair<std::string, std::string>>{
            {"/nonexistent-morvath-assets", "no such folder"}, {lone.path(), "holds no levels folder"}}) {
-    const Shell wrong = RunShell(Quote(game.string()) + " --headless --assets-dir " + Quote(folder) + " </dev/null", lone.Path());
+    const Shell wrong =
+        RunShell(Quote(game.string()) + " --headless --assets-dir " + Quote(folder) + " </dev/null", lone.Path());
     EXPECT_EQ(wrong.status, 2) << folder;
     EXPECT_NE(wrong.err.find(reason), std::string::npos) << wrong.err;
   }

@@ -42,8 +42,7 @@ std::vector<nlohmann::json> DriverResult::States() const {
 }
 
 namespace {
-DriverResult Run(const std::string& program, const std::string& script, const std::vector<std::string>& args,
-                 bool onStdin) {
+DriverResult Run(const std::string& program, const std::string& script, const std::vector<std::string>& args, bool onStdin) {
   TemporaryFolder io;
   fs::path scriptFile = fs::path(io.path()) / "script.txt";
   std::ofstream(scriptFile) << script;
@@ -87,8 +86,7 @@ DriverResult RunDriverOnStdin(const std::string& script, const std::vector<std::
   return Run(MORVATH_BINARY, script, args, true);
 }
 
-DriverResult RunDriverProgram(const std::string& program, const std::string& script,
-                              const std::vector<std::string>& args) {
+DriverResult RunDriverProgram(const std::string& program, const std::string& script, const std::vector<std::string>& args) {
   return Run(program, script, args, false);
 }
 

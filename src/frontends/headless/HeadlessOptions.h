@@ -17,7 +17,7 @@ struct HeadlessOptions {
   bool version = false;
   std::string dataDir;
   std::string levelsDir;
-  std::string assetsDir;  // empty: found beside the program (core/AssetPaths.h)
+  std::string assetsDir;           // empty: found beside the program (core/AssetPaths.h)
   std::optional<std::string> ads;  // "always", "never" or "random"; empty: MORVATH_ADS, else random
   std::optional<uint32_t> seed;
   double frameDt = 1.0 / 60.0;

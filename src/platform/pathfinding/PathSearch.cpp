@@ -202,8 +202,10 @@ PathStatus PathSearch::SearchUnitFourWay(const GridSnapshot& grid, GridIndex sta
     haveTop = false;
     ++expanded;
     if (topCell == goalCell) break;
-    if (nowSize + 4 > nowRoom) [[unlikely]] grow(*nowStore, now, nowRoom);
-    if (nextSize + 4 > nextRoom) [[unlikely]] grow(*nextStore, next, nextRoom);
+    if (nowSize + 4 > nowRoom) [[unlikely]]
+      grow(*nowStore, now, nowRoom);
+    if (nextSize + 4 > nextRoom) [[unlikely]]
+      grow(*nextStore, next, nextRoom);
     const int32_t cost = topCost + 1;
     const uint32_t reached = base + static_cast<uint32_t>(cost);
     const int x = topX, y = topY;

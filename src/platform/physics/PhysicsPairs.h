@@ -51,7 +51,7 @@ struct State {
   std::vector<uint64_t> lastBoxVersions;     // the same, each collider's boxVersion() then
   bool haveLast = false;
   uint64_t lastHierarchy = 0;
-  std::vector<unsigned long> rejoined;       // joined or left the world since the last step
+  std::vector<unsigned long> rejoined;  // joined or left the world since the last step
 };
 
 // The world's one state (never destroyed: colliders still alive when the program exits unregister from

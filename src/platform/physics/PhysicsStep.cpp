@@ -112,8 +112,8 @@ void PhysicsWorld::Step(float /*dt*/) {
   for (BoxCollider* c : s.registry) {
     if (!c->takesPart()) continue;
     const GameObject* o = c->gameObject();
-    w.seen.push_back({c, c->sequence(), c->boxVersion(), c->isTrigger(),
-                      std::binary_search(w.movers.begin(), w.movers.end(), o)});
+    w.seen.push_back(
+        {c, c->sequence(), c->boxVersion(), c->isTrigger(), std::binary_search(w.movers.begin(), w.movers.end(), o)});
   }
   const size_t n = w.seen.size();
   bool sameColliders = s.haveLast && s.lastSequences.size() == n;

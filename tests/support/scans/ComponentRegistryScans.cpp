@@ -19,8 +19,8 @@ namespace {
 
 // Said once at start, on standard error, so that a program (or a test reading its errors) can tell it
 // runs on the twin and not on the engine.
-const bool kAnnounced = std::fputs("this program runs on the twin of the engine's old full scans (tests/support/scans)\n",
-                                   stderr) >= 0;
+const bool kAnnounced =
+    std::fputs("this program runs on the twin of the engine's old full scans (tests/support/scans)\n", stderr) >= 0;
 
 std::vector<ComponentRegistry*>& List() {
   static auto* list = new std::vector<ComponentRegistry*>;

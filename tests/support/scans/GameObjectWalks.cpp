@@ -8,7 +8,6 @@
 
 namespace engine {
 
-
 Vec3 GameObject::position() const {
   if (!parent()) return localPosition();
   return parent()->TransformPoint(localPosition());
