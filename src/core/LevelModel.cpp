@@ -26,8 +26,6 @@ using engine::Vec3;
 constexpr float kFixedStep = engine::Time::kFixedDeltaTime;            // seconds of simulation time
 constexpr float kContactOffset = engine::PhysicsWorld::kContactOffset;  // solids touch within this gap
 constexpr float kSkin = engine::Rigidbody::kSkin;                        // a mover stops this short of a face
-constexpr int kTrapStopSteps = 10;   // StopPlayer 0.2 s after a trap
-constexpr int kDoorWaitSteps = 150;  // AllowPlayerToMove 3 s after a door exit
 constexpr int kStepLimit = 20000;    // a turn that has not settled by then is stuck
 
 // The world box of a collider on an upright object (BoxCollider::WorldBox, scale 1).
@@ -58,23 +56,6 @@ bool Touch(const OrientedBox& a, const Bounds& ab, const OrientedBox& b, const B
   return ab.Grown(kContactOffset).Intersects(bb) && engine::Separation(a, b) < kContactOffset;
 }
 
-SwipeDirection QuarterOf(Quat q) {
-  float yaw = q.Yaw();
-  if (yaw > -45 && yaw <= 45) return SwipeDirection::forward;
-  if (yaw > 45 && yaw <= 135) return SwipeDirection::right;
-  if (yaw > -135 && yaw <= -45) return SwipeDirection::left;
-  return SwipeDirection::backward;
-}
-
-float HeadingOf(SwipeDirection d) {
-  switch (d) {
-    case SwipeDirection::forward: return 0;
-    case SwipeDirection::left: return -90;
-    case SwipeDirection::backward: return 180;
-    case SwipeDirection::right: return 90;
-  }
-  return 0;
-}
 
 // std::lround for the board's small values, without the library call: the integer part, one further
 // when the fraction (exact in floating point) reaches a half.
@@ -157,9 +138,17 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings, std::ve
   spacing_ = layout ? layout->spacing : 1.0f;
   boardPos_ = layout ? layout->position : Vec3{};
   if (!turn::CharacterBoxesOf(type, boxes_)) boxes_ = {{1, 1, 1}, {}, {1, 1, 1}, {}};
-  const float s = spacing_;
+  BuildVolumes();
+  BuildPathGrid();
+  WorkOutSlides();
+}
 
-  // Level start builds the drawn elements first (in drawing order), then the outer walls, then the cells.
+// The level's volumes with the creation numbers the scene gives them: level start builds the drawn
+// elements first (in drawing order), then the outer walls, then the cells; pick-ups are made during play.
+void LevelModel::BuildVolumes() {
+  const ParsedLevel& level = level_;
+  const GridType type = level.data.selectGridType;
+  const float s = spacing_;
   int sequence = 0;
   auto volume = [&](Vec3 position, Quat rotation, Vec3 size) {
     Volume v;
@@ -231,12 +220,17 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings, std::ve
     pickUpVolumes_.push_back(v);
   }
 
+  // The widest half of a cell's volume and of a block: how far off the near-cell searches look.
   for (const Volume& v : cells_) cellExtent_ = std::max({cellExtent_, (v.bounds.max.x - v.bounds.min.x) / 2, (v.bounds.max.z - v.bounds.min.z) / 2});
   for (size_t i = 0; i < wallsFrom_; ++i) {
     const Bounds& b = solids_[i].v.bounds;
     blockExtent_ = std::max({blockExtent_, (b.max.x - b.min.x) / 2, (b.max.z - b.min.z) / 2});
   }
+}
 
+// The chase's path grid, as the board builds it: blocks and traps are not walkable.
+void LevelModel::BuildPathGrid() {
+  const ParsedLevel& level = level_;
   grid_.SetSize(level.columns, level.rows);
   for (int y = 0; y < level.rows; ++y) {
     for (int x = 0; x < level.columns; ++x) {
@@ -246,7 +240,12 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings, std::ve
   }
   const size_t cells = static_cast<size_t>(level.columns) * static_cast<size_t>(level.rows);
   stepCache_.assign(cells * cells, -1);
+}
 
+// The board's own slides from every cell, and the fewest slides from each cell to the exit.
+void LevelModel::WorkOutSlides() {
+  const ParsedLevel& level = level_;
+  const size_t cells = static_cast<size_t>(level.columns) * static_cast<size_t>(level.rows);
   slides_.resize(cells * 4);
   for (int y = 0; y < level.rows; ++y)
     for (int x = 0; x < level.columns; ++x)
@@ -254,7 +253,7 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings, std::ve
         const SlideResult r = level.Slide({x, y}, static_cast<SwipeDirection>(k));
         slides_[static_cast<size_t>(y * level.columns + x) * 4 + static_cast<size_t>(k)] = {r.rest, r.end, !r.passed.empty()};
       }
-  // The fewest slides to the exit, relaxed until nothing changes (a board has at most 81 cells).
+  // Relaxed until nothing changes (a board has at most 81 cells).
   slidesToExit_.assign(cells, kNoWay);
   for (bool changed = true; changed;) {
     changed = false;
@@ -314,12 +313,7 @@ bool LevelModel::Blocked(GridIndex c) const {
 }
 
 bool LevelModel::BlockBetween(GridIndex a, GridIndex b) const {
-  if (a.x != b.x && a.y != b.y) return false;
-  const int dx = (b.x > a.x) - (b.x < a.x);
-  const int dy = (b.y > a.y) - (b.y < a.y);
-  for (GridIndex c(a.x + dx, a.y + dy); c != b; c = GridIndex(c.x + dx, c.y + dy))
-    if (Blocked(c)) return true;
-  return false;
+  return rules::BlockBetween(a, b, [this](GridIndex c) { return Blocked(c); });
 }
 
 std::optional<GridIndex> LevelModel::NextStep(GridIndex from, GridIndex goal) const {
@@ -351,7 +345,7 @@ PlayState LevelModel::Start() const {
   s.chaserRot = SwipeRotation(level_.chaserFacing).Normalized();
   s.hero = NearestCell(s.heroPos).value_or(level_.playerCell);
   s.chaser = NearestCell(s.chaserPos).value_or(level_.chaserCell);
-  s.chaserFacing = QuarterOf(s.chaserRot);
+  s.chaserFacing = QuarterOf(s.chaserRot.Yaw());
   s.chaserIndex = level_.chaserCell;
   s.playerIndex = level_.playerCell;
   s.movesLeft = level_.data.levelMoves;
@@ -389,6 +383,7 @@ struct TurnSimulation {
   std::vector<GridIndex> goals;
   // Outcomes.
   bool caught = false, trapped = false, escaped = false, defeated = false;
+  rules::Outcome outcome = rules::Outcome::none;
   GridIndex caughtHero{}, caughtChaser{};
   std::optional<GridIndex> heroStop;  // where the slide ended, once it has
   std::vector<GridIndex> heroPath, chaserPath;
@@ -508,12 +503,18 @@ struct TurnSimulation {
     enemyMove = -99;
     allowToMove = false;
   }
+  // The first outcome reached is the attempt's; no other is detected after it.
+  bool Reach(rules::Outcome o) {
+    if (!rules::OutcomeOpen(outcome)) return false;
+    outcome = o;
+    return true;
+  }
   void StopAgainst() {
     if (!isMove) return;  // a turn on the spot that brings the box against a wall is not a stop
     isMove = false;
     lastStop = currentDirection;
     if (!heroStop) heroStop = m.NearestCell(heroPos);
-    if (moves <= 0) {
+    if (rules::OutOfMoves(moves) && Reach(rules::Outcome::outOfMoves)) {
       isAlive = false;
       defeated = true;
       PlayerEscape();
@@ -522,15 +523,17 @@ struct TurnSimulation {
     }
   }
   void EnterTrap(GridIndex cell) {
+    if (!Reach(rules::Outcome::trapped)) return;
     if (!heroStop) heroStop = cell;
     heroBoxOn = false;
     ForgetHeroBoxPairs();
-    stopTimer = kTrapStopSteps;
+    stopTimer = rules::kTrapStopSteps;
     PlayerEscape();
     enemyMove = 0;
     trapped = true;
   }
   void Escape() {
+    if (!Reach(rules::Outcome::won)) return;
     if (!heroStop) heroStop = m.level_.exitCell;
     heroBoxOn = false;
     ForgetHeroBoxPairs();
@@ -543,7 +546,7 @@ struct TurnSimulation {
     if (m.level_.exitKind == EscapeKind::door) {
       isMove = false;
       isAlive = false;
-      doorTimer = kDoorWaitSteps;
+      doorTimer = rules::kDoorWaitSteps;
     }
   }
   // --- the power-ups (FreezeEnemyPowerUp, SlowSpeedPowerUp)
@@ -569,10 +572,10 @@ struct TurnSimulation {
     frozen = false;
     allowToMove = true;
   }
-  // One fixed step of the scheduled ends: those that come due end the freeze.
+  // A fixed step begins: the scheduled ends come a step nearer. (Those that come due run at the end of
+  // the step, as the game's scheduled calls do: RevertDue.)
   void TickReverts() {
     for (int i = 0; i < revertCount; ++i) --reverts[i];
-    RevertDue();
   }
   void RevertDue() {
     int kept = 0;
@@ -590,16 +593,26 @@ struct TurnSimulation {
     else Slow();
   }
 
+  // The hero's box overlaps an exit or a trap now: met in this very step (earlier, and his box would be
+  // off), so that outcome wins over a catch in the same step.
+  bool HeroBoxMeetsExitOrTrap() const {
+    if (!heroBoxOn) return false;
+    for (int id : heroTriggers)
+      for (const auto& t : m.triggers_)
+        if (t.v.sequence == id && (t.kind == LevelModel::VolumeKind::trap || t.kind == LevelModel::VolumeKind::exit))
+          return true;
+    return false;
+  }
   void Detect(Vec3 heroObjectPos) {
+    if (!rules::CatchAllowed(outcome, heroBoxOn, HeroBoxMeetsExitOrTrap())) return;
     // A catch needs a clear line between the cells the two stand in.
     const std::optional<GridIndex> chaserCell = m.CellUnder(chaserPos);
     const std::optional<GridIndex> heroCell = m.CellUnder(heroObjectPos);
     if (chaserCell && heroCell && m.BlockBetween(*chaserCell, *heroCell)) return;
-    if (!caught) {
-      if (!heroStop) heroStop = m.NearestCell(heroPos);
-      caughtHero = m.NearestCell(heroPos).value_or(GridIndex{});
-      caughtChaser = m.NearestCell(chaserPos).value_or(GridIndex{});
-    }
+    Reach(rules::Outcome::caught);
+    if (!heroStop) heroStop = m.NearestCell(heroPos);
+    caughtHero = m.NearestCell(heroPos).value_or(GridIndex{});
+    caughtChaser = m.NearestCell(chaserPos).value_or(GridIndex{});
     caught = true;
     bodyOn = false;
     bodyCells.clear();
@@ -613,16 +626,16 @@ struct TurnSimulation {
   void ChaserEntersCell(int cell) {
     if (!chaserEnabled) return;
     const GridIndex index(cell % m.level_.columns, cell / m.level_.columns);
-    if (index != currentIndex) {
-      currentIndex = index;
-      if (enemyMove <= 0) return;  // learnt, not counted
-      enemyMove -= 1;
-      chaserPath.push_back(index);
-      FindPath();
-    } else {
-      // Back in the cell counted last: the walk of this turn ends.
-      allowToMove = false;
-      enemyMove = 0;
+    const rules::ChaserStep walk = rules::EnterCell(index == currentIndex, enemyMove);
+    enemyMove = walk.budget;
+    switch (walk.entry) {
+      case rules::CellEntry::learnt: currentIndex = index; break;
+      case rules::CellEntry::counted:
+        currentIndex = index;
+        chaserPath.push_back(index);
+        FindPath();
+        break;
+      case rules::CellEntry::walkEnds: allowToMove = false; break;
     }
   }
   void PlayerCell(int cell) {
@@ -700,9 +713,9 @@ struct TurnSimulation {
     const Vec3 forward = heroRot * Vec3{0, 0, 1};
     const Vec3 delta = forward * turn::kPlayerSpeed * kFixedStep;
     const Vec3 moved = MoveHero(delta);
-    const bool blocked = delta.Length() > 0 && moved.Length() < 0.25f * delta.Length();
-    if (blocked && blockedLastStep) ReportPushedContact(delta);
-    blockedLastStep = blocked && isMove;
+    const rules::Headway headway = rules::SlideHeadway(delta, moved, blockedLastStep);
+    if (headway.stop) ReportPushedContact(delta);
+    blockedLastStep = headway.blocked && isMove;
   }
 
   void ReportPushedContact(Vec3 delta) {
@@ -719,7 +732,7 @@ struct TurnSimulation {
 
   void ChaserFixedStep() {
     if (!chaserEnabled) return;
-    if (enemyMove == 0) allowToMove = false;
+    if (!rules::ChaserKeepsWalking(enemyMove)) allowToMove = false;
     if (allowToMove && hasTarget) chaserPos = Vec3::MoveTowards(chaserPos, targetPos, turn::kChaserSpeed * kFixedStep);
     // Arrived where the last path pointed with no answer on its way (no path came): he waits there and
     // keeps his cells.
@@ -738,6 +751,15 @@ struct TurnSimulation {
   std::vector<Event> events;
   std::vector<int> solids, triggers, hCells, sCells, bCells, hPickUps;  // this step's pairs (scratch)
 
+  // Creation numbers: the hero's box 1, his sensor 2, the chaser's body 3, the detection box 4, then
+  // the level's volumes.
+  static constexpr int kHeroBox = 1, kSensor = 2, kBody = 3, kDetection = 4, kLevel = 100;
+  static bool Began(const std::vector<int>& before, int id) {
+    return std::find(before.begin(), before.end(), id) == before.end();
+  }
+
+  // One physics step: the boxes placed, the pairs each moving volume is in, the pairs that began raising
+  // their events (when `dispatch`), in the physics world's order.
   void Physics(bool dispatch) {
     events.clear();
     solids.clear();
@@ -746,12 +768,6 @@ struct TurnSimulation {
     sCells.clear();
     bCells.clear();
     hPickUps.clear();
-    const auto began = [](const std::vector<int>& before, int id) {
-      return std::find(before.begin(), before.end(), id) == before.end();
-    };
-    // Creation numbers: the hero's box 1, his sensor 2, the chaser's body 3, the detection box 4, then
-    // the level's volumes.
-    constexpr int kHeroBox = 1, kSensor = 2, kBody = 3, kDetection = 4, kLevel = 100;
 
     // A volume that has not moved since the last step meets the same still volumes as then: its pairs
     // are kept, not tested again (the chaser's walk leaves the hero standing for most of a turn, and the
@@ -759,8 +775,30 @@ struct TurnSimulation {
     // moved.
     const bool heroStill = heroSeen && heroPos == seenHeroPos && heroRot == seenHeroRot && heroBoxOn == seenHeroBoxOn;
     const bool chaserStill = chaserSeen && chaserPos == seenChaserPos && chaserRot == seenChaserRot && bodyOn == seenBodyOn;
-    // The boxes are placed once a step, and kept while their object stands still; what the hero's meet
-    // is looked up by his place.
+    LevelModel::HeroPlace* place = PlaceHero(heroStill);
+    bool hDetect = heroDetect, sDetect = sensorDetect;
+    DetectionPairs(heroStill, chaserStill, hDetect, sDetect);
+    HeroPairs(place);
+    if (!chaserStill && bodyOn) BodyPairs();
+    heroSeen = true, seenHeroPos = heroPos, seenHeroRot = heroRot, seenHeroBoxOn = heroBoxOn;
+    chaserSeen = true, seenChaserPos = chaserPos, seenChaserRot = chaserRot, seenBodyOn = bodyOn;
+    if (dispatch) CollectEvents(heroStill, chaserStill, hDetect, sDetect);
+    if (!heroStill) {
+      heroSolids.swap(solids);
+      heroTriggers.swap(triggers);
+      heroCells.swap(hCells);
+      sensorCells.swap(sCells);
+      heroPickUps.swap(hPickUps);
+    }
+    if (!chaserStill) bodyCells.swap(bCells);
+    heroDetect = hDetect;
+    sensorDetect = sDetect;
+    DispatchEvents();
+  }
+
+  // The hero's boxes, placed once a step and kept while he stands still; what they meet is looked up by
+  // his place.
+  LevelModel::HeroPlace* PlaceHero(bool heroStill) {
     LevelModel::HeroPlace* place = nullptr;
     if (!heroStill) {
       place = &Place();
@@ -771,12 +809,20 @@ struct TurnSimulation {
       heroNow = place->box, heroNowBounds = place->boxBounds;
       sensorNow = place->sensor, sensorNowBounds = place->sensorBounds;
     }
-    bool hDetect = heroDetect, sDetect = sensorDetect;
+    return place;
+  }
+
+  // The hero's box and sensor against the detection box, whenever either character moved.
+  void DetectionPairs(bool heroStill, bool chaserStill, bool& hDetect, bool& sDetect) {
     if (!(heroStill && chaserStill)) {
       if (!chaserStill) detectionNow = DetectionBox(), detectionNowBounds = detectionNow.WorldBounds();
       hDetect = heroBoxOn && chaserOn && Overlap(heroNow, heroNowBounds, detectionNow, detectionNowBounds);
       sDetect = chaserOn && Overlap(sensorNow, sensorNowBounds, detectionNow, detectionNowBounds);
     }
+  }
+
+  // What the hero's box and sensor meet at his place: known from an earlier visit, or tested now.
+  void HeroPairs(LevelModel::HeroPlace* place) {
     if (place && place->pairsKnown) {
       solids = place->solids;
       triggers = place->triggers;
@@ -814,49 +860,45 @@ struct TurnSimulation {
       place->pickUps = hPickUps;
       place->pairsKnown = true;
     }
-    if (!chaserStill && bodyOn) {
-      const OrientedBox body = BodyBox();
-      const Bounds bb = body.WorldBounds();
-      NearCells(chaserPos, bb, m.cellExtent_, [&](int c) {
-        const auto& v = m.cells_[static_cast<size_t>(c)];
-        if (Overlap(body, bb, v.box, v.bounds)) bCells.push_back(c);
-      });
-    }
-    heroSeen = true, seenHeroPos = heroPos, seenHeroRot = heroRot, seenHeroBoxOn = heroBoxOn;
-    chaserSeen = true, seenChaserPos = chaserPos, seenChaserRot = chaserRot, seenBodyOn = bodyOn;
-    if (dispatch) {
-      if (hDetect && !heroDetect) events.push_back({kHeroBox, kDetection, Kind::heroDetect, 0});
-      if (!heroStill) {
-        for (int id : solids)
-          if (began(heroSolids, id)) events.push_back({kHeroBox, kLevel + id, Kind::heroSolid, id});
-        for (int id : triggers)
-          if (began(heroTriggers, id)) events.push_back({kHeroBox, kLevel + id, Kind::heroTrigger, id});
-        for (int c : hCells)
-          if (began(heroCells, c)) events.push_back({kHeroBox, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::heroCell, c});
-        for (int k : hPickUps)
-          if (began(heroPickUps, k))
-            events.push_back({kHeroBox, kLevel + m.pickUpVolumes_[static_cast<size_t>(k)].sequence, Kind::heroPickUp, k});
-      }
-      if (sDetect && !sensorDetect) events.push_back({kSensor, kDetection, Kind::sensorDetect, 0});
-      if (!heroStill) {
-        for (int c : sCells)
-          if (began(sensorCells, c)) events.push_back({kSensor, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::sensorCell, c});
-      }
-      if (!chaserStill) {
-        for (int c : bCells)
-          if (began(bodyCells, c)) events.push_back({kBody, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::bodyCell, c});
-      }
-    }
+  }
+
+  // The cells the chaser's body is in.
+  void BodyPairs() {
+    const OrientedBox body = BodyBox();
+    const Bounds bb = body.WorldBounds();
+    NearCells(chaserPos, bb, m.cellExtent_, [&](int c) {
+      const auto& v = m.cells_[static_cast<size_t>(c)];
+      if (Overlap(body, bb, v.box, v.bounds)) bCells.push_back(c);
+    });
+  }
+
+  // The pairs that began in this step, each an event.
+  void CollectEvents(bool heroStill, bool chaserStill, bool hDetect, bool sDetect) {
+    if (hDetect && !heroDetect) events.push_back({kHeroBox, kDetection, Kind::heroDetect, 0});
     if (!heroStill) {
-      heroSolids.swap(solids);
-      heroTriggers.swap(triggers);
-      heroCells.swap(hCells);
-      sensorCells.swap(sCells);
-      heroPickUps.swap(hPickUps);
+      for (int id : solids)
+        if (Began(heroSolids, id)) events.push_back({kHeroBox, kLevel + id, Kind::heroSolid, id});
+      for (int id : triggers)
+        if (Began(heroTriggers, id)) events.push_back({kHeroBox, kLevel + id, Kind::heroTrigger, id});
+      for (int c : hCells)
+        if (Began(heroCells, c)) events.push_back({kHeroBox, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::heroCell, c});
+      for (int k : hPickUps)
+        if (Began(heroPickUps, k))
+          events.push_back({kHeroBox, kLevel + m.pickUpVolumes_[static_cast<size_t>(k)].sequence, Kind::heroPickUp, k});
     }
-    if (!chaserStill) bodyCells.swap(bCells);
-    heroDetect = hDetect;
-    sensorDetect = sDetect;
+    if (sDetect && !sensorDetect) events.push_back({kSensor, kDetection, Kind::sensorDetect, 0});
+    if (!heroStill) {
+      for (int c : sCells)
+        if (Began(sensorCells, c)) events.push_back({kSensor, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::sensorCell, c});
+    }
+    if (!chaserStill) {
+      for (int c : bCells)
+        if (Began(bodyCells, c)) events.push_back({kBody, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::bodyCell, c});
+    }
+  }
+
+  // The events of the step in the physics world's order: lower creation numbers first.
+  void DispatchEvents() {
     std::sort(events.begin(), events.end(),
               [](const Event& a, const Event& b) { return a.lo != b.lo ? a.lo < b.lo : a.hi < b.hi; });
     for (const Event& e : events) {
@@ -894,22 +936,17 @@ struct TurnSimulation {
     HeroFixedStep();
     ChaserFixedStep();
     Physics(true);
+    RevertDue();
   }
 
   bool Settled() const {
-    const bool heroBusy = isMove && heroBoxOn && isAlive;
-    return !heroBusy && !(chaserEnabled && allowToMove) && pending.empty();
+    return rules::TurnOver(isMove && heroBoxOn && isAlive, chaserEnabled && allowToMove, !pending.empty());
   }
-  // After an exit or a trap the hero runs on without his box; his sensor can still meet the detection
-  // box until he is well past the chaser's reach.
+  // Settled, and the trap's stop and the door's wait have run. (After an exit or a trap the hero may run
+  // on without his box, but nothing can catch him any more: the attempt has its outcome.)
   bool Quiet() const {
     if (!Settled()) return false;
-    if (stopTimer >= 0 || doorTimer >= 0) return false;
-    if (isMove && isAlive) {
-      const Vec3 d = heroPos - chaserPos;
-      return !chaserOn || std::sqrt(d.x * d.x + d.z * d.z) > 6.0f;
-    }
-    return true;
+    return stopTimer < 0 && doorTimer < 0;
   }
 };
 
@@ -940,18 +977,22 @@ TurnResult LevelModel::Swipe(const PlayState& state, SwipeDirection direction) c
   }
   // Aiming turns the hero on the spot; the next physics step sees his box turned, before the commit.
   const engine::Vec3 euler = sim.heroRot.EulerAngles();
-  sim.heroRot = Quat::Euler(euler.x, HeadingOf(direction), euler.z).Normalized();
+  sim.heroRot = Quat::Euler(euler.x, SwipeHeading(direction), euler.z).Normalized();
   sim.currentDirection = static_cast<int>(direction);
   sim.TickReverts();
   sim.HeroFixedStep();
   sim.ChaserFixedStep();
   sim.Physics(true);
-  if (sim.isAlive && sim.moves >= 1) {
-    sim.moves -= 1;
-    // A frozen chaser (static) earns nothing for this swipe.
-    if (sim.chaserOn && !sim.frozen) sim.enemyMove += sim.step;
-    sim.FindPath();
-    sim.isMove = true;
+  sim.RevertDue();
+  if (sim.isAlive) {
+    // A frozen chaser (static) earns nothing for this swipe (nor one the model leaves out).
+    const rules::Commit commit = rules::CommitSwipe(false, sim.moves, sim.enemyMove, sim.step, !sim.chaserOn || sim.frozen);
+    if (commit.counted) {
+      sim.moves = commit.moves;
+      sim.enemyMove = commit.chaserBudget;
+      if (commit.asksPath) sim.FindPath();
+      sim.isMove = true;
+    }
   }
   int steps = 0;
   while (!sim.Quiet() && steps < kStepLimit) {
@@ -980,7 +1021,7 @@ TurnResult LevelModel::Swipe(const PlayState& state, SwipeDirection direction) c
   next.chaserHasTarget = sim.hasTarget;
   next.hero = NearestCell(sim.heroPos).value_or(state.hero);
   next.chaser = NearestCell(sim.chaserPos).value_or(state.chaser);
-  next.chaserFacing = QuarterOf(sim.chaserRot);
+  next.chaserFacing = QuarterOf(sim.chaserRot.Yaw());
   r.heroPath = std::move(sim.heroPath);
   r.chaserPath = std::move(sim.chaserPath);
   r.heroCell = next.hero;
@@ -988,17 +1029,14 @@ TurnResult LevelModel::Swipe(const PlayState& state, SwipeDirection direction) c
   r.caughtHero = sim.caughtHero;
   r.caughtChaser = sim.caughtChaser;
   r.heroStop = sim.heroStop.value_or(next.hero);
-  // The same order of precedence as the game's flags read after the turn.
-  if (sim.caught) {
-    r.end = TurnEnd::caught;
-  } else if (sim.trapped) {
-    r.end = TurnEnd::trap;
-  } else if (sim.defeated) {
-    r.end = TurnEnd::outOfMoves;
-  } else if (sim.escaped) {
-    r.end = TurnEnd::won;
-  } else {
-    r.end = TurnEnd::rest;
+  // The turn's one outcome: the first reached.
+  switch (sim.outcome) {
+    case rules::Outcome::won: r.end = TurnEnd::won; break;
+    case rules::Outcome::trapped: r.end = TurnEnd::trap; break;
+    case rules::Outcome::caught: r.end = TurnEnd::caught; break;
+    case rules::Outcome::outOfMoves: r.end = TurnEnd::outOfMoves; break;
+    case rules::Outcome::none:
+    case rules::Outcome::timeUp: r.end = TurnEnd::rest; break;
   }
   return r;
 }
