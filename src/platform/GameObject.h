@@ -188,4 +188,8 @@ class GameObject : public LifeTracked {
   mutable Vec3 worldScale_{1, 1, 1};
 };
 
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
 }  // namespace engine

@@ -47,6 +47,7 @@ struct Scratch {
   std::vector<char> changed;
   std::vector<unsigned long> rejoined;
   std::vector<unsigned long> sequences;
+  std::vector<unsigned long> changedSequences;
 };
 
 Scratch& scratch() {
@@ -58,9 +59,20 @@ bool Rejoined(const std::vector<unsigned long>& sortedRejoined, unsigned long se
   return std::binary_search(sortedRejoined.begin(), sortedRejoined.end(), seq);
 }
 
-// The pairs of the last step whose two colliders are both unchanged and still here.
+// The pairs of the last step whose two colliders are both unchanged and still here. When the same
+// colliders take part as in the last step, every one of them is still here, and the few that changed
+// are looked up among themselves.
 void KeepUnchangedPairs(const std::vector<PairKey>& pairs, const std::vector<unsigned long>& sequences,
-                        const std::vector<char>& changed, std::vector<PairKey>& out) {
+                        const std::vector<char>& changed, const std::vector<unsigned long>& changedSequences,
+                        bool sameColliders, std::vector<PairKey>& out) {
+  if (sameColliders) {
+    auto moved = [&](unsigned long seq) {
+      return std::binary_search(changedSequences.begin(), changedSequences.end(), seq);
+    };
+    for (const PairKey& k : pairs)
+      if (!moved(k.lo) && !moved(k.hi)) out.push_back(k);
+    return;
+  }
   auto unchanged = [&](unsigned long seq) {
     auto it = std::lower_bound(sequences.begin(), sequences.end(), seq);
     return it != sequences.end() && *it == seq && !changed[static_cast<size_t>(it - sequences.begin())];
@@ -69,14 +81,19 @@ void KeepUnchangedPairs(const std::vector<PairKey>& pairs, const std::vector<uns
     if (unchanged(k.lo) && unchanged(k.hi)) out.push_back(k);
 }
 
-// Tests every pair with a changed entry, each once, as the sweep would order it.
+// Tests every pair with a changed entry, each once, as the sweep would order it. Pairs whose bounds are
+// apart along x by more than twice the contact offset are passed over here: the pair test would pass them
+// over too (it lets through only those within one offset, whichever of the two it grows).
 void TestChanged(const State& s, const std::vector<Entry>& entries, const std::vector<char>& changed, Found& found) {
   for (size_t i = 0; i < entries.size(); ++i) {
     if (!changed[i]) continue;
+    const float lo = entries[i].bounds.min.x - 2 * PhysicsWorld::kContactOffset;
+    const float hi = entries[i].bounds.max.x + 2 * PhysicsWorld::kContactOffset;
     for (size_t j = 0; j < entries.size(); ++j) {
       if (j == i || (changed[j] && j < i)) continue;  // a pair of two changed colliders is tested once
       const Entry& a = entries[i];
       const Entry& b = entries[j];
+      if (b.bounds.min.x > hi || b.bounds.max.x < lo) continue;
       if (physics::SweepsFirst(a, b)) {
         physics::TestPair(s, a, b, found);
       } else {
@@ -163,13 +180,17 @@ void PhysicsWorld::Step(float /*dt*/) {
   if (incremental) {
     if (sameColliders && changedCount == 0 && w.rejoined.empty()) {
       // Nothing changed: the same pairs stand, and none began.
-      found.triggers = s.triggers;
-      found.contacts = s.contacts;
+      found.triggers = std::move(s.triggers);
+      found.contacts = std::move(s.contacts);
     } else {
       w.sequences.clear();
-      for (const Seen& seen : w.seen) w.sequences.push_back(seen.sequence);
-      KeepUnchangedPairs(s.triggers, w.sequences, w.changed, found.triggers);
-      KeepUnchangedPairs(s.contacts, w.sequences, w.changed, found.contacts);
+      w.changedSequences.clear();
+      for (size_t i = 0; i < n; ++i) {
+        w.sequences.push_back(w.seen[i].sequence);
+        if (w.changed[i]) w.changedSequences.push_back(w.seen[i].sequence);
+      }
+      KeepUnchangedPairs(s.triggers, w.sequences, w.changed, w.changedSequences, sameColliders, found.triggers);
+      KeepUnchangedPairs(s.contacts, w.sequences, w.changed, w.changedSequences, sameColliders, found.contacts);
       TestChanged(s, entries, w.changed, found);
     }
   } else {

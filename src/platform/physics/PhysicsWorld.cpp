@@ -223,8 +223,9 @@ void Dispatch(const Event& e) {
 // [SECTION] step
 
 void physics::FinishStep(State& s, std::vector<Entry> entries, std::vector<uint64_t> boxVersions, Found found) {
-  std::sort(found.triggers.begin(), found.triggers.end());
-  std::sort(found.contacts.begin(), found.contacts.end());
+  // Kept pairs come in order; only those found again or anew may not.
+  if (!std::is_sorted(found.triggers.begin(), found.triggers.end())) std::sort(found.triggers.begin(), found.triggers.end());
+  if (!std::is_sorted(found.contacts.begin(), found.contacts.end())) std::sort(found.contacts.begin(), found.contacts.end());
   s.triggers = std::move(found.triggers);
   s.contacts = std::move(found.contacts);
   s.lastSequences.clear();
