@@ -3,7 +3,7 @@
 // One iteration plays level 20 (8 x 8, 13 swipes) from its start through its authored solution with the
 // headless driver's own commands — `level 20`, then `swipe D`, `settle` and `wait 0.6` for every swipe,
 // then the level-complete wait — at the default frame time of 1/60 s and the game's speed. The level is
-// a copy pinned in tests/data/simulation/ (the shipped set changes; the figure should not change with it).
+// a copy pinned in tests/data/pinned/ (the shipped set changes; the figure should not change with it).
 //
 //   Simulation_Level20   one iteration = one play; counter sim_seconds_per_second (simulation time played
 //                        per second of the thread's CPU time)
@@ -42,7 +42,7 @@ namespace {
 
 constexpr int kPlayedLevel = 20;
 
-std::string LevelsFolder() { return std::string(MORVATH_TEST_DATA_DIR) + "/simulation"; }
+std::string LevelsFolder() { return std::string(MORVATH_TEST_DATA_DIR) + "/pinned"; }
 
 // The swipes of the pinned level's authored solution, as driver words.
 const std::vector<std::string>& Solution() {

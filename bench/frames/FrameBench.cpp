@@ -4,7 +4,7 @@
 // frame is timed on the process's CPU clock (every thread), from its first GL call to the end of its
 // present.
 //
-// The scene is the game as it plays: the pinned copy of level 20 (tests/data/simulation/) in the gameplay
+// The scene is the game as it plays: the pinned copy of level 20 (tests/data/pinned/) in the gameplay
 // scene, booted and loaded with the headless driver's commands, then drawn again and again as it stands.
 // Each iteration draws four kinds of frame, a few of each, in an order that turns from iteration to
 // iteration:
@@ -163,7 +163,7 @@ struct Stage {
     std::filesystem::remove_all(data);
     game::BootOptions boot;
     boot.dataDirectory = data;
-    boot.levelsDirectory = std::string(MORVATH_TEST_DATA_DIR) + "/simulation";
+    boot.levelsDirectory = std::string(MORVATH_TEST_DATA_DIR) + "/pinned";
     boot.seed = 1;
     game::Boot(boot);
     engine::Application::UseHeadless();
