@@ -33,6 +33,9 @@ namespace {
 #ifndef MORVATH_ASSETS_DIR
 #define MORVATH_ASSETS_DIR "assets"
 #endif
+#ifndef MORVATH_VERSION
+#define MORVATH_VERSION "unknown"
+#endif
 #ifndef MORVATH_GAME_BINARY
 #define MORVATH_GAME_BINARY ""
 #endif
@@ -67,6 +70,8 @@ constexpr const char* kUsage =
     "  --frame-dt S        the proof's frame duration, seconds (default 1/60)\n"
     "  --every N           the proof checks only the edges of every N-th state (a fixed sample; default 1)\n"
     "  --walks-per-run N   walks per game process in the proof (default 300)\n"
+    "  --help, -h          print this and exit\n"
+    "  --version           print the checker's version and exit\n"
     "\n"
     "\n"
     "usage: levelcheck generate --plan FILE [--levels FIRST-LAST,…] [--time S] [--threads N] [--iterations N]\n"
@@ -561,6 +566,9 @@ int main(int argc, char** argv) {
       };
       if (a == "--help" || a == "-h") {
         std::cout << kUsage;
+        return 0;
+      } else if (a == "--version") {
+        std::cout << "levelcheck " << MORVATH_VERSION << "\n";
         return 0;
       } else if (a == "--levels-dir") {
         o.levelsDir = value();
