@@ -10,7 +10,8 @@
 // The runs alternate, native then WebAssembly, so a machine that gets busier slows both alike; each
 // program's best round counts. Each program's start-up (a one-line script: node's start and the module's
 // compilation, or the process start) is measured the same way and taken off, so the ratio is that of
-// the game code itself. A benchmark, not a test: it prints the figures and exits 0 unless a run fails
+// the game code itself. The processor time of both (start-up included) is given too: on a machine busy
+// with other work the clock ratio wanders, the processor-time ratio much less. A benchmark, not a test: it prints the figures and exits 0 unless a run fails
 // or the two programs print different games.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -74,18 +75,31 @@ export function everySolutionScript(dir = levelsDir) {
   return lines.join("\n") + "\n";
 }
 
+// The processor time of the children this process has waited for (Linux), in seconds; null elsewhere.
+function childrenCpuSeconds() {
+  try {
+    const stat = fs.readFileSync("/proc/self/stat", "utf8");
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    return (Number(fields[13]) + Number(fields[14])) / 100;  // cutime + cstime, in clock ticks of 1/100 s
+  } catch {
+    return null;
+  }
+}
+
 function timeRun(argv, script) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), "morvath-speed-"));
   try {
+    const cpuBefore = childrenCpuSeconds();
     const start = process.hrtime.bigint();
     const r = spawnSync(argv[0], [...argv.slice(1), "--headless", "--data-dir", data, "--levels-dir", levelsDir, "--script", script], {
       encoding: "utf8",
       maxBuffer: 256 << 20,
     });
     const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+    const cpuAfter = childrenCpuSeconds();
     if (r.error) throw r.error;
     if (r.status !== 0) throw new Error(`${argv.join(" ")} failed (status ${r.status}): ${r.stderr.split("\n").slice(-3).join(" | ")}`);
-    return { seconds, stdout: r.stdout };
+    return { seconds, cpu: cpuBefore === null ? null : cpuAfter - cpuBefore, stdout: r.stdout };
   } finally {
     fs.rmSync(data, { recursive: true, force: true });
   }
@@ -119,7 +133,7 @@ export function measure({ native, wasm, rounds }, log = () => {}) {
     fs.writeFileSync(full, everySolutionScript());
     fs.writeFileSync(empty, "print\n");
     const programs = { native: [native], wasm: [process.execPath, "--no-experimental-fetch", wasm] };
-    const best = { native: { full: Infinity, empty: Infinity }, wasm: { full: Infinity, empty: Infinity } };
+    const best = { native: { full: Infinity, empty: Infinity, cpu: Infinity }, wasm: { full: Infinity, empty: Infinity, cpu: Infinity } };
     for (let round = 1; round <= rounds; ++round) {
       const outputs = {};
       for (const which of ["native", "wasm"]) {
@@ -127,6 +141,7 @@ export function measure({ native, wasm, rounds }, log = () => {}) {
         const f = timeRun(programs[which], full);
         best[which].empty = Math.min(best[which].empty, e.seconds);
         best[which].full = Math.min(best[which].full, f.seconds);
+        if (f.cpu !== null) best[which].cpu = Math.min(best[which].cpu, f.cpu);
         outputs[which] = f.stdout;
       }
       const difference = sameGame(outputs.native, outputs.wasm);
@@ -140,6 +155,10 @@ export function measure({ native, wasm, rounds }, log = () => {}) {
       wasm: { seconds: best.wasm.full, startUp: best.wasm.empty, game: game("wasm") },
       ratio: game("wasm") / game("native"),
       ratioWhole: best.wasm.full / best.native.full,
+      // Processor time, start-up included (node's compiler threads count too): steadier than the clock
+      // on a busy machine.
+      ratioCpu: Number.isFinite(best.native.cpu) && best.native.cpu > 0 ? best.wasm.cpu / best.native.cpu : null,
+      loadAverage: os.loadavg()[0],
     };
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
@@ -157,6 +176,12 @@ if (import.meta.url === `file://${process.argv[1]}`) {
       for (const w of ["native", "wasm"])
         console.log(`    ${w.padEnd(7)} ${r[w].seconds.toFixed(3)} s, of which start-up ${r[w].startUp.toFixed(3)} s`);
       console.log(`    ratio: ${r.ratio.toFixed(2)}x native (${r.ratioWhole.toFixed(2)}x with start-up)`);
+      if (r.ratioCpu !== null) console.log(`    processor time: ${r.ratioCpu.toFixed(2)}x native, start-up included (load average ${r.loadAverage.toFixed(1)})`);
+    }
+    // For the size report of tools/web/run-tests.
+    if (process.env.MORVATH_WEB_REPORT) {
+      const line = { name: `the game code under node against native (x, best of ${options.rounds}; goal 2.5)`, value: Number(r.ratio.toFixed(2)) };
+      fs.appendFileSync(process.env.MORVATH_WEB_REPORT, JSON.stringify(line) + "\n");
     }
   } catch (e) {
     console.error(`web-speed: ${e.message}`);

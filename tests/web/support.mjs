@@ -37,10 +37,10 @@ export function findChromium() {
   throw new Error("no Chromium found: install Debian's chromium (tools/setup/install-packages) or set MORVATH_CHROMIUM");
 }
 
-const launchOptions = () => ({
+const launchOptions = (extraArgs = []) => ({
   executablePath: findChromium(),
   headless: true,
-  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox", "--autoplay-policy=user-gesture-required"],
+  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox", "--autoplay-policy=user-gesture-required", ...extraArgs],
 });
 
 // A phone held upright: 390 × 844 CSS pixels at a pixel ratio of 3 (the page caps it at 2).
@@ -53,11 +53,26 @@ export async function serve(dir = siteDir) {
   return startServer({ dir, host: "127.0.0.1", port: 0 });
 }
 
-export const launch = () => chromium.launch(launchOptions());
+// `extraArgs`: more Chromium switches (a host name mapped to the loopback, say).
+export const launch = (extraArgs = []) => chromium.launch(launchOptions(extraArgs));
 
-// A browser keeping its profile (localStorage) in `dir`, as a real browser restarted later would.
+// A browser keeping its profile (localStorage, the service worker and its caches) in `dir`, as a real
+// browser restarted later would.
 export const launchWithProfile = (dir, contextOptions = phone) =>
   chromium.launchPersistentContext(dir, { ...launchOptions(), ...contextOptions });
+
+// The version of each part of the running page (the page, the script, the module, the data package).
+export const versions = (page) => page.evaluate(() => window.morvath.versions());
+
+// Waits until the page's service worker has taken over (installed with every file of its version, then
+// activated); answers its state.
+export const workerReady = (page) =>
+  page.evaluate(async () => {
+    const worker = (await navigator.serviceWorker.ready).active;
+    if (worker.state !== "activated")
+      await new Promise((resolve) => worker.addEventListener("statechange", () => worker.state === "activated" && resolve()));
+    return worker.state;
+  });
 
 export const temporaryProfile = () => fs.mkdtempSync(path.join(os.tmpdir(), "morvath-browser-"));
 
