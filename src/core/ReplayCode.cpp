@@ -8,7 +8,8 @@ namespace game {
 namespace {
 
 constexpr std::string_view kPrefix = "MM";
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = ReplayCode::kVersion;
+constexpr uint32_t kTickVersion = 1;  // events timed in ticks of 1/20 s
 constexpr std::string_view kAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 constexpr int kSizeBits[4] = {4, 8, 12, 16};
 
@@ -93,11 +94,6 @@ std::string_view ReplayEventName(ReplayEventKind kind) {
   return "?";
 }
 
-uint32_t ReplayCode::TickOf(double seconds) {
-  const double t = seconds * kTicksPerSecond + 1e-3;
-  return t <= 0 ? 0u : static_cast<uint32_t>(t);
-}
-
 uint32_t ReplayCode::BoardFingerprint(const ParsedLevel& level) {
   uint32_t h = 2166136261u;  // FNV-1a
   Mix(h, static_cast<uint32_t>(level.columns));
@@ -126,7 +122,7 @@ std::optional<std::string> ReplayCode::Encode(const Replay& replay) {
   uint32_t last = 0;
   for (const ReplayEvent& e : replay.events) {
     w.Put(static_cast<uint32_t>(e.kind), 4);
-    const uint32_t gap = std::min(e.ticks >= last ? e.ticks - last : 0u, kMaxGapTicks);
+    const uint32_t gap = std::min(e.step >= last ? e.step - last : 0u, kMaxGap);
     int size = 0;
     while (gap >> kSizeBits[size]) ++size;
     w.Put(static_cast<uint32_t>(size), 2);
@@ -158,8 +154,8 @@ std::variant<Replay, ReplayError> ReplayCode::Decode(std::string_view code) {
   // The version digit, typed as Crockford allows.
   if (clean.size() >= 3 && (clean[2] == 'I' || clean[2] == 'L')) clean[2] = '1';
   if (clean.size() < 3 || clean.substr(0, 2) != kPrefix || !std::isdigit(static_cast<unsigned char>(clean[2])))
-    return Fail("That is not a replay code: a replay code starts with \"MM1-\".");
-  if (clean[2] != '0' + static_cast<char>(kVersion))
+    return Fail("That is not a replay code: a replay code starts with \"MM2-\".");
+  if (clean[2] != '0' + static_cast<char>(kVersion) && clean[2] != '0' + static_cast<char>(kTickVersion))
     return Fail("This replay code comes from another version of the game and cannot be played here.");
   const std::string body = clean.substr(3);
   if (body.size() < 2) return Fail("This replay code is cut short.");
@@ -179,7 +175,10 @@ std::variant<Replay, ReplayError> ReplayCode::Decode(std::string_view code) {
   uint32_t version = 0, level = 0, count = 0;
   if (!r.Get(3, version) || !r.Get(8, level) || !r.Get(20, replay.board) || !r.Get(32, replay.seed) || !r.Get(8, count))
     return Fail("This replay code is cut short.");
-  if (version != kVersion) return Fail("This replay code comes from another version of the game and cannot be played here.");
+  if (version != kVersion && version != kTickVersion)
+    return Fail("This replay code comes from another version of the game and cannot be played here.");
+  if (version != static_cast<uint32_t>(clean[2] - '0')) return Fail("This replay code is mistyped: its version does not match.");
+  replay.exactSteps = version == kVersion;
   if (level < 1) return Fail("This replay code names no level.");
   replay.level = static_cast<int>(level);
   uint32_t at = 0;
@@ -188,7 +187,7 @@ std::variant<Replay, ReplayError> ReplayCode::Decode(std::string_view code) {
     if (!r.Get(4, kind) || !r.Get(2, size) || !r.Get(kSizeBits[size], gap)) return Fail("This replay code is cut short.");
     if (kind > static_cast<uint32_t>(ReplayEventKind::extraMoves)) return Fail("This replay code holds a move the game does not know.");
     at += gap;
-    replay.events.push_back({static_cast<ReplayEventKind>(kind), at});
+    replay.events.push_back({static_cast<ReplayEventKind>(kind), replay.exactSteps ? at : StepOfTick(at)});
   }
   if (!r.RestIsPadding()) return Fail("This replay code is mistyped: it is longer than what it describes.");
   return replay;

@@ -16,24 +16,6 @@
 
 namespace game {
 
-namespace {
-
-int SideOf(const std::string& text) {
-  if (text == "forward") return static_cast<int>(SwipeDirection::forward);
-  if (text == "left") return static_cast<int>(SwipeDirection::left);
-  if (text == "backward") return static_cast<int>(SwipeDirection::backward);
-  if (text == "right") return static_cast<int>(SwipeDirection::right);
-  return -1;
-}
-
-SwipeDirection QuarterOf(float yaw) {
-  if (yaw > -45 && yaw <= 45) return SwipeDirection::forward;
-  if (yaw > 45 && yaw <= 135) return SwipeDirection::right;
-  if (yaw > -135 && yaw <= -45) return SwipeDirection::left;
-  return SwipeDirection::backward;
-}
-
-}  // namespace
 
 std::optional<PlayState> CurrentPlayState(const LevelModel& model) {
   auto* hero = engine::FindObjectOfType<PlayerController>();
@@ -62,10 +44,9 @@ std::optional<PlayState> CurrentPlayState(const LevelModel& model) {
   s.frozen = chaser->enemyType == EnemyBehavior::EnemyType::STATIC;
   // The freezes' scheduled ends, as fixed steps from now (the model's clock).
   std::vector<int> due;
-  const double now = engine::Time::timeAsDouble();
+  const uint64_t now = engine::Time::fixedStepCount();
   for (const FreezeEnemyPowerUp* f : engine::FindObjectsOfType<FreezeEnemyPowerUp>(true))
-    for (double at : f->revertsDue())
-      due.push_back(std::max(0, static_cast<int>(std::ceil((at - now) / engine::Time::kFixedDeltaTime - 1e-6))));
+    for (uint64_t at : f->revertsDue()) due.push_back(at > now ? static_cast<int>(std::min<uint64_t>(at - now, 1u << 30)) : 0);
   std::sort(due.begin(), due.end());
   s.revertCount = std::min(static_cast<int>(due.size()), PlayState::kMaxReverts);
   for (int i = 0; i < s.revertCount; ++i) s.reverts[i] = due[static_cast<size_t>(i)];

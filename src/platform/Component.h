@@ -10,8 +10,9 @@
 // Contact and trigger callbacks and OnApplicationPause reach enabled components of active objects only.
 //
 // Delayed work: Invoke(name, delay) runs a method registered under `name` after `delay` seconds of
-// simulation time (cancellable by name; it runs even while the object is inactive, but dies with the
-// component); StartRoutine runs a coroutine (platform/Routine.h) owned by this component.
+// simulation time, as whole fixed steps, at the opening of the step it comes due at (cancellable by name;
+// it runs even while the object is inactive, but dies with the component); StartRoutine runs a coroutine
+// (platform/Routine.h) owned by this component.
 #pragma once
 
 #include <cstdint>

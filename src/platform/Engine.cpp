@@ -28,8 +28,15 @@ struct InvokeEntry {
   Component* target;
   std::weak_ptr<void> life;
   std::string method;
-  double due;
+  uint64_t dueStep;  // runs once the steps before this one are done (at the end of step dueStep - 1)
   unsigned long seq;
+};
+
+struct StepAction {
+  std::weak_ptr<void> life;
+  uint64_t step;  // runs at the opening of this fixed step
+  unsigned long seq;
+  std::function<void()> fn;
 };
 
 struct RoutineEntry {
@@ -38,6 +45,7 @@ struct RoutineEntry {
   std::weak_ptr<void> life;
   Routine routine;
   long yieldFrame;
+  unsigned long yieldPass = 0;  // the routine pass it last waited in (it never resumes in that one)
   bool stopped = false;
 };
 
@@ -46,6 +54,9 @@ struct World {
   std::unique_ptr<Scene> active = std::make_unique<Scene>("", false);
   std::vector<InvokeEntry> invokes;
   unsigned long invokeSeq = 0;
+  std::vector<StepAction> stepActions;
+  unsigned long stepActionSeq = 0;
+  unsigned long routinePass = 0;
   std::vector<std::unique_ptr<RoutineEntry>> routines;
   RoutineId nextRoutineId = 1;
   std::vector<Ref<GameObject>> destroyQueue;
@@ -153,18 +164,38 @@ void RunStarts() {
                    });
 }
 
-void RunInvokes() {
+// The step actions due at the opening of fixed step `step`, in the order of their steps, then of their
+// posting. Actions posted during the pass wait for the next opening.
+void RunStepActions(uint64_t step) {
   World& w = world();
-  double now = Time::timeAsDouble();
-  unsigned long limit = w.invokeSeq;
-  // One call at a time, earliest due first (then scheduling order), taken from the live list each time so
-  // that a call cancelling another one due in the same frame stops it. Calls scheduled during the pass
-  // (seq >= limit) wait for the next frame.
+  const unsigned long limit = w.stepActionSeq;
+  for (;;) {
+    auto next = w.stepActions.end();
+    for (auto it = w.stepActions.begin(); it != w.stepActions.end(); ++it) {
+      if (it->seq >= limit || it->step > step) continue;
+      if (next == w.stepActions.end() || it->step < next->step || (it->step == next->step && it->seq < next->seq))
+        next = it;
+    }
+    if (next == w.stepActions.end()) break;
+    StepAction a = std::move(*next);
+    w.stepActions.erase(next);
+    if (a.life.expired()) continue;
+    a.fn();
+  }
+}
+
+// The scheduled calls due by fixed step `step` (run at the end of the step before it): one at a time, earliest due first (then
+// scheduling order), taken from the live list each time so that a call cancelling another one due at the
+// same step stops it. Calls scheduled during the pass (seq >= limit) wait for the next step's end.
+void RunInvokes(uint64_t step) {
+  World& w = world();
+  const unsigned long limit = w.invokeSeq;
   for (;;) {
     auto next = w.invokes.end();
     for (auto it = w.invokes.begin(); it != w.invokes.end(); ++it) {
-      if (it->seq >= limit || !TimeReached(it->due, now)) continue;
-      if (next == w.invokes.end() || it->due < next->due || (it->due == next->due && it->seq < next->seq)) next = it;
+      if (it->seq >= limit || it->dueStep > step) continue;
+      if (next == w.invokes.end() || it->dueStep < next->dueStep || (it->dueStep == next->dueStep && it->seq < next->seq))
+        next = it;
     }
     if (next == w.invokes.end()) break;
     InvokeEntry e = std::move(*next);
@@ -174,24 +205,30 @@ void RunInvokes() {
   }
 }
 
-bool WaitOver(const RoutineEntry& e, bool endOfFrame) {
+enum class RoutinePass { frame, endOfFrame, stepEnd };
+
+bool WaitOver(const RoutineEntry& e, RoutinePass pass) {
   const WaitState& ws = e.routine.Wait();
-  if (ws.kind == WaitKind::EndOfFrame) return endOfFrame;
-  if (endOfFrame) return false;
+  if (ws.kind == WaitKind::FixedSteps)
+    return pass == RoutinePass::stepEnd && ws.until <= static_cast<double>(Time::fixedStepCount());
+  if (pass == RoutinePass::stepEnd) return false;
+  if (ws.kind == WaitKind::EndOfFrame) return pass == RoutinePass::endOfFrame;
+  if (pass == RoutinePass::endOfFrame) return false;
   if (Time::frameCount() <= e.yieldFrame) return false;
   switch (ws.kind) {
     case WaitKind::None:
     case WaitKind::NextFrame: return true;
-    case WaitKind::SimSeconds: return TimeReached(ws.until, Time::timeAsDouble());
     case WaitKind::RealSeconds: return TimeReached(ws.until, Time::realtimeAsDouble());
     case WaitKind::Until: return !ws.predicate || ws.predicate();
+    case WaitKind::FixedSteps:
     case WaitKind::EndOfFrame: return false;
   }
   return false;
 }
 
-void RunRoutines(bool endOfFrame) {
+void RunRoutines(RoutinePass pass) {
   World& w = world();
+  const unsigned long passNumber = ++w.routinePass;
   size_t n = w.routines.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineEntry* e = w.routines[i].get();
@@ -199,10 +236,11 @@ void RunRoutines(bool endOfFrame) {
       e->stopped = true;
       continue;
     }
-    if (!WaitOver(*e, endOfFrame)) continue;
+    if (e->yieldPass == passNumber || !WaitOver(*e, pass)) continue;
     e->routine.Resume();
     e = w.routines[i].get();
     e->yieldFrame = Time::frameCount();
+    e->yieldPass = passNumber;
     if (e->routine.Done()) e->stopped = true;
   }
   std::erase_if(w.routines, [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped || e->life.expired(); });
@@ -272,6 +310,7 @@ void RunDestroyQueue() {
     Engine::DestroyObjects(objs);
   }
   std::erase_if(w.invokes, [](const InvokeEntry& e) { return e.life.expired(); });
+  std::erase_if(w.stepActions, [](const StepAction& a) { return a.life.expired(); });
   std::erase_if(w.routines, [](const std::unique_ptr<RoutineEntry>& e) { return e->life.expired(); });
 }
 
@@ -328,6 +367,26 @@ void RunPendingSceneSwitch() {
 
 void Engine::NoteStarted(Component* c) { c->started_ = true; }
 
+// One fixed step. Components that became ready start, and the step actions stamped with this step (the
+// inputs a frame read between steps, or later steps they were stamped with) take effect; then the step
+// itself; then, at its end, the delays of the game that come due there: the scheduled calls and the
+// simulation-time waits of routines. So a delay of n steps runs after n whole steps, and the frame that
+// follows reads the game with it done.
+void Engine::FixedStep() {
+  World& w = world();
+  TimeState& t = Time::s();
+  const uint64_t step = t.fixedSteps;
+  RunStarts();
+  RunStepActions(step);
+  t.fixedSteps = step + 1;
+  t.inFixedStep = true;
+  ForEachRunning([](Component* c) { c->FixedUpdate(); });
+  if (w.physicsStep) w.physicsStep(Time::kFixedDeltaTime);
+  t.inFixedStep = false;
+  RunInvokes(t.fixedSteps);
+  RunRoutines(RoutinePass::stepEnd);
+}
+
 void Engine::Frame(double realDt) {
   World& w = world();
   if (!std::isfinite(realDt)) {
@@ -347,19 +406,15 @@ void Engine::Frame(double realDt) {
   RunStarts();
   while (TimeReached(Time::kFixedDeltaTime, t.accumulator)) {
     t.accumulator -= Time::kFixedDeltaTime;
-    t.inFixedStep = true;
-    ForEachRunning([](Component* c) { c->FixedUpdate(); });
-    if (w.physicsStep) w.physicsStep(Time::kFixedDeltaTime);
-    t.inFixedStep = false;
+    FixedStep();
   }
   ForEachRunning([](Component* c) { c->Update(); });
-  RunInvokes();
-  RunRoutines(false);
+  RunRoutines(RoutinePass::frame);
   if (w.tweenStep) w.tweenStep();
   ForEachRunning([](Component* c) { c->LateUpdate(); });
   if (w.presentationStep) w.presentationStep(static_cast<float>(realDt));
   if (w.renderHook) w.renderHook();
-  RunRoutines(true);
+  RunRoutines(RoutinePass::endOfFrame);
   RunDestroyQueue();
   RunPendingSceneSwitch();
   Input::EndFrame();
@@ -370,6 +425,7 @@ void Engine::Reset() {
   UnloadScene(*w.active);
   UnloadScene(*w.persistent);
   w.invokes.clear();
+  w.stepActions.clear();
   w.routines.clear();
   w.destroyQueue.clear();
   w.unborn.clear();
@@ -394,9 +450,21 @@ void Engine::SetTweenStep(std::function<void()> step) { world().tweenStep = std:
 void Engine::SetPresentationStep(std::function<void(float)> step) { world().presentationStep = std::move(step); }
 void Engine::AddResetHook(std::function<void()> hook) { world().resetHooks.push_back(std::move(hook)); }
 
-void Engine::ScheduleInvoke(Component* target, std::string_view method, double due) {
+void Engine::ScheduleInvoke(Component* target, std::string_view method, uint64_t dueStep) {
   World& w = world();
-  w.invokes.push_back({target, target->LifeToken(), std::string(method), due, w.invokeSeq++});
+  w.invokes.push_back({target, target->LifeToken(), std::string(method), dueStep, w.invokeSeq++});
+}
+
+void Engine::AtFixedStep(Component* owner, uint64_t step, std::function<void()> action) {
+  World& w = world();
+  w.stepActions.push_back({owner->LifeToken(), step, w.stepActionSeq++, std::move(action)});
+}
+
+size_t Engine::pendingStepActionCount() {
+  size_t n = 0;
+  for (const StepAction& a : world().stepActions)
+    if (!a.life.expired()) ++n;
+  return n;
 }
 
 void Engine::CancelInvokes(Component* target, std::string_view method) {
@@ -421,6 +489,7 @@ RoutineId Engine::AddRoutine(Component* owner, Routine routine) {
   e->life = owner->LifeToken();
   e->routine = std::move(routine);
   e->yieldFrame = Time::frameCount();
+  e->yieldPass = w.routinePass;
   RoutineEntry* raw = e.get();
   RoutineId id = raw->id;
   w.routines.push_back(std::move(e));
@@ -429,6 +498,7 @@ RoutineId Engine::AddRoutine(Component* owner, Routine routine) {
   for (auto& r : w.routines)
     if (r->id == id) {
       r->yieldFrame = Time::frameCount();
+      r->yieldPass = w.routinePass;
       if (r->routine.Done()) r->stopped = true;
     }
   return id;
@@ -521,7 +591,7 @@ bool SceneManager::loadPending() { return world().pendingLoad || world().pending
 std::vector<Scene*> LoadedScenes() { return ScenesInOrder(); }
 
 namespace detail {
-double NowSim() { return Time::timeAsDouble(); }
+double NowStep() { return static_cast<double>(Time::fixedStepCount()); }
 double NowReal() { return Time::realtimeAsDouble(); }
 }  // namespace detail
 

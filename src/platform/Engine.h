@@ -2,10 +2,12 @@
 //
 // One frame, one phase per line (Frame() in Engine.cpp reads the same way):
 //   Start of components that became ready
-//   fixed steps × n: FixedUpdate, physics step, contact/trigger dispatch
+//   fixed steps × n, each:
+//     Start of components that became ready, step actions stamped with this step (AtFixedStep)
+//     FixedUpdate, physics step, contact/trigger dispatch
+//     due scheduled calls (Invoke), routines whose simulation-time waits are over
 //   Update
-//   due scheduled calls (Invoke)
-//   routines whose waits are over
+//   routines whose frame or real-time waits are over
 //   tweens
 //   LateUpdate
 //   presentation (animators, particles, audio, simulated services)
@@ -15,6 +17,12 @@
 //   pending scene switch
 //   input advances to the next frame
 // The front end calls Frame(realDeltaSeconds) once per displayed frame; nothing in it blocks.
+//
+// The game is decided on the fixed steps alone: delays in simulation time (Invoke, WaitForSeconds) are
+// whole fixed steps and run at the end of the step they come due after, and what a frame reads between
+// steps (a swipe, a button) takes effect before the next step, or at a later step it is stamped with
+// (AtFixedStep). So the same inputs at the same fixed steps give the same game at any frame rate;
+// frames only draw and animate.
 #pragma once
 
 #include <cstdint>
@@ -52,8 +60,13 @@ class Engine {
   static void SetPresentationStep(std::function<void(float)> step);
   static void AddResetHook(std::function<void()> hook);
 
+  // Runs `action` as fixed step `step` begins (Time::fixedStepCount() numbering; a step already begun
+  // means the next one), in the order of the steps and then of posting. It dies with `owner`.
+  static void AtFixedStep(Component* owner, uint64_t step, std::function<void()> action);
+  static size_t pendingStepActionCount();
+
   // --- used by Component and GameObject
-  static void ScheduleInvoke(Component* target, std::string_view method, double due);
+  static void ScheduleInvoke(Component* target, std::string_view method, uint64_t dueStep);
   static void CancelInvokes(Component* target, std::string_view method);  // empty name: all
   static bool HasInvoke(const Component* target, std::string_view method);
   static RoutineId AddRoutine(Component* owner, Routine routine);
@@ -71,6 +84,9 @@ class Engine {
   static void NoteStarted(Component* c);
   static void DestroyObjects(const std::vector<GameObject*>& objs);
   static void UnloadScene(Scene& scene);
+
+ private:
+  static void FixedStep();
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@ struct State {
   // reads as pressed in one frame and released in the next, like a touch.
   std::array<bool, size_t(Key::Count)> releaseNextFrame{};
   Vec2 screen{540, 960};
+  unsigned long touchSequence = 0;
 };
 State& st() {
   static State s;
@@ -66,7 +67,7 @@ Vec2 Input::screenSize() { return st().screen; }
 // phase the next, so no phase is ever lost between two frames.
 void Input::TouchDown(int id, Vec2 p) {
   if (FindTouch(id)) return;
-  st().touches.push_back({{id, p, TouchPhase::Began}, false});
+  st().touches.push_back({{id, p, TouchPhase::Began, p, ++st().touchSequence}, false});
 }
 void Input::TouchMove(int id, Vec2 p) {
   TouchEntry* e = FindTouch(id);
@@ -129,8 +130,10 @@ void Input::EndFrame() {
 
 void Input::Reset() {
   Vec2 screen = st().screen;
+  const unsigned long sequence = st().touchSequence;
   st() = State{};
   st().screen = screen;
+  st().touchSequence = sequence;  // a touch after a reset is still a new one
   Gamepad::Reset();
 }
 

@@ -20,6 +20,11 @@ struct Touch {
   int fingerId = 0;
   Vec2 position;
   TouchPhase phase = TouchPhase::Began;
+  // Where the finger went down. A touch that went down and moved within one frame reads Began at the
+  // point it moved to, so this is the only record of where it started.
+  Vec2 downPosition;
+  // Numbers the touches since start-up (1, 2, ...): tells a new touch of the same finger from an old one.
+  unsigned long sequence = 0;
 };
 
 enum class Key { UpArrow, DownArrow, LeftArrow, RightArrow, Escape, Space, Enter, F11, R, Z, Backspace, H, Tab, Count };

@@ -9,10 +9,13 @@
 //   StartRoutine(UpdateReviveScreen(true, 8.5f));
 //
 // Starting runs the body at once up to its first wait. Afterwards the frame loop resumes it when its wait
-// is over: WaitForSeconds in the routine pass after Update (simulation time), WaitForSecondsRealtime
-// likewise on real time, NextFrame in the next frame's routine pass, WaitForEndOfFrame in the end-of-frame
-// pass, WaitUntil when its predicate holds at a routine pass. A routine dies with its component, is
-// stopped when the component's object is deactivated, and can be stopped all at once per component.
+// is over: WaitForSeconds and WaitForFixedSteps at the end of the fixed step after which it is due (a
+// simulation-time wait is a whole number of fixed steps, so what a routine does after it happens at the
+// same point of the game at every frame rate); WaitForSecondsRealtime in the routine pass after Update,
+// on real time; NextFrame in the next frame's routine pass; WaitForEndOfFrame in the end-of-frame pass;
+// WaitUntil when its predicate holds at a routine pass. A routine never resumes in the pass it waited
+// in. A routine dies with its component, is stopped when the component's object is deactivated, and can
+// be stopped all at once per component.
 #pragma once
 
 #include <exception>
@@ -20,14 +23,15 @@
 #include <utility>
 
 #include "platform/Coroutine.h"
+#include "platform/Time.h"
 
 namespace engine {
 
-enum class WaitKind { None, NextFrame, SimSeconds, RealSeconds, EndOfFrame, Until };
+enum class WaitKind { None, NextFrame, FixedSteps, RealSeconds, EndOfFrame, Until };
 
 struct WaitState {
   WaitKind kind = WaitKind::None;
-  double until = 0;  // absolute simulation or real time
+  double until = 0;  // absolute real time (RealSeconds), or the fixed step to resume at (FixedSteps)
   std::function<bool()> predicate;
 };
 
@@ -76,7 +80,7 @@ class Routine {
 };
 
 namespace detail {
-double NowSim();
+double NowStep();
 double NowReal();
 struct WaitAwaiter {
   WaitState state;
@@ -86,9 +90,14 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-// Wait `seconds` of simulation time (follows the time scale).
+// Wait `seconds` of simulation time (follows the time scale), counted in whole fixed steps.
 inline detail::WaitAwaiter WaitForSeconds(double seconds) {
-  return {{WaitKind::SimSeconds, detail::NowSim() + seconds, {}}};
+  return {{WaitKind::FixedSteps, detail::NowStep() + static_cast<double>(Time::StepsOf(seconds)), {}}};
+}
+// Wait `steps` fixed steps: resume once that many steps have run from the one at which what is done now
+// takes effect (Time::fixedStepCount()).
+inline detail::WaitAwaiter WaitForFixedSteps(int steps) {
+  return {{WaitKind::FixedSteps, detail::NowStep() + static_cast<double>(steps < 0 ? 0 : steps), {}}};
 }
 // Wait `seconds` of real time (runs while the game is paused).
 inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) {

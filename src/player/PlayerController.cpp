@@ -1,3 +1,9 @@
+// The hero's behaviour: the input gate and the reading of a finger or an arrow key (a swipe read on the
+// frames, taken at a fixed step: turned, then committed one step later), the slide on the fixed step
+// with its "no headway" stop, and the contact handlers that give an attempt its one outcome — a rest
+// against a wall or block (and out of moves), a trap, the exit — with the operations other components use
+// to stop, release, kill and reset the hero. The arithmetic and the order of outcomes are the turn rules'
+// (core/TurnRules.h), which the rules model plays too.
 #include "player/PlayerController.h"
 
 #include <cmath>
@@ -10,12 +16,15 @@
 #include "core/PreferenceManager.h"
 #include "core/SoundManager.h"
 #include "moves/MovesController.h"
+#include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/EscapePoint.h"
+#include "ui/AttemptRecorder.h"
 #include "ui/TutorialManager.h"
 #include "ui/UIManager.h"
 
@@ -25,10 +34,6 @@ namespace {
 
 using State = PlayerAnimationController::AnimationsState;
 
-constexpr PlayerController::Direction kForward{"forward", 0};
-constexpr PlayerController::Direction kLeft{"left", -90};
-constexpr PlayerController::Direction kBackward{"backward", 180};
-constexpr PlayerController::Direction kRight{"right", 90};
 
 // Moves are whole numbers; their text has no fraction.
 std::string MovesText(float moves) {
@@ -49,10 +54,10 @@ bool AnyAdvertLoaded() {
 }  // namespace
 
 std::optional<PlayerController::Direction> PlayerController::SwipeSector(float a) {
-  if (a > 25 && a < 115) return kForward;
-  if (a > 115 && a < 205) return kLeft;
-  if (a > 205 && a < 295) return kBackward;
-  if ((a > 295 && a <= 360) || (a >= 0 && a < 25)) return kRight;
+  if (a > 25 && a < 115) return Of(SwipeDirection::forward);
+  if (a > 115 && a < 205) return Of(SwipeDirection::left);
+  if (a > 205 && a < 295) return Of(SwipeDirection::backward);
+  if ((a > 295 && a <= 360) || (a >= 0 && a < 25)) return Of(SwipeDirection::right);
   return std::nullopt;
 }
 
@@ -93,94 +98,187 @@ bool PlayerController::LevelChangePending() {
 
 // [SECTION] input
 
-void PlayerController::Update() {
-  // The gate: nothing is read while either character moves, nor once the level is being left. Touch
-  // phases that fall while it is shut are lost, as on a phone.
+bool PlayerController::InputGateOpen() const {
   const bool chaserMoving = enemyBehavior && enemyBehavior->CheckEnemyIsMoving();
-  const bool ready = !isMove && isAlive && !chaserMoving && !LevelChangePending();
-  if (ready && isFingureDown) PlayerTouch();
-  if (ready && keyboardControl && !isMove) EditorControl();
+  return !isMove && isAlive && !chaserMoving && !swipePending_ && !LevelChangePending();
 }
 
-void PlayerController::PlayerTouch() {
-  if (engine::Input::touchCount() == 0) return;
-  engine::Touch touch = engine::Input::GetTouch(0);
-  // Three independent tests, in this order.
-  if (touch.phase == engine::TouchPhase::Began) {
-    if (detectNextBlock) detectNextBlock->SetActive(true);
-    fp = touch.position;
-    lp = touch.position;
+void PlayerController::Update() {
+  // The gate: nothing is read while either character moves, while a swipe waits for its step, nor once
+  // the level is being left; nor while the game stands still (time scale 0: paused, an advert up), when
+  // a touch is dropped. Touch phases that fall while it is shut are lost, as on a phone, and whatever a
+  // gesture had aimed is forgotten.
+  const bool open = InputGateOpen() && engine::Time::timeScale() > 0;
+  if (!open) {
+    ForgetGesture();
+    return;
   }
-  if (touch.phase == engine::TouchPhase::Moved) {
-    lp = touch.position;
-    // Every movement frame aims again from the touch-down point; a boundary angle changes nothing.
-    if (auto sector = SwipeSector(SwipeAngle(fp, lp))) Aim(*sector);
+  if (isFingureDown) {
+    PlayerTouch();
+  } else if (readTouch_ != 0) {
+    ForgetGesture();
   }
-  if (touch.phase == engine::TouchPhase::Ended) Commit(true);
+  if (keyboardControl && !swipePending_) EditorControl();
 }
 
-void PlayerController::Aim(const Direction& direction) {
-  engine::Vec3 euler = gameObject()->eulerAngles();
-  euler.y = direction.heading;
-  gameObject()->SetEulerAngles(euler);
-  currentDirection = std::string(direction.text);
-  if (directionArrow) directionArrow->SetActive(true);
-}
-
-void PlayerController::Commit(bool withFeedback) {
-  // A swipe with no move left to spend counts for nothing: moves never go below 0.
-  if (currentDirection != collideDirection && Constants::PLAYER_MOVES >= 1) {
-    Constants::PLAYER_MOVES -= 1;
-    if (withFeedback && UiManager) UiManager->PlayMoveDeductionAnimation();
-    if (UiManager) UiManager->UpdateMoves(MovesText(Constants::PLAYER_MOVES));
-    // A frozen chaser (STATIC) earns nothing for this swipe.
-    GameManager* gm = GameManager::Instance();
-    if (gm->enemyBehavior && gm->enemyBehavior->enemyType == EnemyBehavior::EnemyType::DYNAMIC)
-      Constants::ENEMY_MOVE += Constants::ENEMY_MOVE_STEP;
-    if (enemyBehavior) enemyBehavior->FindPath();
-    isMove = true;
-    PlayAnimator(State::slowRun);
-    if (withFeedback) Play(SoundEffects::SWIPE_SOUND);
-  }
-  // Otherwise the swipe points at the side where the last slide ended (or nothing was chosen since the
-  // last reset): nothing is spent and the character stays, with a bump to say the swipe was read.
-  else if (currentDirection != "null" && UiManager) {
-    UiManager->PlayBump();
-  }
+void PlayerController::ForgetGesture() {
+  if (readTouch_ == 0 && !keyArmed_ && !aim_) return;
+  readTouch_ = 0;
+  keyArmed_ = false;
+  aim_.reset();
+  ShowAim(std::nullopt);
   if (directionArrow) {
     if (detectNextBlock) detectNextBlock->SetActive(false);
     directionArrow->SetActive(false);
   }
 }
 
-void PlayerController::PlaySwipe(float a) {
-  if (auto sector = SwipeSector(a)) Aim(*sector);
-  Commit(true);
+void PlayerController::PlayerTouch() {
+  if (engine::Input::touchCount() == 0) return;
+  const engine::Touch touch = engine::Input::GetTouch(0);
+  if (touch.sequence != readTouch_) {
+    // A touch not read before. One that went down in this frame is aimed from its touch-down point; one
+    // that went down while the gate was shut, from where the finger is now (what it did before is lost,
+    // and a lift now, with nothing seen, is not read at all).
+    if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) return;
+    readTouch_ = touch.sequence;
+    aim_.reset();
+    ShowAim(std::nullopt);
+    if (detectNextBlock) detectNextBlock->SetActive(true);
+    fp = touch.phase == engine::TouchPhase::Began ? touch.downPosition : touch.position;
+    lp = fp;
+  }
+  // Every movement aims again from the first point read; a boundary angle changes nothing. A touch that
+  // went down and moved within one frame, or moved in the frame it lifted, aims from where it got to.
+  if (touch.position != lp &&
+      (touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Began ||
+       touch.phase == engine::TouchPhase::Ended)) {
+    lp = touch.position;
+    if (auto sector = SwipeSector(SwipeAngle(fp, lp))) {
+      aim_ = *sector;
+      ShowAim(aim_);
+    }
+  }
+  if (touch.phase == engine::TouchPhase::Ended) {
+    readTouch_ = 0;
+    Release(true);
+  }
+}
+
+void PlayerController::ShowAim(const std::optional<Direction>& direction) {
+  if (aimPivot) {
+    // The pivot's own turn, relative to the hero's heading.
+    const float yaw = direction ? direction->heading - gameObject()->eulerAngles().y : 0.0f;
+    aimPivot->SetLocalRotation(engine::Quat::Euler(0, yaw, 0));
+  }
+  if (direction && directionArrow) directionArrow->SetActive(true);
+}
+
+void PlayerController::Release(bool withFeedback) {
+  const std::optional<Direction> aim = aim_;
+  aim_.reset();
+  if (directionArrow) {
+    if (detectNextBlock) detectNextBlock->SetActive(false);
+    directionArrow->SetActive(false);
+  }
+  PostSwipe(aim, engine::Time::fixedStepCount(), withFeedback);
+}
+
+void PlayerController::PostSwipe(std::optional<Direction> aim, uint64_t step, bool withFeedback) {
+  swipePending_ = true;
+  engine::Engine::AtFixedStep(this, step, [this, aim, withFeedback] { TakeSwipe(aim, withFeedback); });
+}
+
+void PlayerController::TakeSwipe(std::optional<Direction> aim, bool withFeedback) {
+  swipePending_ = false;
+  if (!InputGateOpen()) {
+    engine::Log::Info("a swipe came while the turn was not over; it was not taken");
+    ShowAim(std::nullopt);
+    return;
+  }
+  if (aim) Turn(*aim);
+  ShowAim(std::nullopt);
+  if (AttemptRecorder* recorder = AttemptRecorder::Find()) recorder->NoteSwipe(currentDirection);
+  // The next physics step sees the hero turned (his box may meet the chaser's reach already); the commit
+  // follows it.
+  swipePending_ = true;
+  engine::Engine::AtFixedStep(this, engine::Time::fixedStepCount() + 1, [this, withFeedback] {
+    swipePending_ = false;
+    if (!isAlive || LevelChangePending()) return;
+    Commit(withFeedback);
+  });
+}
+
+void PlayerController::Turn(const Direction& direction) {
+  engine::Vec3 euler = gameObject()->eulerAngles();
+  euler.y = direction.heading;
+  gameObject()->SetEulerAngles(euler);
+  currentDirection = std::string(direction.text);
+}
+
+void PlayerController::Commit(bool withFeedback) {
+  // A swipe with no move left to spend counts for nothing: moves never go below 0. A frozen chaser
+  // (STATIC) earns nothing for this swipe and asks for no path.
+  GameManager* gm = GameManager::Instance();
+  const bool frozen = !gm->enemyBehavior || gm->enemyBehavior->enemyType != EnemyBehavior::EnemyType::DYNAMIC;
+  const rules::Commit commit = rules::CommitSwipe(currentDirection == collideDirection, static_cast<int>(Constants::PLAYER_MOVES),
+                                                  Constants::ENEMY_MOVE, Constants::ENEMY_MOVE_STEP, frozen);
+  if (commit.counted) {
+    Constants::PLAYER_MOVES = static_cast<float>(commit.moves);
+    if (withFeedback && UiManager) UiManager->PlayMoveDeductionAnimation();
+    if (UiManager) UiManager->UpdateMoves(MovesText(Constants::PLAYER_MOVES));
+    Constants::ENEMY_MOVE = commit.chaserBudget;
+    if (enemyBehavior) enemyBehavior->FindPath();
+    isMove = true;
+    PlayAnimator(State::slowRun);
+    if (withFeedback) Play(SoundEffects::SWIPE_SOUND);
+    if (AttemptRecorder* recorder = AttemptRecorder::Find()) recorder->CountSwipe();
+  }
+  // Otherwise the swipe points at the side where the last slide ended (or nothing was chosen since the
+  // last reset): nothing is spent and the character stays, with a bump to say the swipe was read.
+  else if (currentDirection != "null" && UiManager) {
+    UiManager->PlayBump();
+  }
+}
+
+PlayerController::Direction PlayerController::Of(SwipeDirection direction) {
+  const DirectionInfo& d = game::DirectionOf(direction);
+  return {d.text, d.heading};
 }
 
 void PlayerController::EditorControl() {
   struct KeyDirection {
     engine::Key key;
-    const Direction* direction;
+    SwipeDirection direction;
   };
-  static const KeyDirection kKeys[] = {{engine::Key::UpArrow, &kForward},
-                                       {engine::Key::DownArrow, &kBackward},
-                                       {engine::Key::RightArrow, &kRight},
-                                       {engine::Key::LeftArrow, &kLeft}};
+  static const KeyDirection kKeys[] = {{engine::Key::UpArrow, SwipeDirection::forward},
+                                       {engine::Key::DownArrow, SwipeDirection::backward},
+                                       {engine::Key::RightArrow, SwipeDirection::right},
+                                       {engine::Key::LeftArrow, SwipeDirection::left}};
   for (const KeyDirection& k : kKeys) {
     if (engine::Input::GetKeyDown(k.key)) {
       if (detectNextBlock) detectNextBlock->SetActive(true);
-      Aim(*k.direction);
+      keyArmed_ = true;
+      aim_ = Of(k.direction);
+      ShowAim(aim_);
       return;
     }
     if (engine::Input::GetKeyUp(k.key)) {
-      Commit(false);
+      // Only a key that went down while the gate was open releases a swipe.
+      if (keyArmed_) {
+        keyArmed_ = false;
+        Release(false);
+      }
       return;
     }
   }
 }
 
-void PlayerController::PlayerFingureDown() { isFingureDown = true; }
+void PlayerController::PlayerFingureDown() {
+  // A new touch keeps the latch up: the lowering still due from the last lift would land inside it.
+  CancelInvoke("PlayerFingureUpDalay");
+  isFingureDown = true;
+}
 
 void PlayerController::PlayerFingureUp() { Invoke("PlayerFingureUpDalay", 0.5f); }
 
@@ -203,9 +301,9 @@ void PlayerController::FixedUpdate() {
   // The physics step raises a contact when the box starts touching a solid. A box put back against a
   // wall by an undo, and then swiped into that same wall, already touches it: two steps in a row that
   // make no headway with no contact in between mean that the solid ahead is reported from here.
-  const bool blocked = delta.Length() > 0 && moved.Length() < 0.25f * delta.Length();
-  if (blocked && blockedLastStep_) ReportPushedContact(delta);
-  blockedLastStep_ = blocked && isMove;
+  const rules::Headway headway = rules::SlideHeadway(delta, moved, blockedLastStep_);
+  if (headway.stop) ReportPushedContact(delta);
+  blockedLastStep_ = headway.blocked && isMove;
 }
 
 void PlayerController::ReportPushedContact(engine::Vec3 delta) {
@@ -273,7 +371,7 @@ void PlayerController::StopAgainst(engine::GameObject&) {
   collideDirection = currentDirection;
   PlayAnimator(State::idle);
 
-  if (Constants::PLAYER_MOVES <= 0) {
+  if (rules::OutOfMoves(static_cast<int>(Constants::PLAYER_MOVES)) && ReachOutcome(rules::Outcome::outOfMoves)) {
     isAlive = false;
     PlayAnimator(State::defeated);
     if (enemyBehavior) enemyBehavior->PlayerEscape();
@@ -298,11 +396,12 @@ void PlayerController::OnTriggerEnter(engine::BoxCollider& other) {
 }
 
 void PlayerController::EnterTrap() {
+  if (!ReachOutcome(rules::Outcome::trapped)) return;
   if (UiManager) UiManager->EnableHudBtns(false);
   // From now on the character passes through solids and no wall contact is recorded.
   if (playerCollider) playerCollider->SetEnabled(false);
-  Invoke("StopPlayer", 0.2f);
-  Invoke("ShowTrapPlayerDeath", 0.2f);
+  Invoke("StopPlayer", rules::SecondsOf(rules::kTrapStopSteps));
+  Invoke("ShowTrapPlayerDeath", rules::SecondsOf(rules::kTrapStopSteps));
   if (enemyBehavior) enemyBehavior->PlayerEscape();
   if (snapEffect) snapEffect->SetActive(true);
   Constants::ENEMY_MOVE = 0;
@@ -316,6 +415,7 @@ void PlayerController::EnterTrap() {
 }
 
 void PlayerController::Escape(engine::GameObject& exit) {
+  if (!ReachOutcome(rules::Outcome::won)) return;
   if (playerCollider) playerCollider->SetEnabled(false);
   if (UiManager) UiManager->EnableHudBtns(false);
   if (enemyBehavior) enemyBehavior->PlayerEscape();
@@ -351,7 +451,7 @@ void PlayerController::EscapePlayerFromGrid(EscapePoint& escapeType) {
     isMove = false;
     isAlive = false;
     escapeType.OpenDoor();
-    Invoke("AllowPlayerToMove", 3.0f);
+    Invoke("AllowPlayerToMove", rules::SecondsOf(rules::kDoorWaitSteps));
   }
 }
 
@@ -359,7 +459,24 @@ void PlayerController::ShowPlayerDeath() { PlayAnimator(State::death); }
 
 void PlayerController::ShowTrapPlayerDeath() { PlayAnimator(State::trapDeath); }
 
+bool PlayerController::ReachOutcome(rules::Outcome outcome) {
+  if (!rules::OutcomeOpen(outcome_)) return false;
+  outcome_ = outcome;
+  return true;
+}
+
+bool PlayerController::BoxMeetsExitOrTrap() const {
+  if (!playerCollider || !playerCollider->takesPart()) return false;
+  for (const engine::BoxCollider* other : engine::PhysicsWorld::Overlapping(*playerCollider)) {
+    const engine::GameObject* o = other->gameObject();
+    if (other->isTrigger() && o && (o->CompareTag(Constants::TAG::trap) || o->CompareTag(Constants::TAG::escapePoint)))
+      return true;
+  }
+  return false;
+}
+
 void PlayerController::ResetPlayer() {
+  outcome_ = rules::Outcome::none;
   PlayAnimator(State::idle);
   if (playerCollider) playerCollider->SetEnabled(true);
   isAlive = true;

@@ -34,7 +34,7 @@ void FreezeEnemyPowerUp::PerformAction() {
     enemy->allowToMove = false;
   }
   Invoke("RevertAction", revertActionTime);
-  revertsDue_.push_back(engine::Time::timeAsDouble() + static_cast<double>(revertActionTime));
+  revertsDue_.push_back(engine::Time::fixedStepCount() + static_cast<uint64_t>(engine::Time::StepsOf(revertActionTime)));
   if (ParticleSystemManager::Instance)
     ParticleSystemManager::Instance->PlayEffect(ParticleEffects::Freeze, revertActionTime);
   if (SoundManager::Instance) SoundManager::Instance->PlaySound(SoundEffects::ENEMY_FREEZE);

@@ -5,6 +5,7 @@
 // each freeze schedules its own revert, and the first revert due ends the freeze.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "powerups/PowerUps.h"
@@ -22,12 +23,13 @@ class FreezeEnemyPowerUp : public PowerUps {
   // and animation back; the snow gone.
   void RevertAction();
 
-  // When the reverts scheduled and not yet run come due, in simulation time, soonest first (the rules
-  // model reads them to play the freeze out exactly).
-  const std::vector<double>& revertsDue() const { return revertsDue_; }
+  // The fixed steps (Time::fixedStepCount() numbering) the reverts scheduled and not yet run come due
+  // at, soonest first: each runs once the steps before its own are done (the rules model reads them to
+  // play the freeze out exactly).
+  const std::vector<uint64_t>& revertsDue() const { return revertsDue_; }
 
  private:
-  std::vector<double> revertsDue_;
+  std::vector<uint64_t> revertsDue_;
 };
 
 }  // namespace game

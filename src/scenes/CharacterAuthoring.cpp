@@ -103,7 +103,11 @@ Characters AuthorCharacters(engine::Scene& scene) {
   band->SetSize(turn::kCellSensorSize);
   band->SetCenter(turn::kCellSensorCenter);
 
-  GameObject* hero = scene.CreateObject("Hero Model", c.player);
+  // What turns while a swipe is aimed: the drawn figure, the arrow and the probe (the hero himself, with
+  // his volumes, turns when the swipe takes effect).
+  GameObject* pivot = scene.CreateObject("Aim Pivot", c.player);
+  player->aimPivot = pivot;
+  GameObject* hero = scene.CreateObject("Hero Model", pivot);
   hero->AddComponent<engine::SkinnedMeshRenderer>("hero", engine::Material::Create("hero", {0.25f, 0.55f, 0.95f, 1}));
   hero->AddComponent<TrapFallMotion>()->animator = heroAnimator;  // the fall is drawn over the pit
   GameObject* footsteps = scene.CreateObject("Footsteps", c.player);
@@ -128,13 +132,13 @@ Characters AuthorCharacters(engine::Scene& scene) {
   player->snapEffect = snap;
 
   // The arrow in the chosen direction and the probe ahead of the hero, shown while a swipe is aimed.
-  GameObject* arrow = scene.CreateObject("Direction Arrow", c.player);
+  GameObject* arrow = scene.CreateObject("Direction Arrow", pivot);
   arrow->SetLocalPosition({0, 0.05f, 0.45f});
   arrow->SetLocalScale({0.25f, 0.02f, 0.35f});
   arrow->AddComponent<engine::MeshRenderer>("cube", engine::Material::Create("arrow", {1, 0.9f, 0.3f, 0.9f}));
   arrow->SetActive(false);
   player->directionArrow = arrow;
-  GameObject* probe = scene.CreateObject("Detect Next Block", c.player);
+  GameObject* probe = scene.CreateObject("Detect Next Block", pivot);
   probe->SetLocalPosition({0, 0.05f, 0.8f});
   probe->SetActive(false);
   player->detectNextBlock = probe;

@@ -66,27 +66,14 @@ bool AdviceDisplay::ShowHint() {
 }
 
 std::optional<SwipeDirection> AdviceDisplay::Aiming() const {
-  if (!hero || hero->isMove || !hero->isAlive) return std::nullopt;
-  if (hero->keyboardControl) {
-    struct KeyAim {
-      engine::Key key;
-      SwipeDirection d;
-    };
-    static const KeyAim kKeys[] = {{engine::Key::UpArrow, SwipeDirection::forward},
-                                   {engine::Key::DownArrow, SwipeDirection::backward},
-                                   {engine::Key::RightArrow, SwipeDirection::right},
-                                   {engine::Key::LeftArrow, SwipeDirection::left}};
-    for (const KeyAim& k : kKeys)
-      if (engine::Input::GetKey(k.key)) return k.d;
-  }
-  if (hero->isFingureDown && engine::Input::touchCount() > 0) {
-    const engine::Touch t = engine::Input::GetTouch(0);
-    if (t.phase != engine::TouchPhase::Moved && t.phase != engine::TouchPhase::Stationary) return std::nullopt;
-    if ((t.position - hero->fp).Length() < 8) return std::nullopt;
-    if (auto sector = PlayerController::SwipeSector(PlayerController::SwipeAngle(hero->fp, t.position)))
-      return ParseSwipeDirection(sector->text);
-  }
-  return std::nullopt;
+  if (!hero || !hero->InputGateOpen()) return std::nullopt;
+  // A key held aims at once; a finger once it has moved a little from where it was first read.
+  const bool keyHeld = hero->keyboardControl &&
+                       (engine::Input::GetKey(engine::Key::UpArrow) || engine::Input::GetKey(engine::Key::DownArrow) ||
+                        engine::Input::GetKey(engine::Key::LeftArrow) || engine::Input::GetKey(engine::Key::RightArrow));
+  if (!keyHeld && !hero->AimedFurtherThan(8)) return std::nullopt;
+  const auto aim = hero->aimed();
+  return aim ? ParseSwipeDirection(aim->text) : std::nullopt;
 }
 
 void AdviceDisplay::NoteInput() {

@@ -1,6 +1,8 @@
 #include "ui/AttemptRecorder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/Constants.h"
 #include "gameplay/LevelSpawner.h"
@@ -24,12 +26,11 @@ std::string StarLine(int stars) {
   return line;
 }
 
+// The replay's swipe kinds have the directions' own numbers.
 std::optional<ReplayEventKind> SwipeKind(const std::string& direction) {
-  if (direction == "forward") return ReplayEventKind::swipeForward;
-  if (direction == "left") return ReplayEventKind::swipeLeft;
-  if (direction == "backward") return ReplayEventKind::swipeBackward;
-  if (direction == "right") return ReplayEventKind::swipeRight;
-  return std::nullopt;
+  const std::optional<SwipeDirection> d = ParseSwipeDirection(direction);
+  if (!d) return std::nullopt;
+  return static_cast<ReplayEventKind>(static_cast<int>(*d));
 }
 
 }  // namespace
@@ -53,12 +54,11 @@ void AttemptRecorder::Awake() {
   playingBack_ = player != nullptr;
   replay_.seed = playingBack_ ? player->replay()->seed : engine::Random::Stream().NextWord();
   engine::Random::Stream().Seed(replay_.seed);
-  startTime_ = engine::Time::timeAsDouble();
+  startStep_ = engine::Time::fixedStepCount();
 }
 
 void AttemptRecorder::Start() {
-  startTime_ = engine::Time::timeAsDouble();
-  lastMoves_ = Constants::PLAYER_MOVES;
+  startStep_ = engine::Time::fixedStepCount();
   replay_.level = Constants::CURRENT_LEVEL;
   if (spawner && spawner->level()) replay_.board = ReplayCode::BoardFingerprint(*spawner->level());
   if (parText) parText->SetText(par() ? "PAR " + std::to_string(*par()) : "");
@@ -69,23 +69,23 @@ std::optional<int> AttemptRecorder::par() const {
   return spawner->levelData.par;
 }
 
-double AttemptRecorder::Elapsed() const { return engine::Time::timeAsDouble() - startTime_; }
+uint32_t AttemptRecorder::Step() const {
+  const uint64_t now = engine::Time::fixedStepCount();
+  return now > startStep_ ? static_cast<uint32_t>(std::min<uint64_t>(now - startStep_, UINT32_MAX)) : 0u;
+}
 
-void AttemptRecorder::Update() {
-  // A counted swipe: the moves left drop by one as the hero sets off. Rescues and the solution's reset
-  // only ever raise them.
-  const float moves = Constants::PLAYER_MOVES;
-  if (!won_ && hero && hero->isMove && std::fabs(moves - (lastMoves_ - 1)) < 1e-3f) {
-    ++swipes_;
-    if (auto kind = SwipeKind(hero->currentDirection); kind && !playingBack_)
-      replay_.events.push_back({*kind, ReplayCode::TickOf(Elapsed())});
-  }
-  lastMoves_ = moves;
+void AttemptRecorder::NoteSwipe(const std::string& direction) {
+  if (playingBack_ || won_) return;
+  if (auto kind = SwipeKind(direction)) replay_.events.push_back({*kind, Step()});
+}
+
+void AttemptRecorder::CountSwipe() {
+  if (!won_) ++swipes_;
 }
 
 void AttemptRecorder::Note(ReplayEventKind kind, float delay) {
   if (playingBack_ || won_) return;
-  replay_.events.push_back({kind, ReplayCode::TickOf(Elapsed() + delay)});
+  replay_.events.push_back({kind, Step() + static_cast<uint32_t>(engine::Time::StepsOf(delay))});
 }
 
 std::optional<std::string> AttemptRecorder::Code() const {

@@ -5,10 +5,10 @@
 // stream and restarts the stream with it (or, when a replay is being watched, with the replay's seed), so
 // that everything drawn during the attempt — the power-up spawner's pick-ups — follows from the seed.
 //
-// The events. A counted swipe is seen as the moves left dropping by one while the hero starts to slide;
-// its direction is the hero's. Undo and the freeze, slow, revive and extra-moves grants are reported by
-// the HUD controller and the tutorial buttons (Note). Each is timed in ticks since the level started
-// (ReplayCode::TickOf).
+// The events. Every swipe the hero takes (NoteSwipe, at the fixed step he turns), undo, and the freeze,
+// slow, revive and extra-moves grants, reported by the HUD controller and the tutorial buttons (Note).
+// Each is timed by the fixed step it takes effect at, counted from the level's start: the step a replay
+// performs it at. The swipes used are counted at the commit (CountSwipe).
 //
 // The score. Swipes used are the counted swipes of the winning attempt: an undo gives none back, and a
 // restart is a new attempt. Against the level's par they give the stars: 3 at par (or better), 2 within
@@ -54,8 +54,12 @@ class AttemptRecorder : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
 
+  // The hero turns for a swipe (direction "forward" … "right"; "null", a tap with nothing chosen, is
+  // not kept), at the step now.
+  void NoteSwipe(const std::string& direction);
+  // A swipe was committed and spent a move.
+  void CountSwipe();
   // Something the player did other than a swipe, `delay` seconds from now (the undo tutorial's undo runs
   // 1.5 s after its button).
   void Note(ReplayEventKind kind, float delay = 0);
@@ -71,15 +75,16 @@ class AttemptRecorder : public engine::Component {
   const Replay& replay() const { return replay_; }
   // The attempt's replay code; nullopt when it cannot be written (see ReplayCode::Encode).
   std::optional<std::string> Code() const;
-  // Seconds of simulation time since the level started.
-  double Elapsed() const;
+  // Fixed steps since the level started: the step numbering of the replay's events.
+  uint32_t Step() const;
+  // The fixed step (Time::fixedStepCount()) the level started at.
+  uint64_t startStep() const { return startStep_; }
   // A replay is being played back: nothing is recorded or kept.
   bool playingBack() const { return playingBack_; }
 
  private:
   Replay replay_;
-  double startTime_ = 0;
-  float lastMoves_ = 0;
+  uint64_t startStep_ = 0;
   int swipes_ = 0;
   int stars_ = 0;
   bool won_ = false;

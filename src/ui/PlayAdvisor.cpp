@@ -15,21 +15,14 @@
 
 namespace game {
 
-std::string ScreenDirectionName(SwipeDirection direction) {
-  switch (direction) {
-    case SwipeDirection::forward: return "up";
-    case SwipeDirection::backward: return "down";
-    case SwipeDirection::left: return "left";
-    case SwipeDirection::right: return "right";
-  }
-  return "up";
-}
+std::string ScreenDirectionName(SwipeDirection direction) { return std::string(ScreenWordOf(direction)); }
 
 namespace {
 
-// The quickest swipe after a turn: a key pressed in the next frame (a frame at 60 a second is 0.05 s of
-// simulation time at the game's speed, 3; the swipe is made as the key comes up, in the frame after).
-constexpr int kSwipePauseSteps = 2;
+// The hint's line takes each swipe at once: the first at the fixed step the hint is given for, each later
+// one at the step its turn is over. (A player who pauses longer while a freeze runs down may find the
+// freeze over sooner; the next hint starts from the time actually left.)
+constexpr int kSwipePauseSteps = 0;
 
 uint64_t PositionKey(const PlayState& s) { return s.Key() ^ (static_cast<uint64_t>(s.movesLeft) * 0x9E3779B97F4A7C15ull); }
 

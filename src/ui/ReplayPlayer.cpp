@@ -1,10 +1,15 @@
 #include "ui/ReplayPlayer.h"
 
+#include <algorithm>
+#include <string>
+
 #include "chaser/EnemyBehavior.h"
 #include "core/Constants.h"
 #include "core/PreferenceManager.h"
 #include "moves/MovesController.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/Scene.h"
 #include "player/PlayerController.h"
 #include "ui/AttemptRecorder.h"
@@ -13,16 +18,6 @@
 namespace game {
 
 namespace {
-
-// The swipe angles (PlayerController::SwipeAngle) at the centres of the four sectors' screen directions.
-float AngleOf(ReplayEventKind kind) {
-  switch (kind) {
-    case ReplayEventKind::swipeForward: return 90;
-    case ReplayEventKind::swipeLeft: return 180;
-    case ReplayEventKind::swipeBackward: return 270;
-    default: return 0;
-  }
-}
 
 bool IsSwipe(ReplayEventKind kind) { return static_cast<int>(kind) <= static_cast<int>(ReplayEventKind::swipeRight); }
 
@@ -55,12 +50,55 @@ void ReplayPlayer::Stop() {
   if (ui) ui->OnHomeBtnPressed();
 }
 
+void ReplayPlayer::Start() {
+  if (!active()) return;
+  const AttemptRecorder* recorder = AttemptRecorder::Find();
+  start_ = recorder ? recorder->startStep() : engine::Time::fixedStepCount();
+  if (replay_->exactSteps) {
+    for (size_t i = 0; i < replay_->events.size(); ++i)
+      engine::Engine::AtFixedStep(this, StepOf(i), [this, i] { PerformAt(i); });
+  } else if (!replay_->events.empty()) {
+    engine::Engine::AtFixedStep(this, StepOf(0), [this] { PerformAt(0); });
+  }
+}
+
+uint64_t ReplayPlayer::StepOf(size_t index) const { return start_ + replay_->events[index].step; }
+
+void ReplayPlayer::PerformAt(size_t index) {
+  if (index != next_) {
+    // An earlier swipe still waits for the gate: this event follows it.
+    return;
+  }
+  if (!Perform(replay_->events[index])) {
+    if (replay_->exactSteps && !waiting_)
+      engine::Log::Info("the replay went differently from the recorded attempt at event " + std::to_string(index + 1) +
+                        ": its swipe waits for the hero's input gate");
+    waiting_ = true;
+    engine::Engine::AtFixedStep(this, engine::Time::fixedStepCount() + 1, [this, index] { PerformAt(index); });
+    return;
+  }
+  ++next_;
+  const bool wasWaiting = waiting_;
+  waiting_ = false;
+  if (next_ >= replay_->events.size()) return;
+  if (!replay_->exactSteps || wasWaiting) {
+    // Sequential play: the next event at its own step, or at once when that has passed.
+    const uint64_t at = std::max(StepOf(next_), engine::Time::fixedStepCount() + 1);
+    const size_t following = next_;
+    if (replay_->exactSteps) {
+      // Its own posting is still to come, unless its step has passed.
+      if (StepOf(following) > engine::Time::fixedStepCount()) return;
+    }
+    engine::Engine::AtFixedStep(this, at, [this, following] { PerformAt(following); });
+  }
+}
+
 bool ReplayPlayer::Perform(const ReplayEvent& e) {
   if (IsSwipe(e.kind)) {
     // As a finger would: only through the open input gate.
-    if (!hero || hero->isMove || !hero->isAlive) return false;
-    if (hero->enemyBehavior && hero->enemyBehavior->CheckEnemyIsMoving()) return false;
-    hero->PlaySwipe(AngleOf(e.kind));
+    if (!hero || !hero->InputGateOpen()) return false;
+    // The replay's swipe kinds have the directions' own numbers.
+    hero->TakeSwipe(PlayerController::Of(static_cast<SwipeDirection>(static_cast<int>(e.kind))));
     return true;
   }
   if (!ui) return true;
@@ -89,14 +127,6 @@ void ReplayPlayer::Update() {
   // The viewer watches: the hero reads no finger and the HUD's buttons stay away.
   if (hero) hero->isFingureDown = false;
   if (ui && ui->HudBtns && ui->HudBtns->activeSelf()) ui->HudBtns->SetActive(false);
-  AttemptRecorder* recorder = AttemptRecorder::Find();
-  const double elapsed = recorder ? recorder->Elapsed() : 0;
-  while (next_ < replay_->events.size()) {
-    const ReplayEvent& e = replay_->events[next_];
-    if (ReplayCode::TickOf(elapsed) < e.ticks) break;
-    if (!Perform(e)) break;
-    ++next_;
-  }
   if (finished() && bannerText) bannerText->SetText("REPLAY \xC2\xB7 LEVEL " + std::to_string(replay_->level) + " \xC2\xB7 END");
   // Watching a win unlocks nothing.
   if (PreferenceManager::GetUnlockedLevels() != unlockedBefore_) PreferenceManager::SetUnlockedLevels(unlockedBefore_);

@@ -2,10 +2,14 @@
 //
 // The menu's "Watch replay" (ReplayMenu) hands the decoded replay to ReplaySession and loads the
 // gameplay scene for its level. There ReplayPlayer takes it and plays it back: the attempt's random seed
-// is the replay's (AttemptRecorder), and each event is performed at its time, as the player did it — a
-// swipe through the hero's own aim and commit once his input gate is open, an undo through the move
+// is the replay's (AttemptRecorder), and each event is performed at the fixed step it was recorded at,
+// as the player did it — a swipe through the hero's own turn and commit, an undo through the move
 // history, the freeze and slow through the HUD's grants (no advert is shown), a revive or extra moves
-// through their grants, closing whatever offer or failed screen stands in the way. The player's own
+// through their grants, closing whatever offer or failed screen stands in the way. Every event is posted
+// to its step when the level starts, so events of one step keep their recorded order and come before
+// what the game itself does at that step (a swipe's commit), as a player's button did. A swipe whose step
+// finds the hero's input gate shut (the replay has gone differently) waits for the gate, as does every
+// swipe of a version 1 code, whose steps are only rounded from its times; the events after it wait too. The player's own
 // swipes are not read meanwhile and the HUD buttons stay hidden; a banner names the replay and offers
 // "Stop", which goes back to the menu. When the last event has been played the banner says so.
 #pragma once
@@ -55,6 +59,7 @@ class ReplayPlayer : public engine::Component {
 
   // Takes the session's replay (before the recorder wakes: the scene creates this component first).
   void Awake() override;
+  void Start() override;
   void Update() override;
   void Stop();
 
@@ -65,8 +70,14 @@ class ReplayPlayer : public engine::Component {
 
  private:
   bool Perform(const ReplayEvent& e);
+  // Performs event `index` (and, for a code of step-exact times, nothing else: each event has its own
+  // posting). A swipe that finds the gate shut is tried again at the next step, and what follows waits.
+  void PerformAt(size_t index);
+  uint64_t StepOf(size_t index) const;
   std::optional<Replay> replay_;
   size_t next_ = 0;
+  uint64_t start_ = 0;  // the fixed step the level started at
+  bool waiting_ = false;  // a swipe waits for the input gate: the later events wait behind it
   int unlockedBefore_ = 1;
 };
 

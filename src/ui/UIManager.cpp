@@ -197,16 +197,12 @@ engine::Routine UIManager::StartTimer() {
   if (timer) timer->SetText(TimerText(min, sec, sec < 10));
   int i = 0;
   while (i < total) {
-    // Two seconds of simulation time during which no panel waited for the player's answer: a player
-    // reading an offer or a tutorial prompt must not lose the level to the clock behind it.
-    const double stepStart = engine::Time::timeAsDouble();
-    double held = 0, seen = stepStart;
-    co_await engine::WaitUntil([this, stepStart, &held, &seen] {
-      const double now = engine::Time::timeAsDouble();
-      if (AnswerPanelUp()) held += now - seen;
-      seen = now;
-      return now + 1e-9 >= stepStart + 2.0 + held;  // the margin the engine's own timed waits allow
-    });
+    // Two seconds of simulation time (in fixed steps) during which no panel waited for the player's
+    // answer: a player reading an offer or a tutorial prompt must not lose the level to the clock behind it.
+    for (int64_t counted = 0; counted < engine::Time::StepsOf(2.0);) {
+      co_await engine::WaitForFixedSteps(1);
+      if (!AnswerPanelUp()) ++counted;
+    }
     bool pad = false;
     if (sec <= 0) {
       if (min > 0) --min;
@@ -224,11 +220,13 @@ engine::Routine UIManager::StartTimer() {
     if (timer) timer->SetText(TimerText(min, sec, pad));
     ++i;
   }
+  if (timer) timer->SetText("00 : 00");
+  // The clock ends the attempt only if nothing else has (one outcome per attempt).
+  auto* player = engine::FindObjectOfType<PlayerController>();
+  if (player && !player->ReachOutcome(rules::Outcome::timeUp)) co_return;
   timeUp_ = true;
   ShowLevelFail(2);
-  if (timer) timer->SetText("00 : 00");
-  if (auto* player = engine::FindObjectOfType<PlayerController>())
-    player->StopPlayer(PlayerAnimationController::AnimationsState::defeated);
+  if (player) player->StopPlayer(PlayerAnimationController::AnimationsState::defeated);
   if (auto* chaser = engine::FindObjectOfType<EnemyBehavior>()) chaser->PlayerEscape();
   RestartLevel(Constants::LEVEL_RESTART_TIME);
 }
@@ -378,15 +376,17 @@ void UIManager::UndoMoveTutorial() {
 
 // [SECTION] offers (timed routines started by the outcome that asks for them)
 
+// With no delay the offer changes at once (a routine's wait is whole fixed steps, and none run while an
+// advert holds the game still).
 engine::Routine UIManager::UpdateReviveScreen(bool status, float delay) {
-  co_await engine::WaitForSeconds(delay);
+  if (delay > 0) co_await engine::WaitForSeconds(delay);
   if (status) CloseHints(movesParent);
   if (status && reviveReason) reviveReason->SetText(LossReason());
   SetShown(reviveScreen, status);
 }
 
 engine::Routine UIManager::UpdateStaminaOffer(bool status, float delay) {
-  co_await engine::WaitForSeconds(delay);
+  if (delay > 0) co_await engine::WaitForSeconds(delay);
   const int amount = ExtraMovesAmount();
   if (movesToAdd) movesToAdd->SetText(std::to_string(amount));
   if (movesToAddCaption) movesToAddCaption->SetText(amount == 1 ? "extra move" : "extra moves");

@@ -83,11 +83,11 @@ TEST(ReplayCodeTest, BadCodesSayWhatIsWrong) {
   const Case cases[] = {
       {"", "no replay code"},
       {"hello world", "not a replay code"},
-      {"MM2-ABCD", "another version"},
-      {"MM1-AB!D", "'!'"},
+      {"MM3-ABCD", "another version"},
+      {"MM2-AB!D", "'!'"},
       {good.substr(0, good.size() - 5), "check letter"},
       {good + "7", "check letter"},
-      {"MM1-", "cut short"},
+      {"MM2-", "cut short"},
   };
   for (const Case& c : cases) {
     auto r = ReplayCode::Decode(c.code);
@@ -95,6 +95,28 @@ TEST(ReplayCodeTest, BadCodesSayWhatIsWrong) {
     EXPECT_NE(std::get<ReplayError>(r).message.find(c.says), std::string::npos)
         << c.code << ": " << std::get<ReplayError>(r).message;
   }
+}
+
+// Codes of the first version timed their events in ticks of 1/20 s: they still play, their times as the
+// nearest fixed step, and they say their steps are not exact (the replay waits for the input gate).
+TEST(ReplayCodeTest, AFirstVersionCodeIsReadWithItsTicksAsFixedSteps) {
+  // Level 3, board 0x12345, seed 7: forward at tick 10, right at 25, undo at 26.
+  auto r = ReplayCode::Decode("MM1-41H4-D2G0-0000-W1G5-37M0-G6");
+  ASSERT_TRUE(std::holds_alternative<Replay>(r)) << std::get<ReplayError>(r).message;
+  const Replay& replay = std::get<Replay>(r);
+  EXPECT_EQ(replay.level, 3);
+  EXPECT_EQ(replay.board, 0x12345u);
+  EXPECT_EQ(replay.seed, 7u);
+  EXPECT_FALSE(replay.exactSteps);
+  const std::vector<game::ReplayEvent> expected = {
+      {ReplayEventKind::swipeForward, 25}, {ReplayEventKind::swipeRight, 63}, {ReplayEventKind::undo, 65}};
+  EXPECT_EQ(replay.events, expected);
+  // A new code of the same replay is of the current version, with exact steps.
+  Replay copy = replay;
+  copy.exactSteps = true;
+  const std::string code = *ReplayCode::Encode(copy);
+  EXPECT_EQ(code.substr(0, 4), "MM2-");
+  EXPECT_EQ(std::get<Replay>(ReplayCode::Decode(code)), copy);
 }
 
 TEST(ReplayCodeTest, WhatCannotBeWrittenIsRefused) {

@@ -1,6 +1,6 @@
 // The hint from a position with the chaser frozen or slowed and potions on the board: a player who makes
-// each hinted swipe (a key press as soon as the turn is over) wins in exactly the swipes the first hint
-// claimed, each later hint claiming one fewer. The boards are level 35's (par 21, far longer than the
+// each hinted swipe at once (at the fixed step the hint was given for) wins in exactly the swipes the
+// first hint claimed, each later hint claiming one fewer. The boards are level 35's (par 21, far longer than the
 // chaser-free line), so a freeze or a potion shortens the win, and a freeze that runs out within the
 // line makes it depend on when it runs out.
 #include <gtest/gtest.h>
@@ -20,6 +20,15 @@ using nlohmann::json;
 
 class HintFollow : public TurnFixture {
  protected:
+  // One fixed step a frame (1/150 s at the game's speed, 3), so that `settle` ends at the very step the
+  // turn is over and the next swipe is made there, as the hint's line takes it.
+  void SetUp() override {
+    TurnFixture::SetUp();
+    HeadlessOptions options;
+    options.frameDt = 1.0 / 150;
+    driver_ = std::make_unique<ScriptDriver>(options, out_);
+  }
+
   json Print() {
     out_.str("");
     Run("print");
@@ -71,8 +80,7 @@ TEST_F(HintFollow, WithAFreezeASlowOrPotionsTheHintedLineWinsInTheSwipesItClaime
       const std::string key = s["hint"].get<std::string>();
       const double movesBefore = s["constants"]["PLAYER_MOVES"].get<double>();
       const bool frozenBefore = s["powerUps"]["chaserFrozen"].get<bool>();
-      Run("key down " + key);
-      Run("key up " + key);
+      Run("swipe " + key + " at " + std::to_string(s["attempt"]["step"].get<int>()));
       Run("settle");
       s = Print();
       ASSERT_EQ(s["constants"]["PLAYER_MOVES"].get<double>(), movesBefore - 1) << "the hinted swipe is a counted one";

@@ -12,6 +12,7 @@
 #include "gameplay/LevelModelScene.h"
 #include "powerups/FreezeEnemyPowerUp.h"
 #include "scenes/TurnFixture.h"
+#include "ui/AttemptRecorder.h"
 #include "ui/PlayAdvisor.h"
 
 namespace game {
@@ -75,9 +76,10 @@ TEST_F(ModelInGame, TheSceneAfterEveryTurnIsTheStateTheModelPredicted) {
 
 // The same with the chaser's freeze and slow in play: potions lying on the board (which the hero's
 // slides run over), a freeze running from before the first swipe (some short enough to run out within
-// the attempt), a slow from before the first swipe. After each turn the scene is what the model said,
-// the chaser's step and freeze included; the freeze's time left is taken from the scene before each
-// turn (the model counts none for the pauses between swipes) and must be within two frames of the model's (the game runs scheduled calls once a frame).
+// the attempt), a slow from before the first swipe. Each swipe is made at the step the scene came to rest
+// at, as the model plays it; after each turn the scene is exactly what the model said, the chaser's step,
+// his freeze and the steps left to each of its scheduled ends included (counted on over the steps the
+// game ran after the turn).
 TEST_F(ModelInGame, WithPotionsAFreezeOrASlowTheSceneAfterEveryTurnIsTheStateTheModelPredicted) {
   AssetPaths::SetLevelsDirectory(MORVATH_ASSETS_DIR "/levels");
   for (const char* flag : {"SwipeTutorial", "MovesTutorial", "UndoTutorial", "SolutionTutorial", "PowerupsTutorial"})
@@ -90,7 +92,7 @@ TEST_F(ModelInGame, WithPotionsAFreezeOrASlowTheSceneAfterEveryTurnIsTheStateThe
     float freezeLength;  // the scene's freeze power-up's length (seconds of simulation time)
   };
   const Setup setups[] = {{6, "", 30}, {4, "freeze", 30}, {3, "freeze", 2.5f}, {4, "slow", 30}, {8, "freeze", 6}};
-  int turns = 0, frozenTurns = 0, thawed = 0, slowed = 0, potionsMet = 0, undecided = 0;
+  int turns = 0, frozenTurns = 0, thawed = 0, slowed = 0, potionsMet = 0;
   for (int number : {7, 12, 17, 22, 31, 35}) {
     LevelLoadResult loaded = LevelAsset::Load(MORVATH_ASSETS_DIR "/levels", number);
     ASSERT_TRUE(loaded) << loaded.error.Message();
@@ -119,21 +121,17 @@ TEST_F(ModelInGame, WithPotionsAFreezeOrASlowTheSceneAfterEveryTurnIsTheStateThe
         do d = static_cast<SwipeDirection>(std::uniform_int_distribution<int>(0, 3)(rng));
         while (static_cast<int>(d) == s->lastStop);
         const TurnResult t = model.Swipe(*s, d);
-        Run(std::string("key down ") + ScreenDirectionName(d));
-        const double swipedAt = engine::Time::timeAsDouble();  // the swipe is made as the key comes up
-        Run(std::string("key up ") + ScreenDirectionName(d));
+        const uint32_t swipedAt = AttemptRecorder::Find()->Step();
+        Run(std::string("swipe ") + ScreenDirectionName(d) + " at " + std::to_string(swipedAt));
         Run("settle");
-        // The game's pause after the turn (the frames of the key and of settling), which the model leaves
-        // to the next read of the scene: the freeze's ends that came due in it have run.
-        const int pause = static_cast<int>(std::lround((engine::Time::timeAsDouble() - swipedAt) / engine::Time::kFixedDeltaTime)) -
-                          (t.steps + 1);
+        // The steps the game ran after the turn was over (the model's turn is the aim step, then the
+        // commit and t.steps steps): the freeze's ends that came due in them have run.
+        const int pause = static_cast<int>(AttemptRecorder::Find()->Step() - swipedAt) - (t.steps + 1);
         PlayState expected = t.after;
-        bool nearEnd = false;  // a freeze's end within two frames of the end of the pause: either side is right
         {
           int kept = 0;
           for (int i = 0; i < expected.revertCount; ++i) {
             const int left = expected.reverts[i] - pause;
-            nearEnd = nearEnd || std::abs(left) <= 6;
             if (left > 0) expected.reverts[kept++] = left;
           }
           if (kept < expected.revertCount) expected.frozen = false;
@@ -147,25 +145,17 @@ TEST_F(ModelInGame, WithPotionsAFreezeOrASlowTheSceneAfterEveryTurnIsTheStateThe
         slowed += t.after.step < s->step;
         potionsMet += t.after.step < s->step || (t.after.revertCount > s->revertCount);
         std::optional<PlayState> scene = CurrentPlayState(model);
-        // A freeze that ends within two frames of the swipe: whether the swipe came before the end or
-        // after it is the game's frame's to decide, and either turn is right.
-        if (s->revertCount > 0 && s->reverts[0] <= 10) {
-          ++undecided;
-          if (!scene) break;
-          continue;
-        }
         if (t.end != TurnEnd::rest) {
           EXPECT_FALSE(scene) << "the model ends the attempt (" << TurnEndName(t.end) << "), the scene goes on";
           break;
         }
         ASSERT_TRUE(scene) << "the model rests, the scene does not";
+        ASSERT_GE(pause, 0);
         ExpectSameRest(*scene, t.after);
         EXPECT_EQ(scene->step, t.after.step);
-        if (!nearEnd) {
-          EXPECT_EQ(scene->frozen, expected.frozen) << "pause " << pause;
-          ASSERT_EQ(scene->revertCount, expected.revertCount) << "pause " << pause;
-          for (int i = 0; i < scene->revertCount; ++i) EXPECT_NEAR(scene->reverts[i], expected.reverts[i], 6) << "freeze end " << i;
-        }
+        EXPECT_EQ(scene->frozen, expected.frozen) << "pause " << pause;
+        ASSERT_EQ(scene->revertCount, expected.revertCount) << "pause " << pause;
+        for (int i = 0; i < scene->revertCount; ++i) EXPECT_EQ(scene->reverts[i], expected.reverts[i]) << "freeze end " << i;
         if (::testing::Test::HasFailure()) break;
       }
       if (::testing::Test::HasFailure()) break;
@@ -178,7 +168,6 @@ TEST_F(ModelInGame, WithPotionsAFreezeOrASlowTheSceneAfterEveryTurnIsTheStateThe
   EXPECT_GT(thawed, 2);
   EXPECT_GT(slowed, 2);
   EXPECT_GT(potionsMet, 5);
-  EXPECT_LT(undecided, turns / 10);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Swipe input in the real gameplay scene: the four sectors and their boundary angles, what a tap and a
-// swipe towards the last stop spend, the keyboard form, and the finger-down latch.
+// swipe towards the last stop spend, the keyboard form, and the finger-down latch. While a finger aims,
+// the drawn figure turns; the hero himself turns at the fixed step the lift stamps the swipe with.
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -63,12 +64,22 @@ TEST_F(TurnInputTest, EachAngleAimsAtItsSectorAndTheBoundariesChangeNothing) {
       ASSERT_TRUE(sector);
     }
     Run("touch move " + Num(at->x) + " " + Num(at->y));
-    EXPECT_EQ(Hero().currentDirection, c.direction);
-    EXPECT_NEAR(HeroObject().eulerAngles().y, c.heading, 1e-3);
+    ASSERT_TRUE(Hero().aimed());
+    EXPECT_EQ(Hero().aimed()->text, c.direction);
+    EXPECT_NEAR(engine::FindObjectByName("Aim Pivot")->eulerAngles().y, c.heading, 1e-3);
+    EXPECT_EQ(Hero().currentDirection, "null") << "the hero turns when the swipe takes effect";
+    EXPECT_NEAR(HeroObject().eulerAngles().y, 0, 1e-3);
   }
-  // Aiming spends nothing; only the lift commits.
+  // Aiming spends nothing; only the lift commits, with the last aim (forward).
   EXPECT_EQ(Constants::PLAYER_MOVES, 9);
   EXPECT_FALSE(Hero().isMove);
+  Run("touch up " + Num(kCentre.x) + " " + Num(kCentre.y + 200));
+  Frames(2);
+  EXPECT_EQ(Hero().currentDirection, "forward");
+  EXPECT_NEAR(HeroObject().eulerAngles().y, 0, 1e-3);
+  EXPECT_NEAR(engine::FindObjectByName("Aim Pivot")->eulerAngles().y, 0, 1e-3) << "the figure turns back with him";
+  EXPECT_TRUE(Hero().isMove);
+  EXPECT_EQ(Constants::PLAYER_MOVES, 8);
 }
 
 TEST_F(TurnInputTest, TheScreenAxesGiveTheFourDirections) {
@@ -148,9 +159,13 @@ TEST_F(TurnInputTest, InACornerASwipeIntoTheOtherWallStillSpendsAMove) {
 TEST_F(TurnInputTest, ArrowKeysSwipeWithoutTheDeductionLabel) {
   Level(10);
   Run("key down up");
-  EXPECT_EQ(Hero().currentDirection, "forward");
+  ASSERT_TRUE(Hero().aimed());
+  EXPECT_EQ(Hero().aimed()->text, "forward");
   EXPECT_FALSE(Hero().isMove);
   Run("key up up");
+  EXPECT_TRUE(Hero().swipePending()) << "read on the frame, taken on the next steps";
+  Frames(1);
+  EXPECT_EQ(Hero().currentDirection, "forward");
   EXPECT_TRUE(Hero().isMove);
   EXPECT_EQ(Constants::PLAYER_MOVES, 8);
   EXPECT_FALSE(Shown("Move Deduction"));
@@ -166,21 +181,25 @@ TEST_F(TurnInputTest, ACountedSwipeShowsTheDeductionLabel) {
   EXPECT_FALSE(Shown("Move Deduction"));
 }
 
-TEST_F(TurnInputTest, TheLatchDropsHalfASecondAfterTheFirstLiftEvenWithAFingerDown) {
+// The latch drops half a second after a lift, unless a finger goes down again before: a quick second
+// touch is read.
+TEST_F(TurnInputTest, TheLatchDropsHalfASecondAfterALiftUnlessAFingerGoesDownAgain) {
   Level(10);
   Run("finger down");
   Run("finger up");
-  Run("finger down");  // within 0.5 s: the pending drop is not cancelled
-  EXPECT_TRUE(Hero().isFingureDown);
   Wait(0.6);
   EXPECT_FALSE(Hero().isFingureDown);
-  // The touch is not read until the next finger-down event.
+  Run("finger down");
+  Run("finger up");
+  Run("finger down");  // within 0.5 s: the pending drop is cancelled
+  Wait(0.6);
+  EXPECT_TRUE(Hero().isFingureDown);
   Run("touch down 270 480");
   Run("touch move 270 680");
   Run("touch up 270 680");
-  EXPECT_FALSE(Hero().isMove);
-  EXPECT_EQ(Hero().currentDirection, "null");
-  EXPECT_EQ(Constants::PLAYER_MOVES, 9);
+  Run("settle");
+  EXPECT_EQ(Hero().currentDirection, "forward");
+  EXPECT_EQ(Constants::PLAYER_MOVES, 8);
 }
 
 TEST_F(TurnInputTest, ARestingHeroLiesInTheCellNextToTheWallAndThatCellIsThePlayersCell) {

@@ -99,6 +99,7 @@ double Rounded(double v) { return std::round(v * 1e6) / 1e6; }
 void PrintCore(nlohmann::ordered_json& j) {
   j["scene"] = engine::SceneManager::activeSceneName();
   j["frame"] = Time::frameCount();
+  j["fixedStep"] = Time::fixedStepCount();
   j["realTime"] = Rounded(Time::realtimeAsDouble());
   j["simTime"] = Rounded(Time::timeAsDouble());
   j["timeScale"] = Rounded(Time::timeScale());

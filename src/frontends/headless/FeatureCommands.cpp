@@ -103,8 +103,9 @@ void PrintAids(ordered_json& j) {
     const auto code = recorder->Code();
     ordered_json events = ordered_json::array();
     for (const ReplayEvent& e : recorder->replay().events)
-      events.push_back({{"kind", ReplayEventName(e.kind)}, {"ticks", e.ticks}});
+      events.push_back({{"kind", ReplayEventName(e.kind)}, {"step", e.step}});
     j["attempt"] = {{"par", par ? ordered_json(*par) : ordered_json(nullptr)},
+                    {"step", recorder->Step()},
                     {"swipes", recorder->swipesUsed()},
                     {"won", recorder->won()},
                     {"stars", recorder->stars()},

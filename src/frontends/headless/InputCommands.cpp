@@ -9,13 +9,16 @@
 
 #include "chaser/EnemyBehavior.h"
 #include "core/TileManager.h"
+#include "core/TurnRules.h"
 #include "frontends/headless/ScriptDriver.h"
 #include "moves/MovesController.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/Engine.h"
 #include "platform/widgets/Canvas.h"
 #include "player/PlayerController.h"
+#include "ui/AttemptRecorder.h"
 
 namespace game {
 
@@ -42,15 +45,47 @@ Vec2 CanvasPoint(Vec2 screen) { return engine::CanvasPointFromScreen(screen, Inp
 void FingerDown() { engine::UiPointerDown(0, CanvasPoint(ScreenCentre())); }
 void FingerUp() { engine::UiPointerUp(0, CanvasPoint(ScreenCentre())); }
 
+// The screen direction of a swipe word, up being the hero's forward (the board's +y).
 Vec2 SwipeDirection(const std::string& name) {
-  if (name == "up") return {0, 1};
-  if (name == "down") return {0, -1};
-  if (name == "left") return {-1, 0};
-  if (name == "right") return {1, 0};
-  throw ScriptError("unknown swipe direction \"" + name + "\" (up, down, left or right)");
+  const std::optional<game::SwipeDirection> d = ParseScreenWord(name);
+  if (!d) throw ScriptError("unknown swipe direction \"" + name + "\" (up, down, left or right)");
+  const engine::GridIndex step = SwipeStep(*d);
+  return {static_cast<float>(step.x), static_cast<float>(step.y)};
+}
+
+// `swipe DIR at STEP`: the swipe takes effect at fixed step STEP of the level (the step numbering of
+// replay codes and of the printed attempt), whatever the frame rate. Frames run up to that step; a step
+// that has passed is an error. The swipe goes to the hero as a lifted finger's does (PostSwipe), and the
+// command returns once it has been taken or dropped.
+void SwipeAtStep(ScriptDriver& d, const std::string& word, const std::string& stepText) {
+  const Vec2 dir = SwipeDirection(word);
+  const double step = ScriptDriver::ParseNumber(stepText, "the step");
+  auto* hero = engine::FindObjectOfType<PlayerController>();
+  const AttemptRecorder* recorder = AttemptRecorder::Find();
+  if (!hero || !recorder) throw ScriptError("swipe at a step needs a level in play");
+  if (step < 0 || step > 1e9 || step != static_cast<double>(static_cast<uint64_t>(step)))
+    throw ScriptError("the step must be a whole number from 0");
+  const uint64_t at = recorder->startStep() + static_cast<uint64_t>(step);
+  if (at < engine::Time::fixedStepCount())
+    throw ScriptError("step " + stepText + " has passed: the level is at step " + std::to_string(recorder->Step()));
+  const float angle = PlayerController::SwipeAngle({0, 0}, dir);
+  hero->PostSwipe(PlayerController::SwipeSector(angle), at);
+  int stalled = 0;
+  while (hero->swipePending() && engine::FindObjectOfType<PlayerController>() == hero) {
+    const uint64_t before = engine::Time::fixedStepCount();
+    d.Frame();
+    stalled = engine::Time::fixedStepCount() > before ? 0 : stalled + 1;
+    if (stalled >= kStalledFrames) throw ScriptError("swipe at a step: simulation time is not advancing (the game is paused)");
+  }
 }
 
 void SwipeCommand(ScriptDriver& d, const std::vector<std::string>& a) {
+  if (a.size() == 3) {
+    if (a[1] != "at") throw ScriptError("swipe takes a direction, then optionally \"at STEP\"");
+    SwipeAtStep(d, a[0], a[2]);
+    return;
+  }
+  if (a.size() != 1) throw ScriptError("swipe takes a direction, then optionally \"at STEP\"");
   const Vec2 dir = SwipeDirection(a[0]);
   const Vec2 start = ScreenCentre();
   FingerDown();
@@ -65,6 +100,38 @@ void SwipeCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   Input::TouchUp(0, at);
   d.Frame();
   FingerUp();
+  d.Frame();
+}
+
+// `flick DIR FRAMES`: a quick swipe whose touch-down, movement and lift all fall within FRAMES frames
+// (1 to 3), as a fast finger's do on a phone: the touch events of each frame are fed together.
+void FlickCommand(ScriptDriver& d, const std::vector<std::string>& a) {
+  const Vec2 dir = SwipeDirection(a[0]);
+  const int frames = a.size() > 1 ? static_cast<int>(ScriptDriver::ParseNumber(a[1], "the frames")) : 1;
+  if (frames < 1 || frames > 3) throw ScriptError("a flick falls within 1, 2 or 3 frames");
+  const Vec2 start = ScreenCentre();
+  const Vec2 end = start + dir * kSwipeLength;
+  FingerDown();
+  Input::TouchDown(0, start);
+  if (frames == 1) {
+    Input::TouchMove(0, start + dir * (kSwipeLength / 2));
+    Input::TouchMove(0, end);
+    Input::TouchUp(0, end);
+    FingerUp();
+    d.Frame();
+    d.Frame();
+    return;
+  }
+  Input::TouchMove(0, start + dir * (kSwipeLength / 2));
+  d.Frame();
+  if (frames == 3) {
+    Input::TouchMove(0, start + dir * (kSwipeLength * 3 / 4));
+    d.Frame();
+  }
+  Input::TouchMove(0, end);
+  Input::TouchUp(0, end);
+  FingerUp();
+  d.Frame();
   d.Frame();
 }
 
@@ -117,15 +184,15 @@ void KeyCommand(ScriptDriver& d, const std::vector<std::string>& a) {
 // The turn is over when the hero has stopped (or reached the exit or a trap, which take its box away),
 // the chaser is not walking and no path request is outstanding.
 bool TurnOver() {
+  bool heroSliding = false, chaserWalking = false, pending = false;
   if (auto* hero = engine::FindObjectOfType<PlayerController>()) {
     const bool boxOff = !hero->playerCollider || !hero->playerCollider->enabled();
-    if (hero->isMove && !boxOff) return false;
+    heroSliding = hero->isMove && !boxOff;
+    if (hero->swipePending()) return false;  // a swipe read, waiting for its step or its commit
   }
-  if (auto* chaser = engine::FindObjectOfType<EnemyBehavior>())
-    if (chaser->enabled() && chaser->allowToMove) return false;
-  if (auto* board = engine::FindObjectOfType<TileManager>())
-    if (board->pendingAnswers() > 0) return false;
-  return true;
+  if (auto* chaser = engine::FindObjectOfType<EnemyBehavior>()) chaserWalking = chaser->enabled() && chaser->allowToMove;
+  if (auto* board = engine::FindObjectOfType<TileManager>()) pending = board->pendingAnswers() > 0;
+  return rules::TurnOver(heroSliding, chaserWalking, pending);
 }
 
 void SettleCommand(ScriptDriver& d, const std::vector<std::string>&) {
@@ -170,7 +237,8 @@ void PrintTurn(ordered_json& j) {
 }  // namespace
 
 void AddInputCommands(CommandTable& t, std::vector<PrintSection>& sections) {
-  t["swipe"] = {"swipe up|down|left|right", 1, 1, SwipeCommand};
+  t["swipe"] = {"swipe up|down|left|right [at STEP]", 1, 3, SwipeCommand};
+  t["flick"] = {"flick up|down|left|right [FRAMES]", 1, 2, FlickCommand};
   t["touch"] = {"touch down|move|up X Y", 1, 3, TouchCommand};
   t["finger"] = {"finger down|up", 1, 1, FingerCommand};
   t["key"] = {"key down|up NAME", 2, 2, KeyCommand};
