@@ -26,16 +26,28 @@ set(MORVATH_STB_INCLUDE_DIR ${MORVATH_WEB_INCLUDE}/stb)
 
 # Code generation, chosen per library by measurement (bench/web-speed.mjs times the shipped driver
 # against the native one; tools/web/size-report.mjs weighs the download). The code that runs every
-# frame and every search (MORVATH_WEB_FAST: library targets, or folders or files of src/ for part of one) is
-# compiled for speed; everything else (menus, text, services, the driver's commands, the renderer's
-# set-up) for size. MORVATH_WEB_LTO says which code is optimised again as one program at link time:
-# `none`, `size` (only the size-compiled code, so the link's size settings cannot undo the speed
-# choices) or `all`. MORVATH_WEB_LINK_OPT is the optimisation level of the link itself (Binaryen's
-# passes over the whole module). The page and the WebAssembly headless driver are linked alike
-# (morvath_web_shipped_code), so the driver times what ships.
+# frame and every search (MORVATH_WEB_FAST: library targets, or folders or files of src/ for part of
+# one) is compiled with MORVATH_WEB_FAST_OPT; everything else (menus, text, services, the driver's
+# commands, the renderer's set-up) for size. Both keep inlining on: emcc turns -Os and -Oz into
+# -fno-inline-functions, which leaves even the standard library's one-line helpers as calls (a
+# vector's push_back, lower_bound over the components: most of the time of an -Oz build) and, with
+# the whole program optimised again at link time, makes the module larger as well as slower.
+# MORVATH_WEB_LTO says which code is optimised again as one program at link time: `none`, `size` (only
+# the size-compiled code) or `all`; the functions keep their own size or speed setting through it.
+# MORVATH_WEB_LINK_OPT is the level of the link itself (Binaryen's passes over the whole module).
+# Measured on the script of bench/web-speed.mjs (ratio to native; brotli'd module):
+#   everything -Oz, whole-program LTO (the old build)            8.9x   289 KB
+#   everything -O2, no LTO                                       2.0x   373 KB
+#   -Oz with inlining, LTO                                       2.9x   277 KB
+#     + bulk memory (memcpy as one instruction, not a byte loop)  2.4x   277 KB
+#     + the frame loop, registry, physics, rules model at -O2    1.6x   289 KB
+#     + the same at -Os with inlining (shipped)                  1.7x   284 KB
+# (before the fixed-step engine came in; figures of a busy 15-core machine, best of 3 to 5 rounds).
+# The page and the WebAssembly headless driver are linked alike (morvath_web_shipped_code), so the
+# driver times what ships.
 set(MORVATH_WEB_FAST "platform/Engine.cpp;platform/ComponentRegistry.cpp;platform/physics;core/LevelModel.cpp" CACHE STRING
     "Libraries (targets), folders or source files of src/ compiled for speed in the browser build")
-set(MORVATH_WEB_FAST_OPT "-O2" CACHE STRING "Optimisation flags of the speed-compiled code")
+set(MORVATH_WEB_FAST_OPT "-Os" CACHE STRING "Optimisation flags of the speed-compiled code")
 set(MORVATH_WEB_SIZE_OPT "-Oz;-finline-functions" CACHE STRING "Optimisation flags of the size-compiled code")
 set(MORVATH_WEB_LTO "all" CACHE STRING "Link-time optimisation: none, size or all")
 set_property(CACHE MORVATH_WEB_LTO PROPERTY STRINGS none size all)

@@ -233,9 +233,10 @@ void BuildMainMenuScene(engine::Scene& scene) {
   // takes its place.
   const bool canQuit = engine::Application::QuitSupported();
   exit->gameObject()->SetActive(canQuit);
-  engine::Button* close = a::ButtonWidget(settingScreen, "Settings Close", "BACK", {0.5f, canQuit ? 0.2f : 0.32f}, {360, 130}, [menuRef] {
-    if (menuRef) menuRef->SettingButton(false);
-  });
+  engine::Button* close =
+      a::ButtonWidget(settingScreen, "Settings Close", "BACK", {0.5f, canQuit ? 0.2f : 0.32f}, {360, 130}, [menuRef] {
+        if (menuRef) menuRef->SettingButton(false);
+      });
   close->AddOnClick([menuRef] {
     if (menuRef) menuRef->PlayBtnClickSound();
   });

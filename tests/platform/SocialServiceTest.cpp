@@ -211,7 +211,9 @@ TEST_F(SocialServiceTest, AnInstalledShareSheetTakesTheShareInsteadOfTheDialogAn
     const char* what;
     SocialResult sheetSays;
   };
-  const Case cases[] = {{"shared", {false, "", "shared"}}, {"cancelled", {true, "", "share cancelled"}}, {"failed", {false, "no clipboard", ""}}};
+  const Case cases[] = {{"shared", {false, "", "shared"}},
+                        {"cancelled", {true, "", "share cancelled"}},
+                        {"failed", {false, "no clipboard", ""}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     results.clear();

@@ -143,7 +143,8 @@ TEST(AdviceTest, TheDeadEndNoticeNamesTheKeyOnlyAfterAKeyWasUsed) {
     const char* text;
   };
   const Case cases[] = {
-      {"touch swipes", Swipes("right left right left"), "No win is left with these moves. Restart the level: pause (II), then RESTART."},
+      {"touch swipes", Swipes("right left right left"),
+       "No win is left with these moves. Restart the level: pause (II), then RESTART."},
       {"arrow keys", KeySwipes("right left right left"), "No win is left with these moves. Restart the level (R)."},
       {"keys, then a touch swipe", KeySwipes("right left right") + Swipes("left"),
        "No win is left with these moves. Restart the level: pause (II), then RESTART."},

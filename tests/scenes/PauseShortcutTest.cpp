@@ -79,7 +79,8 @@ TEST(PauseShortcutTest, GoingToTheBackgroundOutsidePlayChangesNothing) {
   const Case cases[] = {
       {"the main menu", "scene MainMenu\nframes 3\n", 3.0, false},
       {"already paused", "level 3\nkey down escape\nkey up escape\n", 0.0, true},
-      {"the level won (the HUD gone)", "level 1\npress Level Description OK\nswipe up\nsettle\nwait 0.6\nswipe right\nsettle\n", 3.0, false},
+      {"the level won (the HUD gone)",
+       "level 1\npress Level Description OK\nswipe up\nsettle\nwait 0.6\nswipe right\nsettle\n", 3.0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

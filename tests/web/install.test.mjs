@@ -102,7 +102,7 @@ test("after one visit the game starts offline and a level can be won", async () 
 test("a new version is taken at the next start, never mixed with the one running", async () => {
   const first = JSON.parse(fs.readFileSync(path.join(webDir, "site/version.json"), "utf8")).version;
   const secondDir = fs.mkdtempSync(path.join(os.tmpdir(), "morvath-site-"));
-  const { version: second } = makeSite({ build: webDir, out: secondDir, salt: "a second deployment" });
+  const { version: second } = makeSite({ build: webDir, out: secondDir, salt: "a second deployment", compress: false });
   assert.notEqual(second, first);
   const profile = temporaryProfile();
   try {

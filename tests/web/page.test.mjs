@@ -204,11 +204,9 @@ test("on a phone the dead-end notice points at the buttons, not at a key", async
   for (const dx of [140, -140, 140, -140]) {
     const movesBefore = (await state(page)).constants.PLAYER_MOVES;
     await touchSwipe(page, middle, { x: middle.x + dx, y: middle.y });
-    await waitFor(async () => {
-      const s = await state(page);
-      return s.constants.PLAYER_MOVES === movesBefore - 1 && !s.player.isMove && s.enemy.allowToMove === false;
-    }, "the turn to end");
-    await command(page, "settle");
+    await waitFor(async () => (await state(page)).constants.PLAYER_MOVES === movesBefore - 1, "the swipe to count");
+    // The rest of the turn, and the half second before the next finger is read, run at once.
+    assert.doesNotMatch(await command(page, "settle"), /^line \d+:/);
     await command(page, "wait 0.6");
   }
   const s = await state(page);

@@ -47,13 +47,13 @@ test("every part of the site carries the build's version, and the compressed cop
 test("a second version keeps the files of the one before and removes older ones", () => {
   const out = fs.mkdtempSync(path.join(os.tmpdir(), "morvath-site-"));
   try {
-    const made = ["one", "two", "three"].map((salt) => makeSite({ build: webDir, out, salt }).version);
+    const made = ["one", "two", "three"].map((salt) => makeSite({ build: webDir, out, salt, compress: false }).version);
     assert.equal(new Set(made).size, 3, "each salt is another version");
     const kept = new Set(fs.readdirSync(out).map((n) => /^morvath\.([0-9a-f]{12})\./.exec(n)?.[1]).filter(Boolean));
     assert.deepEqual([...kept].sort(), [made[1], made[2]].sort());
     assert.deepEqual(versionOf(out).previous, made[1]);
     // The same build made again is the same version and still keeps the one before.
-    assert.equal(makeSite({ build: webDir, out, salt: "three" }).version, made[2]);
+    assert.equal(makeSite({ build: webDir, out, salt: "three", compress: false }).version, made[2]);
     assert.equal(versionOf(out).previous, made[1]);
   } finally {
     fs.rmSync(out, { recursive: true, force: true });
@@ -65,7 +65,7 @@ test("a module without its version marker is refused", () => {
   try {
     for (const f of ["morvath.js", "morvath.data"]) fs.copyFileSync(path.join(webDir, f), path.join(build, f));
     fs.writeFileSync(path.join(build, "morvath.wasm"), Buffer.from("\0asm not a module of ours"));
-    assert.throws(() => makeSite({ build, out: path.join(build, "site") }), /morvath\.wasm carries no version marker/);
+    assert.throws(() => makeSite({ build, out: path.join(build, "site"), compress: false }), /morvath\.wasm carries no version marker/);
   } finally {
     fs.rmSync(build, { recursive: true, force: true });
   }

@@ -2,8 +2,8 @@
 //
 // A small board seen from above, as the game shows one: the orange brick wall around the blue checked
 // floor (render/Textures.cpp's "orangeWall" and "blue"), a crate and a trap, the green stairs, the hero in
-// his red cap and Morvath in his purple robe with yellow eyes (render/CharacterRig.cpp), on the night-blue
-// of the game's backdrop. Writes
+// his red cap and Morvath in his purple robe with yellow eyes (render/CharacterRig.cpp), on the deep blue
+// behind the menu's board. Flat colours only (a PNG of few colours is a small download). Writes
 //   icon-192.png, icon-512.png       the board on a rounded tile (purpose "any")
 //   icon-maskable-512.png            full bleed, the board inside the central circle that every mask keeps
 //   apple-touch-icon.png (180 px)    full bleed: iOS rounds the corners itself
@@ -15,8 +15,7 @@ import zlib from "node:zlib";
 
 // The game's colours, linear 0..1 as in the renderer's sources.
 const C = {
-  night: [0.063, 0.078, 0.11], // the page's background, #10141c
-  backdrop: [0.13, 0.2, 0.33], // the board's backdrop glow
+  backdrop: [0.13, 0.2, 0.33], // the deep blue behind the menu's board
   brick: [0.9, 0.48, 0.18],
   mortar: [0.85, 0.8, 0.7],
   floorLight: [0.45, 0.66, 0.92],
@@ -61,8 +60,7 @@ function boardColour(x, y, half) {
     const shift = row % 2 ? course : 0;
     const lx = ((along + shift + 10) % (course * 2)) / (course * 2);
     const ly = ((across - inner) % course) / course;
-    if (lx < 0.08 || ly < 0.12) return C.mortar;
-    return shade(C.brick, 0.92 + 0.12 * ((row * 7 + Math.floor((along + shift + 10) / (course * 2))) % 3) / 2);
+    return lx < 0.08 || ly < 0.12 ? C.mortar : C.brick;
   }
   const n = 5;
   const cell = (2 * inner) / n;
@@ -119,7 +117,7 @@ function iconColour(x, y, { half, tile }) {
   if (tile && box(x, y, 0, 0, 1, 1, 0.36) > 0) return null;
   const b = boardColour(x, y, half);
   if (b) return b;
-  return Math.hypot(x, y) < 1.25 ? C.backdrop : C.night;
+  return C.backdrop;
 }
 
 // Each pixel from 4 × 4 samples, kept to a few colours so the PNG can use a palette: the two colours most
@@ -260,7 +258,13 @@ export const ICONS = [
   { file: "favicon-32.png", size: 32, half: 1, tile: false },
 ];
 
-export const renderIcon = (icon) => encodePng(icon.size, render(icon.size, icon));
+// Drawn once per process (a 512 px icon takes about a second).
+const drawn = new Map();
+export function renderIcon(icon) {
+  const key = JSON.stringify(icon);
+  if (!drawn.has(key)) drawn.set(key, encodePng(icon.size, render(icon.size, icon)));
+  return drawn.get(key);
+}
 
 if (import.meta.url === `file://${process.argv[1]}`) {
   const out = process.argv[2];

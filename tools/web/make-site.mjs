@@ -76,7 +76,8 @@ function read(file) {
   return fs.readFileSync(file);
 }
 
-export function makeSite({ build, out, salt = "" }) {
+// `compress`: false leaves out the .br and .gz copies (tests that only need a second version).
+export function makeSite({ build, out, salt = "", compress = true }) {
   const linked = {
     js: read(path.join(build, "morvath.js")),
     wasm: read(path.join(build, "morvath.wasm")),
@@ -143,7 +144,8 @@ export function makeSite({ build, out, salt = "" }) {
   }
   for (const [name, bytes] of Object.entries(shipped)) {
     fs.writeFileSync(path.join(out, name), bytes);
-    if (name.endsWith(".png")) continue;
+    for (const suffix of [".br", ".gz"]) fs.rmSync(path.join(out, name + suffix), { force: true });
+    if (!compress || name.endsWith(".png")) continue;
     fs.writeFileSync(
       path.join(out, name + ".br"),
       zlib.brotliCompressSync(bytes, {

@@ -25,6 +25,8 @@ EM_JS(int, morvath_open_url, (const char* url), {
   return 1;
 });
 
+// The JavaScript of these functions is laid out as JavaScript (clang-format would take === apart).
+// clang-format off
 // Copies `text` to the clipboard: the asynchronous clipboard where the page is a secure context (https or
 // localhost); on plain http, where browsers withhold it, the older copy command. Answers a promise that
 // settles once the text is copied, or fails with the reason.
@@ -78,6 +80,7 @@ EM_JS(void, morvath_share, (int id, const char* title, const char* text, const c
     copy();
   }
 });
+// clang-format on
 
 // 1 when the reminder was shown as a system notification.
 EM_JS(int, morvath_notify, (const char* title, const char* body, int id), {
@@ -122,6 +125,7 @@ EM_JS(char*, morvath_page_relative, (const char* path), {
   return allocateUTF8(url.href);
 });
 
+// clang-format off
 EM_JS(void, morvath_show_fatal, (const char* message), {
   var text = UTF8ToString(message);
   var screen = document.getElementById("loading");
@@ -147,6 +151,7 @@ EM_JS(void, morvath_console, (int level, const char* text, int length), {
   else if (level === 1) console.warn(line);
   else console.debug(line);
 });
+// clang-format on
 
 namespace game {
 namespace {
