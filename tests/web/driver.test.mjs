@@ -1,7 +1,8 @@
 // The WebAssembly build of the headless driver and of the level checker, run under node, must print
 // exactly what the native builds print: the demo script, every level played along its shortest win
 // (wins, catches, traps and stuck heroes: every rule of the turn), and the checker's table of all
-// levels. Only file paths (which differ by build) and measured times are masked.
+// levels. Only file paths (which differ by build) and measured times are masked. The driver is linked as
+// the page is (its objects and optimisation), so that timing it (bench/web-speed.mjs) times what ships.
 //
 // The native programs are in $MORVATH_NATIVE_BUILD (else build/); the WebAssembly ones in build-web/.
 import { test } from "node:test";
