@@ -7,10 +7,10 @@
 // driver is the one the web build links exactly as the page (the same objects, the same link
 // optimisation, the same last Binaryen round: cmake/Web.cmake), so this times the code that ships.
 //
-// The runs alternate, native then WebAssembly, so a machine that gets busier slows both alike; each
-// program's best round counts. Each program's start-up (a one-line script: node's start and the module's
-// compilation, or the process start) is measured the same way and taken off, so the ratio is that of
-// the game code itself. The processor time of both (start-up included) is given too: on a machine busy
+// The runs alternate, native then WebAssembly, so a machine that gets busier slows both alike: each
+// round gives a ratio of its own, and the median of those is the figure. Each program's start-up (a
+// one-line script: node's start and the module's compilation, or the process start) is measured in the
+// round too and taken off, so the ratio is that of the game code itself. The processor time of both (start-up included) is given too: on a machine busy
 // with other work the clock ratio wanders, the processor-time ratio much less. A benchmark, not a test: it prints the figures and exits 0 unless a run fails
 // or the two programs print different games.
 import { spawnSync } from "node:child_process";
@@ -125,6 +125,11 @@ function sameGame(a, b) {
   return i < 0 ? null : `state ${i + 1}: ${ga[i]} against ${gb[i]}`;
 }
 
+const median = (values) => {
+  const s = [...values].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
 export function measure({ native, wasm, rounds }, log = () => {}) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "morvath-speed-script-"));
   try {
@@ -134,8 +139,10 @@ export function measure({ native, wasm, rounds }, log = () => {}) {
     fs.writeFileSync(empty, "print\n");
     const programs = { native: [native], wasm: [process.execPath, "--no-experimental-fetch", wasm] };
     const best = { native: { full: Infinity, empty: Infinity, cpu: Infinity }, wasm: { full: Infinity, empty: Infinity, cpu: Infinity } };
+    const roundRatios = [];
     for (let round = 1; round <= rounds; ++round) {
       const outputs = {};
+      const game = {};
       for (const which of ["native", "wasm"]) {
         const e = timeRun(programs[which], empty);
         const f = timeRun(programs[which], full);
@@ -143,17 +150,21 @@ export function measure({ native, wasm, rounds }, log = () => {}) {
         best[which].full = Math.min(best[which].full, f.seconds);
         if (f.cpu !== null) best[which].cpu = Math.min(best[which].cpu, f.cpu);
         outputs[which] = f.stdout;
+        game[which] = Math.max(1e-6, f.seconds - e.seconds);
       }
+      roundRatios.push(game.wasm / game.native);
       const difference = sameGame(outputs.native, outputs.wasm);
       if (difference) throw new Error(`the two programs played different games (${difference})`);
-      log(`round ${round}: native ${best.native.full.toFixed(3)} s, WebAssembly ${best.wasm.full.toFixed(3)} s (best so far)`);
+      log(`round ${round}: native ${game.native.toFixed(3)} s, WebAssembly ${game.wasm.toFixed(3)} s of game code: ${roundRatios.at(-1).toFixed(2)}x`);
     }
     const game = (w) => Math.max(1e-6, best[w].full - best[w].empty);
     return {
       lines: fs.readFileSync(full, "utf8").split("\n").length - 1,
       native: { seconds: best.native.full, startUp: best.native.empty, game: game("native") },
       wasm: { seconds: best.wasm.full, startUp: best.wasm.empty, game: game("wasm") },
-      ratio: game("wasm") / game("native"),
+      // Each round's own ratio (its two runs a second apart see the same load), the median of them.
+      ratio: median(roundRatios),
+      ratioOfBest: game("wasm") / game("native"),
       ratioWhole: best.wasm.full / best.native.full,
       // Processor time, start-up included (node's compiler threads count too): steadier than the clock
       // on a busy machine.
@@ -175,12 +186,12 @@ if (import.meta.url === `file://${process.argv[1]}`) {
       console.log(`==> the shipped game code under node against native (${r.lines} script lines, best of ${options.rounds})`);
       for (const w of ["native", "wasm"])
         console.log(`    ${w.padEnd(7)} ${r[w].seconds.toFixed(3)} s, of which start-up ${r[w].startUp.toFixed(3)} s`);
-      console.log(`    ratio: ${r.ratio.toFixed(2)}x native (${r.ratioWhole.toFixed(2)}x with start-up)`);
+      console.log(`    ratio: ${r.ratio.toFixed(2)}x native (the median of the rounds' own; the best times: ${r.ratioOfBest.toFixed(2)}x, ${r.ratioWhole.toFixed(2)}x with start-up)`);
       if (r.ratioCpu !== null) console.log(`    processor time: ${r.ratioCpu.toFixed(2)}x native, start-up included (load average ${r.loadAverage.toFixed(1)})`);
     }
     // For the size report of tools/web/run-tests.
     if (process.env.MORVATH_WEB_REPORT) {
-      const line = { name: `the game code under node against native (x, best of ${options.rounds}; goal 2.5)`, value: Number(r.ratio.toFixed(2)) };
+      const line = { name: `the game code under node against native (x, median of ${options.rounds} rounds; goal 2.5)`, value: Number(r.ratio.toFixed(2)) };
       fs.appendFileSync(process.env.MORVATH_WEB_REPORT, JSON.stringify(line) + "\n");
     }
   } catch (e) {
