@@ -179,6 +179,11 @@ class LevelModel {
     engine::GridIndex cell;  // the drawn element's cell (walls: none)
   };
 
+  // The constructor's parts.
+  void BuildVolumes();
+  void BuildPathGrid();
+  void WorkOutSlides();
+
   engine::Vec3 Centre(engine::GridIndex c) const;
   std::optional<engine::GridIndex> CellUnder(engine::Vec3 p) const;
   bool BlockBetween(engine::GridIndex a, engine::GridIndex b) const;
