@@ -35,14 +35,16 @@ set(MORVATH_STB_INCLUDE_DIR ${MORVATH_WEB_INCLUDE}/stb)
 # MORVATH_WEB_LTO says which code is optimised again as one program at link time: `none`, `size` (only
 # the size-compiled code) or `all`; the functions keep their own size or speed setting through it.
 # MORVATH_WEB_LINK_OPT is the level of the link itself (Binaryen's passes over the whole module).
-# Measured on the script of bench/web-speed.mjs (ratio to native; brotli'd module):
-#   everything -Oz, whole-program LTO (the old build)            8.9x   289 KB
-#   everything -O2, no LTO                                       2.0x   373 KB
-#   -Oz with inlining, LTO                                       2.9x   277 KB
-#     + bulk memory (memcpy as one instruction, not a byte loop)  2.4x   277 KB
-#     + the frame loop, registry, physics, rules model at -O2    1.6x   289 KB
-#     + the same at -Os with inlining (shipped)                  1.7x   284 KB
-# (before the fixed-step engine came in; figures of a busy 15-core machine, best of 3 to 5 rounds).
+# Measured on the script of bench/web-speed.mjs (its ratio to native on a quiet machine, the processor
+# time ratio beside it; the brotli'd module):
+#   everything -Oz, whole-program LTO (the old build)                   9.4x  10.5x   292 KB
+#   everything -O2, no LTO                                              2.0x   2.8x   379 KB
+#   -Oz with inlining, LTO                                              2.8x   3.5x   281 KB
+#     + bulk memory (memcpy one instruction, not a byte loop)           2.4x   3.1x   281 KB
+#     + the frame loop and the registry at -O2                          1.9x   2.5x   285 KB
+#     + the physics and the rules model at -O2 too                      1.5x   2.0x   294 KB
+#     + those four at -Os with inlining instead (shipped)               1.7x   2.3x   289 KB
+# The shipped row keeps the whole first download (tools/web/size-report.mjs) within 350 KB brotli.
 # The page and the WebAssembly headless driver are linked alike (morvath_web_shipped_code), so the
 # driver times what ships.
 set(MORVATH_WEB_FAST "platform/Engine.cpp;platform/ComponentRegistry.cpp;platform/physics;core/LevelModel.cpp" CACHE STRING
