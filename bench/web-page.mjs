@@ -9,8 +9,9 @@
 //
 // Hint: level 35 (the largest board) loaded afresh in the page, the state printed twice through the
 // test hook: the first print asks the level's advisor for the hint from the start (a search), the second
-// finds it kept; the difference is one hint, as the player's first tap on HINT costs it. Best and median
-// of the same number of loads.
+// finds it kept; the difference is one hint, as a tap on HINT costs it. The visit's first hint includes
+// the browser compiling the search's code; a later one (the level loaded again) does not. Best and
+// median of the same number of visits.
 //
 // A benchmark, not a test: it prints the figures (and appends them to $MORVATH_WEB_REPORT when set, for
 // the size report of tools/web/run-tests) and fails only when the page does not start.
@@ -51,24 +52,40 @@ async function firstFrame(browser, url, conditions) {
   }
 }
 
+// One hint on level 35 from its start: the first print of the state after loading the level searches, the
+// second finds the answer kept; the difference is the hint. The first time in a visit the browser also
+// compiles the search's code on its first call; the level is then loaded five times more in the same
+// page, and the median of those is the hint of a player who has asked before.
 async function hintMs(browser, url) {
   const context = await browser.newContext(phone);
   try {
     const page = await context.newPage();
     await openGame(page, url);
-    for (const line of ["pref set LevelsUnlocked 35", "level 35", "frames 3"]) {
-      const answer = await command(page, line);
-      if (/^line \d+:/.test(answer)) throw new Error(`${line}: ${answer}`);
+    const answer = await command(page, "pref set LevelsUnlocked 35");
+    if (/^line \d+:/.test(answer)) throw new Error(answer);
+    const times = [];
+    for (let i = 0; i < 6; ++i) {
+      for (const line of ["level 35", "frames 3"]) {
+        const said = await command(page, line);
+        if (/^line \d+:/.test(said)) throw new Error(`${line}: ${said}`);
+      }
+      times.push(
+        await page.evaluate(() => {
+          const timed = () => {
+            const t0 = performance.now();
+            const s = JSON.parse(window.morvath.command("print"));
+            return { s, ms: performance.now() - t0 };
+          };
+          const first = timed();
+          // The print alone, at its quickest of three.
+          const again = [timed(), timed(), timed()];
+          if (first.s.hint === null || again.some((a) => a.s.hint !== first.s.hint)) throw new Error(`no hint on level 35: ${first.s.hintVerdict}`);
+          return first.ms - Math.min(...again.map((a) => a.ms));
+        }),
+      );
     }
-    return await page.evaluate(() => {
-      const t0 = performance.now();
-      const first = JSON.parse(window.morvath.command("print"));
-      const t1 = performance.now();
-      const second = JSON.parse(window.morvath.command("print"));
-      const t2 = performance.now();
-      if (first.hint === null || first.hint !== second.hint) throw new Error(`no hint on level 35: ${first.hintVerdict}`);
-      return t1 - t0 - (t2 - t1);
-    });
+    const later = times.slice(1).sort((a, b) => a - b);
+    return { first: times[0], later: later[Math.floor(later.length / 2)] };
   } finally {
     await context.close();
   }
@@ -78,15 +95,17 @@ export async function measure({ loads }, log = () => {}) {
   const { server, url } = await serve();
   const browser = await launch();
   try {
-    const out = { slow: [], fast: [], hint: [] };
+    const out = { slow: [], fast: [], hint: [], hintLater: [] };
     for (let i = 0; i < loads; ++i) {
       out.slow.push(await firstFrame(browser, url, SLOW));
       out.fast.push(await firstFrame(browser, url, null));
-      out.hint.push(await hintMs(browser, url));
-      log(`load ${i + 1}: ${Math.round(out.slow[i])} ms slowed, ${Math.round(out.fast[i])} ms on the loopback; hint ${out.hint[i].toFixed(1)} ms`);
+      const hint = await hintMs(browser, url);
+      out.hint.push(hint.first);
+      out.hintLater.push(hint.later);
+      log(`load ${i + 1}: ${Math.round(out.slow[i])} ms slowed, ${Math.round(out.fast[i])} ms on the loopback; hint ${hint.first.toFixed(1)} ms, later ${hint.later.toFixed(1)} ms`);
     }
     const figure = (values) => ({ best: Math.min(...values), median: median(values) });
-    return { loads, slow: figure(out.slow), fast: figure(out.fast), hint: figure(out.hint) };
+    return { loads, slow: figure(out.slow), fast: figure(out.fast), hint: figure(out.hint), hintLater: figure(out.hintLater) };
   } finally {
     await browser.close();
     server.close();
@@ -105,11 +124,13 @@ if (import.meta.url === `file://${process.argv[1]}`) {
       console.log(`==> the page in Chromium (${r.loads} first visits each)`);
       console.log(`    first frame on a 150 ms, 1.6 Mbit/s network: best ${ms(r.slow.best)}, median ${ms(r.slow.median)} (target ${FIRST_FRAME_TARGET_MS} ms: ${met})`);
       console.log(`    first frame unthrottled (loopback): best ${ms(r.fast.best)}, median ${ms(r.fast.median)}`);
-      console.log(`    hint on level 35 in the page: best ${r.hint.best.toFixed(1)} ms, median ${r.hint.median.toFixed(1)} ms`);
+      console.log(`    hint on level 35 in the page, the visit's first: best ${r.hint.best.toFixed(1)} ms, median ${r.hint.median.toFixed(1)} ms`);
+      console.log(`    hint on level 35 in the page, a later one: best ${r.hintLater.best.toFixed(1)} ms, median ${r.hintLater.median.toFixed(1)} ms`);
     }
     report("first frame on a 150 ms, 1.6 Mbit/s network (ms, best / median of " + r.loads + ")", `${Math.round(r.slow.best)} / ${Math.round(r.slow.median)}`);
     report("first frame unthrottled (ms, best / median of " + r.loads + ")", `${Math.round(r.fast.best)} / ${Math.round(r.fast.median)}`);
-    report("hint on level 35 in the page (ms, best / median)", `${r.hint.best.toFixed(1)} / ${r.hint.median.toFixed(1)}`);
+    report("hint on level 35 in the page, the visit's first (ms, best / median)", `${r.hint.best.toFixed(1)} / ${r.hint.median.toFixed(1)}`);
+    report("hint on level 35 in the page, a later one (ms, best / median)", `${r.hintLater.best.toFixed(1)} / ${r.hintLater.median.toFixed(1)}`);
   } catch (e) {
     console.error(`web-page: ${e.message}`);
     process.exit(1);
