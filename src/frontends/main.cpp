@@ -47,7 +47,7 @@ int RunHeadless(const game::HeadlessOptions& options) {
   if (options.script == "-") return driver.Run(std::cin, std::cerr);
   std::ifstream file(options.script);
   if (!file) {
-    std::cerr << "cannot open script \"" << options.script << "\"\n";
+    std::cerr << "cannot open script " << game::ShownText(options.script) << "\n";
     return 2;
   }
   return driver.Run(file, std::cerr);

@@ -25,6 +25,28 @@ bool ParseSeconds(const std::string& text, double& out) {
 
 }  // namespace
 
+std::string ShownText(std::string_view text) {
+  std::string out = "\"";
+  size_t shown = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    // Count characters, not bytes: continuation bytes of UTF-8 add to the character before them.
+    if ((c & 0xc0) != 0x80 && shown++ == kShownLength) {
+      out += "...";
+      break;
+    }
+    if (c < 0x20 || c == 0x7f) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
 std::string UsageText() {
   return "usage: morvath [--headless] [--data-dir DIR] [--levels-dir DIR] [--ads always|never|random]\n"
          "               [--seed N] [--frame-dt SECONDS] [--path-mode workers|deterministic|immediate]\n"
@@ -59,29 +81,29 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--ads") {
       if (!value(v)) return r;
       if (v != "always" && v != "never" && v != "random")
-        return r.error = "--ads takes always, never or random, not \"" + v + "\"", r;
+        return r.error = "--ads takes always, never or random, not " + ShownText(v), r;
       o.ads = v;
     } else if (a == "--seed") {
       if (!value(v)) return r;
       uint32_t seed = 0;
-      if (!ParseSeed(v, seed)) return r.error = "--seed takes a whole number from 0 to 4294967295, not \"" + v + "\"", r;
+      if (!ParseSeed(v, seed)) return r.error = "--seed takes a whole number from 0 to 4294967295, not " + ShownText(v), r;
       o.seed = seed;
     } else if (a == "--frame-dt") {
       if (!value(v)) return r;
       double dt = 0;
       if (!ParseSeconds(v, dt) || dt <= 0 || dt > 1)
-        return r.error = "--frame-dt takes seconds above 0 and at most 1, not \"" + v + "\"", r;
+        return r.error = "--frame-dt takes seconds above 0 and at most 1, not " + ShownText(v), r;
       o.frameDt = dt;
     } else if (a == "--path-mode") {
       if (!value(v)) return r;
       if (v != "workers" && v != "deterministic" && v != "immediate")
-        return r.error = "--path-mode takes workers, deterministic or immediate, not \"" + v + "\"", r;
+        return r.error = "--path-mode takes workers, deterministic or immediate, not " + ShownText(v), r;
       o.pathMode = v;
     } else if (a == "--script") {
       if (!value(o.script)) return r;
       if (o.script.empty()) return r.error = "--script needs a file name or -", r;
     } else {
-      r.error = "unknown option \"" + a + "\"";
+      r.error = "unknown option " + ShownText(a);
       return r;
     }
   }
@@ -94,13 +116,13 @@ std::string CheckOptionPaths(const HeadlessOptions& o) {
   if (!o.levelsDir.empty()) {
     const fs::file_status st = fs::status(o.levelsDir, ec);
     if (ec && st.type() != fs::file_type::not_found)
-      return "--levels-dir \"" + o.levelsDir + "\" cannot be read: " + ec.message();
-    if (st.type() == fs::file_type::not_found) return "--levels-dir \"" + o.levelsDir + "\": no such folder";
-    if (st.type() != fs::file_type::directory) return "--levels-dir \"" + o.levelsDir + "\" is not a folder";
+      return "--levels-dir " + ShownText(o.levelsDir) + " cannot be read: " + ec.message();
+    if (st.type() == fs::file_type::not_found) return "--levels-dir " + ShownText(o.levelsDir) + ": no such folder";
+    if (st.type() != fs::file_type::directory) return "--levels-dir " + ShownText(o.levelsDir) + " is not a folder";
   }
   if (o.script != "-") {
     const fs::file_status st = fs::status(o.script, ec);
-    if (st.type() == fs::file_type::directory) return "--script \"" + o.script + "\" is a folder, not a script file";
+    if (st.type() == fs::file_type::directory) return "--script " + ShownText(o.script) + " is a folder, not a script file";
     // A missing or unreadable script is reported when it is opened.
   }
   return {};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -36,5 +37,12 @@ OptionsResult ParseOptions(const std::vector<std::string>& args);
 // folder, and --script (unless "-") something that can be read as a file. Answers the reason, or empty.
 std::string CheckOptionPaths(const HeadlessOptions& options);
 std::string UsageText();
+
+// How any text from outside (an argument, a script word, a path) is shown in a message: in double
+// quotes, control bytes escaped (\x0a, \x1b, …) so that a message is always one line that cannot steer a
+// terminal, and cut after kShownLength characters ("..."), so that a 100 kB argument is not quoted
+// whole.
+inline constexpr size_t kShownLength = 80;
+std::string ShownText(std::string_view text);
 
 }  // namespace game

@@ -48,7 +48,7 @@ void FingerUp() { engine::UiPointerUp(0, CanvasPoint(ScreenCentre())); }
 // The screen direction of a swipe word, up being the hero's forward (the board's +y).
 Vec2 SwipeDirection(const std::string& name) {
   const std::optional<game::SwipeDirection> d = ParseScreenWord(name);
-  if (!d) throw ScriptError("unknown swipe direction \"" + name + "\" (up, down, left or right)");
+  if (!d) throw ScriptError("unknown swipe direction " + ScriptDriver::Shown(name) + " (up, down, left or right)");
   const engine::GridIndex step = SwipeStep(*d);
   return {static_cast<float>(step.x), static_cast<float>(step.y)};
 }
@@ -143,7 +143,7 @@ Vec2 Position(const std::vector<std::string>& a) {
 void TouchCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   const std::string& phase = a[0];
   if (phase != "down" && phase != "move" && phase != "up")
-    throw ScriptError("unknown touch phase \"" + phase + "\" (down, move or up)");
+    throw ScriptError("unknown touch phase " + ScriptDriver::Shown(phase) + " (down, move or up)");
   if (a.size() != 3) throw ScriptError("touch " + phase + " needs the position: touch " + phase + " X Y");
   const Vec2 p = Position(a);
   if (phase == "down") Input::TouchDown(0, p);
@@ -158,7 +158,7 @@ void FingerCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   } else if (a[0] == "up") {
     FingerUp();
   } else {
-    throw ScriptError("unknown finger event \"" + a[0] + "\" (down or up)");
+    throw ScriptError("unknown finger event " + ScriptDriver::Shown(a[0]) + " (down or up)");
   }
   d.Frame();
 }
@@ -169,14 +169,14 @@ void KeyCommand(ScriptDriver& d, const std::vector<std::string>& a) {
     std::string known;
     for (size_t k = 0; k < size_t(engine::Key::Count); ++k)
       known += (known.empty() ? "" : ", ") + std::string(engine::KeyName(engine::Key(k)));
-    throw ScriptError("unknown key \"" + a[1] + "\" (" + known + ")");
+    throw ScriptError("unknown key " + ScriptDriver::Shown(a[1]) + " (" + known + ")");
   }
   if (a[0] == "down") {
     Input::KeyDown(key);
   } else if (a[0] == "up") {
     Input::KeyUp(key);
   } else {
-    throw ScriptError("unknown key event \"" + a[0] + "\" (down or up)");
+    throw ScriptError("unknown key event " + ScriptDriver::Shown(a[0]) + " (down or up)");
   }
   d.Frame();
 }
