@@ -36,18 +36,20 @@ set(MORVATH_STB_INCLUDE_DIR ${MORVATH_WEB_INCLUDE}/stb)
 # the size-compiled code) or `all`; the functions keep their own size or speed setting through it.
 # MORVATH_WEB_LINK_OPT is the level of the link itself (Binaryen's passes over the whole module).
 # Measured on the script of bench/web-speed.mjs (its ratio to native on a quiet machine, the processor
-# time ratio beside it; the brotli'd module):
-#   everything -Oz, whole-program LTO (the old build)                   9.4x  10.5x   292 KB
-#   everything -O2, no LTO                                              2.0x   2.8x   379 KB
-#   -Oz with inlining, LTO                                              2.8x   3.5x   281 KB
-#     + bulk memory (memcpy one instruction, not a byte loop)           2.4x   3.1x   281 KB
-#     + the frame loop and the registry at -O2                          1.9x   2.5x   285 KB
-#     + the physics and the rules model at -O2 too                      1.5x   2.0x   294 KB
-#     + those four at -Os with inlining instead (shipped)               1.7x   2.3x   289 KB
-# The shipped row keeps the whole first download (tools/web/size-report.mjs) within 350 KB brotli.
+# time ratio beside it) and the brotli'd module:
+#   everything -Oz, whole-program LTO (the old build)                   9.5x  10.4x   299 KB
+#   everything -O2, no LTO                                              2.0x   2.8x   389 KB
+#   -Oz with inlining, LTO                                              2.8x   3.5x   289 KB
+#     + bulk memory (memcpy one instruction, not a byte loop)           2.4x   3.0x   289 KB
+#     + the frame loop and the registry at -Os with inlining            2.0x   2.6x   291 KB
+#     + the physics too (shipped)                                       1.7x   2.4x   294 KB
+#     + the rules model too                                             1.7x   2.3x   296 KB
+#   the shipped three at -O2 instead                                    1.5x   2.2x   297 KB
+# The shipped row leaves the whole first download (tools/web/size-report.mjs) a few KB inside 350 KB
+# brotli; when the game grows past it, the rows above it are the steps back.
 # The page and the WebAssembly headless driver are linked alike (morvath_web_shipped_code), so the
 # driver times what ships.
-set(MORVATH_WEB_FAST "platform/Engine.cpp;platform/ComponentRegistry.cpp;platform/physics;core/LevelModel.cpp" CACHE STRING
+set(MORVATH_WEB_FAST "platform/Engine.cpp;platform/ComponentRegistry.cpp;platform/physics" CACHE STRING
     "Libraries (targets), folders or source files of src/ compiled for speed in the browser build")
 set(MORVATH_WEB_FAST_OPT "-Os" CACHE STRING "Optimisation flags of the speed-compiled code")
 set(MORVATH_WEB_SIZE_OPT "-Oz;-finline-functions" CACHE STRING "Optimisation flags of the size-compiled code")

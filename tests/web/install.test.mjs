@@ -64,7 +64,7 @@ test("the manifest has no errors, names the game and its icons, and a real profi
       return `${b.readUInt32BE(16)}x${b.readUInt32BE(20)}`;
     };
     for (const icon of manifest.icons) assert.equal(await pngSize(icon.src), icon.sizes, icon.src);
-    assert.deepEqual(manifest.icons.map((i) => i.sizes).sort(), ["192x192", "512x512", "512x512"]);
+    assert.deepEqual(manifest.icons.map((i) => i.sizes).sort(), ["192x192", "192x192", "512x512"]);
     assert.ok(manifest.icons.some((i) => i.purpose === "maskable"));
     const links = await page.evaluate(() => ({
       icon: document.querySelector('link[rel="icon"]').getAttribute("href"),

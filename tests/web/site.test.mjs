@@ -44,10 +44,12 @@ test("every part of the site carries the build's version, and the compressed cop
   }
 });
 
-test("a second version keeps the files of the one before and removes older ones", () => {
+test("a second version keeps the files of the one before and removes older ones and anything else", () => {
   const out = fs.mkdtempSync(path.join(os.tmpdir(), "morvath-site-"));
   try {
+    fs.writeFileSync(path.join(out, "icon-of-an-older-build.png"), "");
     const made = ["one", "two", "three"].map((salt) => makeSite({ build: webDir, out, salt, compress: false }).version);
+    assert.ok(!fs.existsSync(path.join(out, "icon-of-an-older-build.png")), "what the site no longer ships goes");
     assert.equal(new Set(made).size, 3, "each salt is another version");
     const kept = new Set(fs.readdirSync(out).map((n) => /^morvath\.([0-9a-f]{12})\./.exec(n)?.[1]).filter(Boolean));
     assert.deepEqual([...kept].sort(), [made[1], made[2]].sort());

@@ -5,7 +5,7 @@
 // his red cap and Morvath in his purple robe with yellow eyes (render/CharacterRig.cpp), on the deep blue
 // behind the menu's board. Flat colours only (a PNG of few colours is a small download). Writes
 //   icon-192.png, icon-512.png       the board on a rounded tile (purpose "any")
-//   icon-maskable-512.png            full bleed, the board inside the central circle that every mask keeps
+//   icon-maskable-192.png            full bleed, the board inside the central circle that every mask keeps
 //   apple-touch-icon.png (180 px)    full bleed: iOS rounds the corners itself
 //   favicon-32.png                   the board alone, at tab size
 // PNGs are encoded here (zlib from node), so nothing is downloaded and no image library is needed.
@@ -253,7 +253,7 @@ export function encodePng(size, rgba) {
 export const ICONS = [
   { file: "icon-192.png", size: 192, half: 0.74, tile: true },
   { file: "icon-512.png", size: 512, half: 0.74, tile: true },
-  { file: "icon-maskable-512.png", size: 512, half: 0.54, tile: false },
+  { file: "icon-maskable-192.png", size: 192, half: 0.54, tile: false },
   { file: "apple-touch-icon.png", size: 180, half: 0.7, tile: false },
   { file: "favicon-32.png", size: 32, half: 1, tile: false },
 ];

@@ -14,7 +14,7 @@
 //   - name.br and name.gz beside every file but the PNGs (already compressed), at the strongest settings,
 //     for servers that send compressed copies (tools/web/serve.mjs does).
 // The files of the version before are kept, so a page that loaded just before a deployment can still
-// fetch its own; older ones are removed. Prints the version and the files.
+// fetch its own; older ones, and anything else the folder held, are removed. Prints the version.
 import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
@@ -137,10 +137,13 @@ export function makeSite({ build, out, salt = "", compress = true }) {
     const last = JSON.parse(fs.readFileSync(path.join(out, "version.json"), "utf8"));
     previous = last.version === version ? last.previous : last.version;
   } catch {}
+  // What the folder held that this version does not ship goes (an icon renamed, say), except the files
+  // of the version before.
   const keep = new Set([version, previous]);
   for (const name of fs.readdirSync(out)) {
-    const m = VERSIONED.exec(name.replace(/\.(br|gz)$/, ""));
-    if (m && !keep.has(m[1])) fs.rmSync(path.join(out, name));
+    const base = name.replace(/\.(br|gz)$/, "");
+    const m = VERSIONED.exec(base);
+    if (m ? !keep.has(m[1]) : !(base in shipped) && name !== "version.json") fs.rmSync(path.join(out, name), { recursive: true });
   }
   for (const [name, bytes] of Object.entries(shipped)) {
     fs.writeFileSync(path.join(out, name), bytes);
