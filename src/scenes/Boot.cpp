@@ -19,6 +19,10 @@ namespace game {
 
 std::optional<std::string> Boot(const BootOptions& options) {
   std::optional<std::string> problem;
+  // Once, before anything the game logs about them: the advert and social services it talks to are
+  // stand-ins (platform/services/), so no one reading the log takes their lines for a real network's.
+  engine::Log::Info("Adverts and the social network are simulated here: no advert or social network is contacted, "
+                    "and nothing is sent anywhere");
 
   engine::InstallEngineSystems();
   engine::Random::Seed(options.seed ? *options.seed : engine::Random::SeedFromClock());

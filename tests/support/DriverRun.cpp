@@ -42,13 +42,13 @@ std::vector<nlohmann::json> DriverResult::States() const {
 }
 
 namespace {
-DriverResult Run(const std::string& script, const std::vector<std::string>& args, bool onStdin) {
+DriverResult Run(const std::string& program, const std::string& script, const std::vector<std::string>& args, bool onStdin) {
   TemporaryFolder io;
   fs::path scriptFile = fs::path(io.path()) / "script.txt";
   std::ofstream(scriptFile) << script;
   fs::path outFile = fs::path(io.path()) / "out.txt", errFile = fs::path(io.path()) / "err.txt";
 
-  std::vector<std::string> argv{MORVATH_BINARY, "--headless"};
+  std::vector<std::string> argv{program, "--headless"};
   argv.insert(argv.end(), args.begin(), args.end());
   argv.push_back("--script");
   argv.push_back(onStdin ? "-" : scriptFile.string());
@@ -79,11 +79,15 @@ DriverResult Run(const std::string& script, const std::vector<std::string>& args
 }  // namespace
 
 DriverResult RunDriver(const std::string& script, const std::vector<std::string>& args) {
-  return Run(script, args, false);
+  return Run(MORVATH_BINARY, script, args, false);
 }
 
 DriverResult RunDriverOnStdin(const std::string& script, const std::vector<std::string>& args) {
-  return Run(script, args, true);
+  return Run(MORVATH_BINARY, script, args, true);
+}
+
+DriverResult RunDriverProgram(const std::string& program, const std::string& script, const std::vector<std::string>& args) {
+  return Run(program, script, args, false);
 }
 
 DriverSession::DriverSession(const std::vector<std::string>& args) {

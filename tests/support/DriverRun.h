@@ -23,6 +23,9 @@ struct DriverResult {
 DriverResult RunDriver(const std::string& script, const std::vector<std::string>& args = {});
 // Runs `morvath --headless <args> --script -` with the script on standard input.
 DriverResult RunDriverOnStdin(const std::string& script, const std::vector<std::string>& args = {});
+// Runs another build of the driver, `<program> --headless <args> --script <file holding script>`.
+DriverResult RunDriverProgram(const std::string& program, const std::string& script,
+                              const std::vector<std::string>& args = {});
 
 // A driver started on `--script -` and fed line by line, for tests that play two copies of the game
 // side by side and decide the order in which each does what. Its log goes to a file (read with Log()).

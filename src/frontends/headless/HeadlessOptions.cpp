@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/AssetPaths.h"
 #include "platform/FromChars.h"
 
 namespace game {
@@ -48,9 +49,27 @@ std::string ShownText(std::string_view text) {
 }
 
 std::string UsageText() {
-  return "usage: morvath [--headless] [--data-dir DIR] [--levels-dir DIR] [--ads always|never|random]\n"
-         "               [--seed N] [--frame-dt SECONDS] [--path-mode workers|deterministic|immediate]\n"
-         "               [--script FILE|-]\n";
+  return "usage: morvath [OPTION...]             the game in a window (where this build has one)\n"
+         "       morvath --headless [OPTION...]  the game played by a script of driver commands (README.md)\n"
+         "options:\n"
+         "  --headless             play the script without a window, printing the game's state as JSON lines\n"
+         "  --data-dir DIR         keep the preferences in DIR (default: ~/.local/share/morvaths-maze)\n"
+         "  --levels-dir DIR       read the level files from DIR instead of the shipped ones\n"
+         "  --assets-dir DIR       read the game's assets from DIR (default: beside the program or its prefix)\n"
+         "  --seed N               seed every random choice with N (the driver's default: 1)\n"
+         "  --frame-dt SECONDS     each scripted frame lasts SECONDS of real time (default 1/60)\n"
+         "  --ads MODE             the simulated adverts fill: always, never or random (default: random)\n"
+         "  --path-mode MODE       path requests are searched: workers, deterministic (default), immediate\n"
+         "  --script FILE|-        the driver's commands, one a line, from FILE or standard input (default)\n"
+         "  --help, -h             print this list and exit\n"
+         "  --version              print the program's version and exit\n";
+}
+
+std::string VersionText() {
+#ifndef MORVATH_VERSION
+#define MORVATH_VERSION "unknown"
+#endif
+  return std::string("morvath ") + MORVATH_VERSION + "\n";
 }
 
 OptionsResult ParseOptions(const std::vector<std::string>& args) {
@@ -72,12 +91,17 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return r;
       if (o.dataDir.empty()) return r.error = "--data-dir needs a non-empty folder", r;
     } else if (a == "--levels-dir") {
       if (!value(o.levelsDir)) return r;
       if (o.levelsDir.empty()) return r.error = "--levels-dir needs a non-empty folder", r;
+    } else if (a == "--assets-dir") {
+      if (!value(o.assetsDir)) return r;
+      if (o.assetsDir.empty()) return r.error = "--assets-dir needs a non-empty folder", r;
     } else if (a == "--ads") {
       if (!value(v)) return r;
       if (v != "always" && v != "never" && v != "random")
@@ -119,6 +143,9 @@ std::string CheckOptionPaths(const HeadlessOptions& o) {
       return "--levels-dir " + ShownText(o.levelsDir) + " cannot be read: " + ec.message();
     if (st.type() == fs::file_type::not_found) return "--levels-dir " + ShownText(o.levelsDir) + ": no such folder";
     if (st.type() != fs::file_type::directory) return "--levels-dir " + ShownText(o.levelsDir) + " is not a folder";
+  }
+  if (!o.assetsDir.empty()) {
+    if (std::string reason = AssetPaths::CheckAssetsDirectory(o.assetsDir); !reason.empty()) return "--assets-dir " + reason;
   }
   if (o.script != "-") {
     const fs::file_status st = fs::status(o.script, ec);

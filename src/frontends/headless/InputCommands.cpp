@@ -5,6 +5,7 @@
 // Every input command feeds its events and then runs one frame, so the game reads them exactly as it
 // reads a real finger: through the interface's pointer dispatch (the play area's finger-down latch) and
 // the input's touch phases.
+#include <cstdio>
 #include <string>
 
 #include "chaser/EnemyBehavior.h"
@@ -12,6 +13,7 @@
 #include "core/TurnRules.h"
 #include "frontends/headless/ScriptDriver.h"
 #include "moves/MovesController.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -208,6 +210,27 @@ void SettleCommand(ScriptDriver& d, const std::vector<std::string>&) {
   } while (!TurnOver());
 }
 
+// `exact on` adds each character's placement to the bit to the printed state: position x y z and rotation
+// x y z w, as C hexadecimal floats (the level checker's proof compares them with the model's). Off by
+// default: the WebAssembly build's maths library may round a heading differently in the last bit, and
+// the printed states of the two builds are compared.
+bool printExact = false;
+
+void ExactCommand(ScriptDriver&, const std::vector<std::string>& a) {
+  if (a[0] != "on" && a[0] != "off") throw ScriptError("exact takes on or off, not \"" + a[0] + "\"");
+  printExact = a[0] == "on";
+}
+
+std::string ExactPlacement(const engine::GameObject& obj) {
+  const engine::Vec3 p = obj.position();
+  const engine::Quat q = obj.rotation();
+  char text[256];
+  std::snprintf(text, sizeof text, "%a %a %a %a %a %a %a", static_cast<double>(p.x), static_cast<double>(p.y),
+                static_cast<double>(p.z), static_cast<double>(q.x), static_cast<double>(q.y), static_cast<double>(q.z),
+                static_cast<double>(q.w));
+  return text;
+}
+
 const char* EnemyTypeName(EnemyBehavior::EnemyType t) {
   return t == EnemyBehavior::EnemyType::STATIC ? "STATIC" : "DYNAMIC";
 }
@@ -220,6 +243,7 @@ void PrintTurn(ordered_json& j) {
     p["currentDirection"] = hero->currentDirection;
     p["collideDirection"] = hero->collideDirection;
     p["isFingureDown"] = hero->isFingureDown;
+    if (printExact) p["exact"] = ExactPlacement(*hero->gameObject());
   }
   if (auto* chaser = engine::FindObjectOfType<EnemyBehavior>(); chaser && j["enemy"].is_object()) {
     ordered_json& e = j["enemy"];
@@ -229,6 +253,7 @@ void PrintTurn(ordered_json& j) {
     e["isPlayerEscape"] = chaser->isPlayerEscape;
     e["enemyAttack"] = chaser->enemyAttack;
     e["enabled"] = chaser->enabled();
+    if (printExact) e["exact"] = ExactPlacement(*chaser->gameObject());
   }
   if (const auto* moves = MovesController::RegisteredInstance(); moves && j["history"].is_object())
     j["history"]["isPlayerReposition"] = moves->isPlayerReposition;
@@ -243,6 +268,7 @@ void AddInputCommands(CommandTable& t, std::vector<PrintSection>& sections) {
   t["finger"] = {"finger down|up", 1, 1, FingerCommand};
   t["key"] = {"key down|up NAME", 2, 2, KeyCommand};
   t["settle"] = {"settle", 0, 0, SettleCommand};
+  t["exact"] = {"exact on|off", 1, 1, ExactCommand};
   sections.push_back(PrintTurn);
 }
 
