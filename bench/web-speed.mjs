@@ -7,10 +7,10 @@
 // driver is the one the web build links exactly as the page (the same objects, the same link
 // optimisation, the same last Binaryen round: cmake/Web.cmake), so this times the code that ships.
 //
-// The runs alternate, native then WebAssembly, so a machine that gets busier slows both alike: each
-// round gives a ratio of its own, and the median of those is the figure. Each program's start-up (a
-// one-line script: node's start and the module's compilation, or the process start) is measured in the
-// round too and taken off, so the ratio is that of the game code itself. The processor time of both (start-up included) is given too: on a machine busy
+// The runs alternate, native then WebAssembly, for several rounds; each program's best round counts (a
+// busy machine only ever slows a run down), and the median of the rounds' own ratios is given beside it.
+// Each program's start-up (a one-line script: node's start and the module's compilation, or the process
+// start) is measured in the round too and taken off, so the ratio is that of the game code itself. The processor time of both (start-up included) is given too: on a machine busy
 // with other work the clock ratio wanders, the processor-time ratio much less. A benchmark, not a test: it prints the figures and exits 0 unless a run fails
 // or the two programs print different games.
 import { spawnSync } from "node:child_process";
@@ -162,9 +162,11 @@ export function measure({ native, wasm, rounds }, log = () => {}) {
       lines: fs.readFileSync(full, "utf8").split("\n").length - 1,
       native: { seconds: best.native.full, startUp: best.native.empty, game: game("native") },
       wasm: { seconds: best.wasm.full, startUp: best.wasm.empty, game: game("wasm") },
-      // Each round's own ratio (its two runs a second apart see the same load), the median of them.
-      ratio: median(roundRatios),
-      ratioOfBest: game("wasm") / game("native"),
+      // Each program's best round: a busy machine only ever slows a run down, so the quickest of several
+      // is the nearest to a quiet machine's.
+      ratio: game("wasm") / game("native"),
+      // Each round's own ratio, the median of them.
+      ratioOfRounds: median(roundRatios),
       ratioWhole: best.wasm.full / best.native.full,
       // Processor time, start-up included (node's compiler threads count too): steadier than the clock
       // on a busy machine.
@@ -186,12 +188,12 @@ if (import.meta.url === `file://${process.argv[1]}`) {
       console.log(`==> the shipped game code under node against native (${r.lines} script lines, best of ${options.rounds})`);
       for (const w of ["native", "wasm"])
         console.log(`    ${w.padEnd(7)} ${r[w].seconds.toFixed(3)} s, of which start-up ${r[w].startUp.toFixed(3)} s`);
-      console.log(`    ratio: ${r.ratio.toFixed(2)}x native (the median of the rounds' own; the best times: ${r.ratioOfBest.toFixed(2)}x, ${r.ratioWhole.toFixed(2)}x with start-up)`);
+      console.log(`    ratio: ${r.ratio.toFixed(2)}x native (${r.ratioWhole.toFixed(2)}x with start-up; the median of the rounds' own ratios ${r.ratioOfRounds.toFixed(2)}x)`);
       if (r.ratioCpu !== null) console.log(`    processor time: ${r.ratioCpu.toFixed(2)}x native, start-up included (load average ${r.loadAverage.toFixed(1)})`);
     }
     // For the size report of tools/web/run-tests.
     if (process.env.MORVATH_WEB_REPORT) {
-      const line = { name: `the game code under node against native (x, median of ${options.rounds} rounds; goal 2.5)`, value: Number(r.ratio.toFixed(2)) };
+      const line = { name: `the game code under node against native (x, best of ${options.rounds} rounds; goal 2.5)`, value: Number(r.ratio.toFixed(2)) };
       fs.appendFileSync(process.env.MORVATH_WEB_REPORT, JSON.stringify(line) + "\n");
     }
   } catch (e) {
