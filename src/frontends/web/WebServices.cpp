@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "core/Constants.h"
-#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/SocialService.h"
@@ -184,21 +183,24 @@ void InstallWebConsole() {
   });
 }
 
-void InstallWebServices() {
-  // A page cannot close its own tab.
-  engine::Application::SetQuitSupported(false);
+void InstallWebPage() {
   morvath_install_copy();
-  engine::SocialService::SetShareSheet(Share);
-  engine::Application::SetUrlOpener([](const std::string& url) { return morvath_open_url(url.c_str()) == 1; });
-  engine::Application::SetClipboardSink([](const std::string& text) { morvath_copy_text(text.c_str()); });
-  engine::LocalNotifications::SetNotifier(
-      [](const engine::LocalNotification& n) { return morvath_notify(n.title.c_str(), n.message.c_str(), n.id) == 1; });
   morvath_install_page_hooks();
-
   Constants::PRIVACY_POLICY_LINK = Take(morvath_page_relative("privacy.html"));
   Constants::APP_STORE_ID = Take(morvath_page_setting("appStoreId"));
   Constants::GAME_WEB_ADDRESS = Take(morvath_page_setting("webAddress"));
   if (Constants::GAME_WEB_ADDRESS.empty()) Constants::GAME_WEB_ADDRESS = Take(morvath_page_relative("./"));
+}
+
+void FillWebServices(FrontEnd& frontEnd) {
+  frontEnd.copy = [](const std::string& text) { morvath_copy_text(text.c_str()); };
+  frontEnd.openUrl = [](const std::string& url) { return morvath_open_url(url.c_str()) == 1; };
+  frontEnd.notify = [](const engine::LocalNotification& n) {
+    return morvath_notify(n.title.c_str(), n.message.c_str(), n.id) == 1;
+  };
+  // A page cannot close its own tab.
+  frontEnd.canQuit = false;
+  frontEnd.share = Share;
 }
 
 void WebReportFatal(const std::string& message) {
