@@ -12,8 +12,9 @@
 // into is gone.
 //
 // An empty entry is the least a front end can give, and a safe one: nothing is drawn, the game is
-// silent, copied text and opened addresses are only recorded, reminders come due into the log. So a new
-// front end starts with `FrontEnd{}` and fills in what its platform has.
+// silent, copied text and opened addresses are only recorded, reminders come due into the log (the
+// preferences, by default, are kept in the data folder, as the game keeps its data). So a new front end
+// starts with `FrontEnd{}` and fills in what its platform has.
 //
 //   [SECTION] frame      beginFrame                      the platform's events, before each frame
 //   [SECTION] drawing    draw                            the render hook: draw (and present) a frame
@@ -32,15 +33,11 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "platform/Application.h"
 #include "platform/Math.h"
-#include "platform/PreferenceStore.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/pathfinding/PathGrid.h"
 #include "platform/services/LocalNotifications.h"
@@ -117,9 +114,10 @@ struct FrontEnd {
   // Whether the game may end itself. A browser page cannot close its own tab, so the menu then offers
   // no way out.
   bool canQuit = true;
-  // Where the preferences are kept instead of preferences.json in the data folder (the browser's
-  // storage); called once, after Boot has opened the data folder. Empty: the file.
-  std::function<std::unique_ptr<engine::IPreferenceBackend>()> preferences;
+  // Opens the preference store once Boot has settled the data folder: by default preferences.json there
+  // (OpenPreferenceFile, scenes/Boot.h); the browser keeps them in its own storage. Null: in memory for
+  // the run.
+  PreferencesOpener preferences = OpenPreferenceFile;
   // The platform's own share sheet, in place of the simulated share dialog. Empty: the dialog.
   engine::SocialService::ShareSheet share;
 };
@@ -153,12 +151,12 @@ void StopFrontEnd();
 // The first scene: Splash. Should a build not register it, the main menu, with an error in the log that
 // names the missing scene; answers the reason when neither is registered. StartFrontEnd calls it.
 std::optional<std::string> OpenFirstScene();
-// The choice OpenFirstScene makes among the registered scene names: the scene to open, and the error to
-// log when that is the fallback (empty otherwise). No scene when neither is there.
+// The choice OpenFirstScene makes from which of the two scenes are registered: the scene to open (null:
+// none), and the error to log (null when the first scene itself opens).
 struct FirstSceneChoice {
-  std::string scene;  // empty: none to open
-  std::string error;  // empty: the first scene itself
+  const char* scene;
+  const char* error;
 };
-FirstSceneChoice ChooseFirstScene(const std::vector<std::string>& registered);
+FirstSceneChoice ChooseFirstScene(bool firstSceneRegistered, bool mainMenuRegistered);
 
 }  // namespace game

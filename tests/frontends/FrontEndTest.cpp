@@ -7,12 +7,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "frontends/FrontEnd.h"
 #include "platform/Input.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
@@ -32,16 +34,23 @@ struct SilentDevice final : engine::IAudioDevice {
   void SetMasterGain(float) override {}
 };
 
-// Preferences kept by the test, counting the store's reads.
+// Preferences kept by the test: the opener hands the store a backend that counts its reads, and notes
+// whether the data folder was there.
+int preferenceLoads = 0;
+std::optional<std::optional<std::string>> folderProblemSeen;
+
 struct CountingBackend final : engine::IPreferenceBackend {
-  explicit CountingBackend(int& loads) : loads_(loads) {}
   engine::PreferenceMap Load() override {
-    ++loads_;
-    return {};
+    ++preferenceLoads;
+    return {{"UnlockedLevels", 4}};
   }
   engine::PreferenceSaveResult Save(const Update&) override { return {}; }
-  int& loads_;
 };
+
+void OpenCountingPreferences(const std::optional<std::string>& folderProblem) {
+  folderProblemSeen = folderProblem;
+  engine::PreferenceStore::Instance().SetBackend(std::make_unique<CountingBackend>());
+}
 
 class FrontEndTest : public testing_support::GameFixture {
  protected:
@@ -64,7 +73,9 @@ TEST_F(FrontEndTest, EveryEntryReachesTheEngineAndStopTakesItOut) {
   std::vector<std::string> calls;
   std::vector<std::string> copied, opened;
   std::vector<int> notified;
-  int shares = 0, preferenceLoads = 0;
+  int shares = 0;
+  preferenceLoads = 0;
+  folderProblemSeen.reset();
   SilentDevice device, later;
   engine::Vec2 screen{720, 1280};
   bool scenesWhenInputHooked = false;
@@ -90,7 +101,7 @@ TEST_F(FrontEndTest, EveryEntryReachesTheEngineAndStopTakesItOut) {
   };
   f.pathMode = engine::PathThreading::Immediate;
   f.canQuit = false;
-  f.preferences = [&] { return std::make_unique<CountingBackend>(preferenceLoads); };
+  f.preferences = OpenCountingPreferences;
   f.share = [&](const engine::ShareLinkContent&, const engine::SocialService::ResultDelegate&) { ++shares; };
 
   ASSERT_EQ(StartFrontEnd(f, BootIn(), Opening::Script), std::nullopt);
@@ -101,6 +112,10 @@ TEST_F(FrontEndTest, EveryEntryReachesTheEngineAndStopTakesItOut) {
   EXPECT_EQ(engine::PathGrid::DefaultThreading(), engine::PathThreading::Immediate);
   EXPECT_FALSE(Application::QuitSupported());
   EXPECT_EQ(preferenceLoads, 1) << "the store reads the front end's preferences";
+  ASSERT_TRUE(folderProblemSeen.has_value()) << "the opener was called";
+  EXPECT_EQ(*folderProblemSeen, std::nullopt) << "with the data folder made";
+  EXPECT_EQ(engine::PreferenceStore::Instance().GetInt("UnlockedLevels", 1), 4);
+  EXPECT_FALSE(std::filesystem::exists(data_.Path() / engine::PreferenceStore::kFileName)) << "no preferences file";
 
   Application::SetClipboardText("MM2-COPIED");
   EXPECT_EQ(copied, std::vector<std::string>{"MM2-COPIED"});
@@ -164,6 +179,18 @@ TEST_F(FrontEndTest, AnEmptyFrontEndKeepsEverythingInsideTheProgram) {
   EXPECT_TRUE(Application::QuitSupported());
   RunFrame(1.0 / 60.0);  // nothing to poll, nothing to draw
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "") << "a script opens what it needs";
+  // The preferences are the game's data, kept in its data folder as ever.
+  engine::PreferenceStore::Instance().SetInt("SoundStatus", 0);
+  EXPECT_TRUE(std::filesystem::exists(data_.Path() / engine::PreferenceStore::kFileName));
+}
+
+TEST_F(FrontEndTest, WithoutAPreferencesOpenerThePreferencesLiveInMemory) {
+  FrontEnd f;
+  f.preferences = nullptr;
+  ASSERT_EQ(StartFrontEnd(std::move(f), BootIn(), Opening::Script), std::nullopt);
+  engine::PreferenceStore::Instance().SetInt("SoundStatus", 0);
+  EXPECT_EQ(engine::PreferenceStore::Instance().GetInt("SoundStatus", 1), 0);
+  EXPECT_FALSE(std::filesystem::exists(data_.Path() / engine::PreferenceStore::kFileName));
 }
 
 TEST_F(FrontEndTest, AScriptRunIsSeededWithOneAndAPlayerRunOpensTheFirstScene) {
@@ -183,21 +210,20 @@ TEST(FirstSceneTest, TheFirstSceneElseTheMainMenuSaidAsAnErrorElseNone) {
   const std::string missing = "the first scene \"Splash\" is not registered; the game opens at \"MainMenu\"";
   const std::string none = "neither the first scene \"Splash\" nor \"MainMenu\" is registered";
   struct Case {
-    std::vector<std::string> registered;
-    std::string scene;
-    std::string error;
+    bool splash, menu;
+    std::string scene;  // empty: none
+    std::string error;  // empty: none
   };
   const Case cases[] = {
-      {{"GamePlay", "MainMenu", "Splash"}, "Splash", ""},
-      {{"Splash"}, "Splash", ""},
-      {{"GamePlay", "MainMenu"}, "MainMenu", missing},
-      {{"GamePlay"}, "", none},
-      {{}, "", none},
+      {true, true, "Splash", ""},
+      {true, false, "Splash", ""},
+      {false, true, "MainMenu", missing},
+      {false, false, "", none},
   };
   for (const Case& c : cases) {
-    const FirstSceneChoice choice = ChooseFirstScene(c.registered);
-    EXPECT_EQ(choice.scene, c.scene) << testing::PrintToString(c.registered);
-    EXPECT_EQ(choice.error, c.error) << testing::PrintToString(c.registered);
+    const FirstSceneChoice choice = ChooseFirstScene(c.splash, c.menu);
+    EXPECT_EQ(choice.scene ? choice.scene : "", c.scene) << c.splash << c.menu;
+    EXPECT_EQ(choice.error ? choice.error : "", c.error) << c.splash << c.menu;
   }
 }
 

@@ -303,37 +303,53 @@ void Frame(void*) {
   if (p.mirror && p.frames % 30 == 0) p.mirror->Store();
 }
 
-// The page's entries of the front-end contract (frontends/FrontEnd.h), section by section; the links,
-// the clipboard, the reminders and the share sheet come from WebServices.
+// [frame] the canvas follows its size on screen; other tabs' writes and the pads are read
+void BeginPageFrame() {
+  FitCanvas(ThePage());
+  WebPreferenceBackend::Sync();
+  PollWebGamepad();
+}
+
+// [drawing] the browser presents the canvas when the callback returns
+void DrawPage() {
+  Page& page = ThePage();
+  page.renderer->Render(page.width, page.height);
+  if (!page.firstFrameReported) {
+    page.firstFrameReported = true;
+    WebReportFirstFrame();
+  }
+}
+
+// [screen] the drawing buffer
+engine::Vec2 PageScreenSize() { return ScreenSize(ThePage()); }
+
+// [the rest] the preferences in localStorage, whatever became of the data folder in the page's memory
+void OpenWebPreferences(const std::optional<std::string>&) {
+  engine::PreferenceStore::Instance().SetBackend(std::make_unique<WebPreferenceBackend>());
+}
+
+// The page's entries of the front-end contract (frontends/FrontEnd.h), section by section.
 FrontEnd PageFrontEnd() {
-  FrontEnd f;
-  // [frame] the canvas follows its size on screen; other tabs' writes and the pads are read
-  f.beginFrame = [] {
-    FitCanvas(ThePage());
-    WebPreferenceBackend::Sync();
-    PollWebGamepad();
+  return {
+      .beginFrame = BeginPageFrame,
+      .draw = DrawPage,
+      .screenSize = PageScreenSize,
+      // [input] touches, the mouse, the keys, the pads, the tab hidden and shown
+      .installInput = InstallInput,
+      // [audio] none yet: StartSound attaches it inside the first user gesture
+      // [clipboard] copy only: a page may not read the clipboard unasked
+      .copy = WebCopyText,
+      // [URL opener] a new tab
+      .openUrl = WebOpenUrl,
+      // [notifier] the Notification API, where the player allowed it
+      .notify = WebNotify,
+      // [path mode] no threads in this build
+      .pathMode = engine::PathThreading::Immediate,
+      // [the rest] a page cannot close its own tab; preferences in localStorage; the browser's share sheet
+      .canQuit = false,
+      .preferences = OpenWebPreferences,
+      .share = WebShare,
   };
-  // [drawing] the browser presents the canvas when the callback returns
-  f.draw = [] {
-    Page& page = ThePage();
-    page.renderer->Render(page.width, page.height);
-    if (!page.firstFrameReported) {
-      page.firstFrameReported = true;
-      WebReportFirstFrame();
-    }
-  };
-  // [screen] the drawing buffer
-  f.screenSize = [] { return ScreenSize(ThePage()); };
-  // [input] touches, the mouse, the keys, the pads, the tab hidden and shown
-  f.installInput = InstallInput;
-  // [audio] none yet: StartSound attaches it inside the first user gesture
-  // [clipboard] [URL opener] [notifier] [the rest: quitting, the share sheet]
-  FillWebServices(f);
-  // [path mode] no threads in this build
-  f.pathMode = engine::PathThreading::Immediate;
-  // [the rest: preferences] in localStorage
-  f.preferences = [] { return std::make_unique<WebPreferenceBackend>(); };
-  return f;
 }
 
 }  // namespace

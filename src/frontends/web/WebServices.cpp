@@ -168,13 +168,6 @@ std::map<int, engine::SocialService::ResultDelegate>& PendingShares() {
   return pending;
 }
 
-void Share(const engine::ShareLinkContent& content, engine::SocialService::ResultDelegate done) {
-  static int next = 0;
-  const int id = ++next;
-  PendingShares()[id] = std::move(done);
-  morvath_share(id, content.contentTitle.c_str(), content.contentDescription.c_str(), content.contentURL.c_str());
-}
-
 }  // namespace
 
 void InstallWebConsole() {
@@ -192,15 +185,17 @@ void InstallWebPage() {
   if (Constants::GAME_WEB_ADDRESS.empty()) Constants::GAME_WEB_ADDRESS = Take(morvath_page_relative("./"));
 }
 
-void FillWebServices(FrontEnd& frontEnd) {
-  frontEnd.copy = [](const std::string& text) { morvath_copy_text(text.c_str()); };
-  frontEnd.openUrl = [](const std::string& url) { return morvath_open_url(url.c_str()) == 1; };
-  frontEnd.notify = [](const engine::LocalNotification& n) {
-    return morvath_notify(n.title.c_str(), n.message.c_str(), n.id) == 1;
-  };
-  // A page cannot close its own tab.
-  frontEnd.canQuit = false;
-  frontEnd.share = Share;
+void WebCopyText(const std::string& text) { morvath_copy_text(text.c_str()); }
+
+bool WebOpenUrl(const std::string& url) { return morvath_open_url(url.c_str()) == 1; }
+
+bool WebNotify(const engine::LocalNotification& n) { return morvath_notify(n.title.c_str(), n.message.c_str(), n.id) == 1; }
+
+void WebShare(const engine::ShareLinkContent& content, engine::SocialService::ResultDelegate done) {
+  static int next = 0;
+  const int id = ++next;
+  PendingShares()[id] = std::move(done);
+  morvath_share(id, content.contentTitle.c_str(), content.contentDescription.c_str(), content.contentURL.c_str());
 }
 
 void WebReportFatal(const std::string& message) {
