@@ -41,7 +41,7 @@ std::optional<std::string> Boot(const BootOptions& options, PreferencesOpener op
   AssetPaths::SetLevelsDirectory(options.levelsDirectory);
   engine::PreferenceStore::Instance().SetRules(PreferenceManager::Rules());
   if (!options.dataDirectory.empty()) engine::Application::SetDataDirectory(options.dataDirectory);
-  const std::optional<std::string> problem = engine::Application::EnsureDataDirectory();
+  std::optional<std::string> problem = engine::Application::EnsureDataDirectory();
   if (openPreferences) openPreferences(problem);
   else engine::PreferenceStore::Instance().OpenInMemory();
   if (!problem) {
