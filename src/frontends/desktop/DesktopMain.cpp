@@ -275,7 +275,8 @@ void ShowAllEffects() {
 
 // [SECTION] the run
 
-// What one run of the window holds; built in this order and torn down in reverse.
+// What one run of the window holds: the window, the renderer drawing into it, the sound device and the
+// frame timer, which the front end's entries point into.
 struct DesktopRun {
   explicit DesktopRun(const DesktopOptions& options)
       : desktop(options), scripted(!options.screenshot.empty() || !options.script.empty()) {}

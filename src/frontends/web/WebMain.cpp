@@ -58,6 +58,7 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/PreferenceStore.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/pathfinding/PathGrid.h"
 #include "platform/widgets/Canvas.h"
