@@ -42,6 +42,7 @@
 #include "powerups/PowerUpSpawner.h"
 #include "powerups/SlowSpeedPowerUp.h"
 #include "scenes/PickUpTemplates.h"
+#include "ui/DailyCheckRun.h"
 #include "ui/TutorialManager.h"
 #include "ui/UIManager.h"
 
@@ -241,6 +242,14 @@ void BuildGamePlayScene(Scene& scene) {
   // The rescue offers and the no-advert notice (reviveScreen, StaminaOffer, movesToAdd, noAdAvailable).
   a::AuthorRescueOffers(canvas, ui);
   a::AuthorScreens(canvas, ui);
+
+  // The daily board's check in the game: an opaque cover over the board while its line is replayed.
+  GameObject* checkCover = a::FullScreenPanel(canvas, "Daily Check", Color{0.06f, 0.07f, 0.12f, 1});
+  a::Label(checkCover, "Daily Check Text", "Checking today's board\xE2\x80\xA6", {0.5f, 0.5f}, {960, 200}, 52);
+  checkCover->SetActive(false);
+  auto* check = spawnerObj->AddComponent<DailyCheckRun>();
+  check->hero = chars.player->GetComponent<PlayerController>();
+  check->cover = checkCover;
 
   // Opaque: the screen shows only the error, nothing of the empty scene behind it.
   GameObject* errorPanel = a::FullScreenPanel(canvas, "Level Error", Color{0.1f, 0, 0, 1});

@@ -1,5 +1,8 @@
 #include "ui/AttemptRecorder.h"
 
+#include "daily/DailyResults.h"
+#include "daily/DailySession.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -99,6 +102,10 @@ void AttemptRecorder::LevelWon() {
   if (won_) return;
   won_ = true;
   stars_ = StarsFor(swipes_, par());
+  if (DailySession::Active()) {
+    DailyWon();
+    return;
+  }
   if (!playingBack_) {
     const bool better = PreferenceManager::RecordLevelResult(Constants::CURRENT_LEVEL, swipes_, stars_);
     engine::Log::Info("level " + std::to_string(Constants::CURRENT_LEVEL) + " won in " + std::to_string(swipes_) +
@@ -116,7 +123,40 @@ void AttemptRecorder::LevelWon() {
   if (shareButton) shareButton->SetActive(Code().has_value());
 }
 
+void AttemptRecorder::DailyWon() {
+  const DailyBoardInfo& info = *DailySession::Info();
+  // The check's own replay keeps nothing; the player's win is the day's result.
+  if (DailySession::State() != DailyState::ready) return;
+  const bool better = DailyResults::Record(info.day, swipes_);
+  const int best = DailyResults::Best(info.day, info.day);
+  const int streak = DailyResults::Streak(info.day);
+  engine::Log::Info("daily #" + std::to_string(info.day) + " won in " + std::to_string(swipes_) + " swipes (par " +
+                    std::to_string(info.board.par) + "): " + std::to_string(stars_) + " stars" +
+                    (better ? ", a new best" : "") + ", streak " + std::to_string(streak));
+  if (starsText) starsText->SetText(StarLine(stars_));
+  if (resultText)
+    resultText->SetText("DAILY #" + std::to_string(info.day) + " \xC2\xB7 " + std::to_string(swipes_) + " swipes \xC2\xB7 par " +
+                        std::to_string(info.board.par) + "\nbest " + std::to_string(best) + " \xC2\xB7 streak " +
+                        std::to_string(streak) + (streak == 1 ? " day" : " days"));
+  if (shareButton) shareButton->SetActive(true);
+}
+
+std::string AttemptRecorder::DailyShareText() const {
+  const DailyBoardInfo* info = DailySession::Info();
+  if (!info || !won_) return {};
+  return DailyResults::ShareText(info->day, swipes_, info->board.par);
+}
+
 void AttemptRecorder::ShareReplay() {
+  if (DailySession::Active()) {
+    // The daily board's share names no direction: the result and a line of squares.
+    const std::string text = DailyShareText();
+    if (text.empty()) return;
+    engine::Application::SetClipboardText(text);
+    engine::Log::Info("daily result copied: " + text);
+    if (shareNotice) shareNotice->SetText("Copied: " + text);
+    return;
+  }
   const std::optional<std::string> code = Code();
   if (!code) {
     if (shareNotice) shareNotice->SetText("This attempt is too long to share as a replay.");

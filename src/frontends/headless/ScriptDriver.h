@@ -98,5 +98,6 @@ void AddPowerUpCommands(CommandTable& table, std::vector<PrintSection>& sections
 void AddFlowCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddFeatureCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddPresentationCommands(CommandTable& table, std::vector<PrintSection>& sections);
+void AddDailyCommands(CommandTable& table, std::vector<PrintSection>& sections);
 
 }  // namespace game

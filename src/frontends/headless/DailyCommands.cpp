@@ -1,0 +1,71 @@
+// Driver commands and print section of the daily board: `daily YYYY-MM-DD` starts that date's board in
+// the gameplay scene as the menu's DAILY does (made, checked by the model, its line replayed in the game,
+// then offered), and the print's "daily" names the board (its fingerprint and day number) and the results.
+#include <string>
+
+#include "core/Constants.h"
+#include "core/LevelModel.h"
+#include "daily/DailyResults.h"
+#include "daily/DailySession.h"
+#include "frontends/headless/ScriptDriver.h"
+#include "platform/Scene.h"
+#include "scenes/GameServices.h"
+
+namespace game {
+namespace {
+
+using nlohmann::ordered_json;
+
+void DailyCommand(ScriptDriver& d, const std::vector<std::string>& a) {
+  const std::optional<CivilDate> date = DailyDate::Parse(a[0]);
+  if (!date) throw ScriptError("the date: expected YYYY-MM-DD (a real date), got " + ScriptDriver::Shown(a[0]));
+  const DayNumberResult day = DailyDate::DayNumber(*date);
+  if (!day) throw ScriptError(day.error);
+  EnsureGameServices();
+  if (!DailySession::Begin(day.day)) throw ScriptError("no daily board for " + a[0] + ": " + DailySession::Error());
+  Constants::CURRENT_LEVEL = DailySession::kLevelNumber;
+  d.LoadScene(Constants::GAMEPLAY);
+  // The check replays the line in the scene; each verdict loads the scene again (for play, or to check
+  // the next board). Frames run until the board is offered or none is left.
+  constexpr long kCheckFrames = 200000;
+  for (long i = 0; DailySession::State() == DailyState::checking || engine::SceneManager::loadPending(); ++i) {
+    if (i >= kCheckFrames) throw ScriptError("the daily board's check did not finish");
+    d.Frame();
+  }
+  d.Frame();  // the play scene's first frame: level start runs
+  if (DailySession::State() == DailyState::failed)
+    throw ScriptError("no daily board for " + a[0] + ": " + DailySession::Error());
+}
+
+void PrintDaily(ordered_json& j) {
+  const DailyBoardInfo* info = DailySession::Info();
+  if (!info) {
+    j["daily"] = DailySession::State() == DailyState::failed ? ordered_json{{"state", "failed"},
+                                                                           {"error", DailySession::Error()}}
+                                                             : ordered_json(nullptr);
+    return;
+  }
+  ordered_json o;
+  o["day"] = info->day;
+  o["date"] = DailyDate::Format(info->date);
+  o["fingerprint"] = info->board.fingerprint;
+  o["state"] = DailyStateName(DailySession::State());
+  o["source"] = info->shipped ? "shipped" : "generated";
+  o["seed"] = info->attempt;
+  o["par"] = info->board.par;
+  o["levelMoves"] = info->board.level ? info->board.level->data.levelMoves : 0;
+  o["line"] = SwipesText(info->board.line);
+  o["modelTurns"] = info->cost.modelTurns;
+  o["best"] = DailyResults::Best(info->day, info->day);
+  o["streak"] = DailyResults::Streak(info->day);
+  j["daily"] = o;
+}
+
+}  // namespace
+
+void AddDailyCommands(CommandTable& t, std::vector<PrintSection>& sections) {
+  t["daily"] = {"daily YYYY-MM-DD", 1, 1, DailyCommand};
+  sections.push_back(PrintDaily);
+}
+
+}  // namespace game
