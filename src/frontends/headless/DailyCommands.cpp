@@ -1,6 +1,9 @@
 // Driver commands and print section of the daily board: `daily YYYY-MM-DD` starts that date's board in
 // the gameplay scene as the menu's DAILY does (made, checked by the model, its line replayed in the game,
 // then offered), and the print's "daily" names the board (its fingerprint and day number) and the results.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 
 #include "core/Constants.h"
@@ -61,10 +64,48 @@ void PrintDaily(ordered_json& j) {
   j["daily"] = o;
 }
 
+// Writes the shipped set: for each weekday (1 Monday … 7 Sunday) the first board, on the days reserved
+// for it past the calendar's use (from day kSetFrom on), that passes the model at its own seed. The level
+// checker then checks the files as it checks the levels, its replay in the game included (ctest's
+// levelcheck.daily_set).
+void DailySetCommand(ScriptDriver& d, const std::vector<std::string>& a) {
+  constexpr int kSetFrom = 90001;
+  const std::filesystem::path dir = a[0];
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) throw ScriptError("cannot make the folder " + ScriptDriver::Shown(a[0]) + ": " + ec.message());
+  static const char* const kNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+  for (int weekday = 1; weekday <= 7; ++weekday) {
+    bool written = false;
+    for (int day = kSetFrom; day < kSetFrom + 7 * 60 && !written; ++day) {
+      if (DailyDate::Weekday(DailyDate::DateOfDay(day)) + 1 != weekday) continue;
+      DailyCost cost;
+      std::string why;
+      std::optional<DailyCandidate> c = DailyGenerator::Make(day, 0, cost, why);
+      if (!c) continue;
+      std::string text = c->text;
+      text = "# Daily board for a " + std::string(kNames[weekday - 1]) + " when no seed of the day passes" +
+             text.substr(text.find('\n'));
+      const std::filesystem::path file = dir / (std::to_string(weekday) + ".txt");
+      {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) throw ScriptError("cannot write " + file.string());
+      }
+      std::cerr << "daily set: " << file.string() << " (" << kNames[weekday - 1] << ", from day " << day << ", par "
+                << c->par << ", fingerprint " << DailyGenerator::Fingerprint(text) << ")\n";
+      written = true;
+    }
+    if (!written) throw ScriptError(std::string("no board for ") + kNames[weekday - 1]);
+  }
+  (void)d;
+}
+
 }  // namespace
 
 void AddDailyCommands(CommandTable& t, std::vector<PrintSection>& sections) {
   t["daily"] = {"daily YYYY-MM-DD", 1, 1, DailyCommand};
+  t["daily-set"] = {"daily-set DIR", 1, 1, DailySetCommand};
   sections.push_back(PrintDaily);
 }
 
