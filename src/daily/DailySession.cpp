@@ -41,6 +41,7 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& file) {
 std::string_view DailyStateName(DailyState state) {
   switch (state) {
     case DailyState::none: return "none";
+    case DailyState::making: return "making";
     case DailyState::checking: return "checking";
     case DailyState::ready: return "ready";
     case DailyState::failed: return "failed";
@@ -48,28 +49,38 @@ std::string_view DailyStateName(DailyState state) {
   return "?";
 }
 
-bool DailySession::Begin(int day, const std::filesystem::path& shippedDir) {
+void DailySession::Prepare(int day, const std::filesystem::path& shippedDir) {
   Session& s = S();
   s = Session{};
   s.day = day;
   s.shippedDir = shippedDir.empty() ? AssetPaths::AssetsDirectory() / "daily" : shippedDir;
-  return Next();
+  s.state = DailyState::making;
 }
 
-bool DailySession::Next() {
+bool DailySession::Begin(int day, const std::filesystem::path& shippedDir) {
+  Prepare(day, shippedDir);
+  while (S().state == DailyState::making) Step();
+  return S().state == DailyState::checking;
+}
+
+int DailySession::SeedsTried() { return S().nextAttempt; }
+
+void DailySession::Step() {
   Session& s = S();
+  if (s.state != DailyState::making) return;
   const CivilDate date = DailyDate::DateOfDay(s.day);
   std::string why;
-  while (s.nextAttempt <= DailyGenerator::kMaxReseeds) {
+  if (s.nextAttempt <= DailyGenerator::kMaxReseeds) {
     const int attempt = s.nextAttempt++;
     if (std::optional<DailyCandidate> c = DailyGenerator::Make(s.day, attempt, s.cost, why)) {
       s.cost.attempts = attempt + 1;
       s.info = DailyBoardInfo{s.day, date, false, attempt, std::move(*c), s.cost};
       s.state = DailyState::checking;
-      return true;
+      return;
     }
     engine::Log::Info("daily board, day " + std::to_string(s.day) + ", seed " + std::to_string(attempt) +
                       " passed over: " + why);
+    return;
   }
   s.cost.attempts = DailyGenerator::kMaxReseeds + 1;
   if (!s.shippedTried) {
@@ -87,7 +98,7 @@ bool DailySession::Next() {
           s.info = DailyBoardInfo{s.day, date, true, weekday, std::move(*c), s.cost};
           s.state = DailyState::checking;
           engine::Log::Info("daily board, day " + std::to_string(s.day) + ": the shipped board " + file.string());
-          return true;
+          return;
         }
         why = "its budget is below its par";
       }
@@ -101,7 +112,6 @@ bool DailySession::Next() {
   engine::Log::Error("no daily board for day " + std::to_string(s.day) + ": " + s.error);
   s.info.reset();
   s.state = DailyState::failed;
-  return false;
 }
 
 bool DailySession::Active() {
@@ -134,7 +144,9 @@ void DailySession::ReplayFailed(const std::string& why) {
     s.state = DailyState::failed;
     return;
   }
-  Next();
+  // The next seed (or the shipped board), made a Step at a time again.
+  s.state = DailyState::making;
+  s.info.reset();
 }
 
 void DailySession::End() { S() = Session{}; }

@@ -1,6 +1,6 @@
 // DailySession: the board of the day while it is prepared, checked and played.
 //
-// Begin(day) makes the day's board: DailyGenerator's seeds one after another (the day's own, then up to
+// Begin(day) (or Prepare and Step) makes the day's board: DailyGenerator's seeds one after another (the day's own, then up to
 // kMaxReseeds more) until one passes the rules model's checks, else the shipped board of the day's
 // weekday (assets/daily/<1 … 7>.txt, Monday to Sunday), checked by the model the same way. The board is
 // then replayed in the game before it is offered: the gameplay scene is loaded on it in its checking
@@ -24,12 +24,13 @@ namespace game {
 
 enum class DailyState {
   none,      // no daily board
+  making,    // seeds are being tried (one a Step)
   checking,  // the board passed the model; its line is being replayed in the game
   ready,     // the replay won: the board is played
   failed,    // no board passed (not even the shipped one): error() says why
 };
 
-std::string_view DailyStateName(DailyState state);  // "none", "checking", "ready", "failed"
+std::string_view DailyStateName(DailyState state);  // "none", "making", "checking", "ready", "failed"
 
 struct DailyBoardInfo {
   int day = 0;
@@ -45,9 +46,16 @@ class DailySession {
   // CURRENT_LEVEL while the daily board is checked or played.
   static constexpr int kLevelNumber = 0;
 
-  // Prepares the board of `day`; false (state failed) when none passes. The shipped set is read from
-  // `shippedDir` (the assets' daily/ folder when empty).
+  // Starts making the board of `day` (state making); each Step tries one seed, or the shipped board, until
+  // one passes the model (state checking) or none is left (failed). The shipped set is read from
+  // `shippedDir` (the assets' daily/ folder when empty). The gameplay scene steps it a frame at a time
+  // behind its cover, so that the screen shows the work going on.
+  static void Prepare(int day, const std::filesystem::path& shippedDir = {});
+  static void Step();
+  // Prepare and every Step at once; false (state failed) when no board passes.
   static bool Begin(int day, const std::filesystem::path& shippedDir = {});
+  // The seeds tried so far.
+  static int SeedsTried();
   // The daily board is what the gameplay scene builds now.
   static bool Active();
   static DailyState State();
@@ -59,8 +67,6 @@ class DailySession {
   // Forgets the daily board (the menu, a numbered level).
   static void End();
 
- private:
-  static bool Next();  // the next board to check, from the current seed on
 };
 
 }  // namespace game

@@ -76,6 +76,13 @@ void LevelSpawner::Start() {
 }
 
 void LevelSpawner::SpawnLevel() {
+  if (Constants::CURRENT_LEVEL == DailySession::kLevelNumber && DailySession::State() == DailyState::making) {
+    // The board of the day is still being made behind the check's cover (ui/DailyCheckRun): nothing to
+    // build yet, and no attempt runs.
+    if (playerObj) playerObj->SetActive(false);
+    if (enemyObj) enemyObj->SetActive(false);
+    return;
+  }
   LevelLoadResult loaded;
   if (Constants::CURRENT_LEVEL == DailySession::kLevelNumber) {
     // The board of the day, made and checked before the scene was loaded (daily/DailySession.h).

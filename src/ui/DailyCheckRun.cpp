@@ -10,11 +10,23 @@
 namespace game {
 
 void DailyCheckRun::Start() {
+  making_ = Constants::CURRENT_LEVEL == DailySession::kLevelNumber && DailySession::State() == DailyState::making;
   running_ = DailySession::Active() && DailySession::State() == DailyState::checking && hero;
-  if (cover) cover->SetActive(running_);
+  if (cover) cover->SetActive(making_ || running_);
 }
 
 void DailyCheckRun::Update() {
+  if (making_) {
+    // One seed a frame, so that the cover is drawn and says how far it has got.
+    DailySession::Step();
+    if (coverText)
+      coverText->SetText("Checking today's board\xE2\x80\xA6\n" + std::to_string(DailySession::SeedsTried()) +
+                         (DailySession::SeedsTried() == 1 ? " board tried" : " boards tried"));
+    if (DailySession::State() == DailyState::making) return;
+    making_ = false;
+    engine::SceneManager::LoadSceneAsync(Constants::GAMEPLAY);  // to check the board, or to say why there is none
+    return;
+  }
   if (!running_) return;
   engine::Time::SetTimeScale(kCheckSpeed);
   hero->isFingureDown = false;

@@ -116,14 +116,18 @@ TEST_F(Daily, OneDayGivesOneBoardAndAnotherDayAnother) {
 TEST_F(Daily, ABoardWhoseReplayFailsGivesWayToTheNextSeedThenTheShippedBoardThenAnError) {
   ASSERT_TRUE(DailySession::Begin(2, MORVATH_ASSETS_DIR "/daily"));
   ASSERT_EQ(DailySession::Info()->attempt, 0);
-  DailySession::ReplayFailed("is caught");
+  const auto failAndStep = [](const char* why) {
+    DailySession::ReplayFailed(why);
+    EXPECT_NE(DailySession::State(), DailyState::checking) << "the next board is made a step at a time";
+    while (DailySession::State() == DailyState::making) DailySession::Step();
+  };
+  failAndStep("is caught");
   ASSERT_EQ(DailySession::State(), DailyState::checking);
   EXPECT_GT(DailySession::Info()->attempt, 0);
-  while (DailySession::State() == DailyState::checking && !DailySession::Info()->shipped)
-    DailySession::ReplayFailed("is caught");
+  while (DailySession::State() == DailyState::checking && !DailySession::Info()->shipped) failAndStep("is caught");
   ASSERT_EQ(DailySession::State(), DailyState::checking);
   EXPECT_EQ(DailySession::Info()->attempt, 6);  // day 2 is a Saturday
-  DailySession::ReplayFailed("runs into a trap");
+  failAndStep("runs into a trap");
   EXPECT_EQ(DailySession::State(), DailyState::failed);
   EXPECT_EQ(DailySession::Info(), nullptr);
   EXPECT_NE(DailySession::Error().find("shipped daily board"), std::string::npos) << DailySession::Error();

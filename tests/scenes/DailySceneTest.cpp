@@ -85,13 +85,26 @@ TEST_F(DailyScene, FollowingTheHintWinsTheDaysBoardAtParAndKeepsAndSharesTheResu
   }
 }
 
-TEST_F(DailyScene, TheCheckRunsBehindACoverAndTakesNoTouch) {
-  ASSERT_TRUE(DailySession::Begin(2));
+TEST_F(DailyScene, TheBoardIsMadeAndCheckedBehindACoverThatCountsTheBoardsTriedAndTakesNoTouch) {
+  // Day 1 passes at its sixth seed: the cover counts them, a frame each.
+  DailySession::Prepare(1);
   Constants::CURRENT_LEVEL = DailySession::kLevelNumber;
   Run("scene GamePlay");
-  Frames(1);
   EXPECT_TRUE(Shown("Daily Check"));
-  EXPECT_EQ(TextOf("Daily Check Text"), "Checking today's board\xE2\x80\xA6");
+  EXPECT_FALSE(Shown("Level Error"));
+  std::vector<std::string> said;
+  for (int i = 0; i < 20 && DailySession::State() == DailyState::making; ++i) {
+    Frames(1);
+    said.push_back(TextOf("Daily Check Text"));
+  }
+  ASSERT_EQ(DailySession::State(), DailyState::checking);
+  ASSERT_GE(said.size(), 6u);
+  EXPECT_EQ(said[0], "Checking today's board\xE2\x80\xA6\n1 board tried");
+  EXPECT_EQ(said[5], "Checking today's board\xE2\x80\xA6\n6 boards tried");
+  for (int i = 0; i < 8; ++i) {
+    Frames(1);
+    EXPECT_TRUE(Shown("Daily Check")) << "the line is replayed behind the cover, from the scene's first frame: " << i;
+  }
   Run("swipe left");  // a player's finger meanwhile
   for (int i = 0; i < 20000 && (DailySession::State() == DailyState::checking || engine::SceneManager::loadPending()); ++i)
     Frames(1);

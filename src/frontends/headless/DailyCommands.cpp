@@ -25,13 +25,16 @@ void DailyCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   const DayNumberResult day = DailyDate::DayNumber(*date);
   if (!day) throw ScriptError(day.error);
   EnsureGameServices();
-  if (!DailySession::Begin(day.day)) throw ScriptError("no daily board for " + a[0] + ": " + DailySession::Error());
+  // As the menu's DAILY: the scene makes the board a seed a frame, then loads itself again to replay the
+  // line, then once more for play (or to check the next board). Frames run until the board is offered or
+  // none is left.
+  DailySession::Prepare(day.day);
   Constants::CURRENT_LEVEL = DailySession::kLevelNumber;
   d.LoadScene(Constants::GAMEPLAY);
-  // The check replays the line in the scene; each verdict loads the scene again (for play, or to check
-  // the next board). Frames run until the board is offered or none is left.
   constexpr long kCheckFrames = 200000;
-  for (long i = 0; DailySession::State() == DailyState::checking || engine::SceneManager::loadPending(); ++i) {
+  for (long i = 0; DailySession::State() == DailyState::making || DailySession::State() == DailyState::checking ||
+                   engine::SceneManager::loadPending();
+       ++i) {
     if (i >= kCheckFrames) throw ScriptError("the daily board's check did not finish");
     d.Frame();
   }
