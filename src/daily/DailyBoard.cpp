@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "core/LevelModel.h"
 
@@ -254,25 +255,29 @@ const char* const kWalls[] = {"orange", "yellow", "brown"};
 const char* const kLights[] = {"1 0.9 0.8 1", "0.85 0.9 1 1", "0.9 1 0.85 1", "1 0.85 0.95 1", "0.95 0.95 0.85 1"};
 const char* const kDirNames[] = {"forward", "left", "backward", "right"};
 
+// One `key: value` line (out of line: the page downloads this code).
+void Line(std::string& t, std::string_view key, std::string_view value) {
+  t.append(key).append(": ").append(value).append("\n");
+}
+
 std::string LevelText(const Draft& d, const DailyPlan& plan, int day, int budget, int par,
                       const std::vector<int>& line) {
   std::string solution;
-  for (int dir : line) solution += (solution.empty() ? "" : " ") + std::string(kDirNames[dir]);
-  const int exit = d.Find(kExit);
+  for (int dir : line) solution.append(solution.empty() ? "" : " ").append(kDirNames[dir]);
   const int countdown = (budget * 12 + 9) / 10 * 10;
   std::string t = "# Daily board, day " + std::to_string(day) + "\n";
-  t += "selectGridType: " + std::string(GridTypeName(plan.grid)) + "\n";
-  t += "floorTexture: " + std::string(kFloors[day % 3]) + "\n";
-  t += "wallTexture: " + std::string(kWalls[(day / 3) % 3]) + "\n";
-  t += "gridColor: " + std::string(kLights[day % 5]) + "\n";
-  t += "levelMoves: " + std::to_string(budget) + "\n";
-  t += "enemyMoveStep: " + std::to_string(plan.step) + "\n";
-  t += "timeToComplete: " + std::to_string(countdown) + "\n";
-  if (par > 0) t += "par: " + std::to_string(par) + "\n";
-  t += "exitKind: " + std::string(day % 2 == 0 ? "door" : "stairs") + "\n";
-  t += "exitFacing: " + std::string(kDirNames[d.ExitFacing(exit)]) + "\n";
-  t += "solution: " + solution + "\n";
-  t += "board:\n" + d.Rows();
+  Line(t, "selectGridType", GridTypeName(plan.grid));
+  Line(t, "floorTexture", kFloors[day % 3]);
+  Line(t, "wallTexture", kWalls[(day / 3) % 3]);
+  Line(t, "gridColor", kLights[day % 5]);
+  Line(t, "levelMoves", std::to_string(budget));
+  Line(t, "enemyMoveStep", std::to_string(plan.step));
+  Line(t, "timeToComplete", std::to_string(countdown));
+  if (par > 0) Line(t, "par", std::to_string(par));
+  Line(t, "exitKind", day % 2 == 0 ? "door" : "stairs");
+  Line(t, "exitFacing", kDirNames[d.ExitFacing(d.Find(kExit))]);
+  Line(t, "solution", solution);
+  t.append("board:\n").append(d.Rows());
   return t;
 }
 
@@ -323,6 +328,7 @@ std::optional<DailyCandidate> DailyGenerator::Check(const std::string& text, std
   }
   // The search may use the window's top and the slack; the budget is then cut to par + slack.
   ParsedLevel& level = *loaded.level;
+  const int fileMoves = level.data.levelMoves;
   level.data.levelMoves = plan.parHigh + plan.slack;
   const LevelModel model(level);
   const SearchResult win = ShortestWin(model, model.Start(), kCheckTurns);
@@ -342,6 +348,7 @@ std::optional<DailyCandidate> DailyGenerator::Check(const std::string& text, std
   if (waited.won && static_cast<int>(waited.solution.size()) < par) return why = "a wait wins sooner", std::nullopt;
   DailyCandidate c;
   c.par = par;
+  c.levelMoves = fileMoves;
   c.line = win.solution;
   c.text = text;
   return c;
@@ -386,9 +393,7 @@ std::optional<DailyCandidate> DailyGenerator::Make(int day, int attempt, DailyCo
   std::vector<int> line;
   for (SwipeDirection s : c->line) line.push_back(static_cast<int>(s));
   c->text = LevelText(d, plan, day, c->par + plan.slack, c->par, line);
-  LevelLoadResult final = LevelAsset::Parse(c->text, "daily-" + std::to_string(day));
-  if (!final) return why = final.error.Message(), std::nullopt;
-  c->level = std::move(final.level);
+  c->levelMoves = c->par + plan.slack;
   c->fingerprint = Fingerprint(c->text);
   return c;
 }

@@ -39,8 +39,8 @@ struct DailyPlan {
 
 // A board that passed the model's checks.
 struct DailyCandidate {
-  std::string text;  // the level file
-  std::optional<ParsedLevel> level;
+  std::string text;  // the level file (LevelAsset::Parse reads it)
+  int levelMoves = 0;  // its budget
   int par = 0;
   std::vector<SwipeDirection> line;  // a shortest win (the file's solution)
   std::string fingerprint;

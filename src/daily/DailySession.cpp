@@ -4,6 +4,7 @@
 #include "core/Constants.h"
 #include "platform/Log.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -34,6 +35,16 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& file) {
   text << in.rdbuf();
   if (text.str().size() > 64 * 1024) return std::nullopt;
   return text.str();
+}
+
+// "daily board, day N: <what>" in the log (one place builds the line: the browser downloads this code).
+void Note(bool error, int day, const std::string& what) {
+  char head[48];
+  std::snprintf(head, sizeof head, "daily board, day %d: ", day);
+  if (error)
+    engine::Log::Error(head + what);
+  else
+    engine::Log::Info(head + what);
 }
 
 }  // namespace
@@ -78,8 +89,7 @@ void DailySession::Step() {
       s.state = DailyState::checking;
       return;
     }
-    engine::Log::Info("daily board, day " + std::to_string(s.day) + ", seed " + std::to_string(attempt) +
-                      " passed over: " + why);
+    Note(false, s.day, "seed " + std::to_string(attempt) + " passed over: " + why);
     return;
   }
   s.cost.attempts = DailyGenerator::kMaxReseeds + 1;
@@ -91,13 +101,11 @@ void DailySession::Step() {
       DailyPlan plan = DailyPlan::ForDay(s.day);
       std::optional<DailyCandidate> c = DailyGenerator::Check(*text, file.string(), plan, s.cost, why);
       if (c) {
-        LevelLoadResult loaded = LevelAsset::Parse(*text, file.string());
-        c->level = std::move(loaded.level);
         c->fingerprint = DailyGenerator::Fingerprint(*text);
-        if (c->level && c->level->data.levelMoves >= c->par) {
+        if (c->levelMoves >= c->par) {
           s.info = DailyBoardInfo{s.day, date, true, weekday, std::move(*c), s.cost};
           s.state = DailyState::checking;
-          engine::Log::Info("daily board, day " + std::to_string(s.day) + ": the shipped board " + file.string());
+          Note(false, s.day, "the shipped board " + file.string());
           return;
         }
         why = "its budget is below its par";
@@ -109,7 +117,7 @@ void DailySession::Step() {
   } else if (s.error.empty()) {
     s.error = "the shipped daily board did not win when replayed in the game";
   }
-  engine::Log::Error("no daily board for day " + std::to_string(s.day) + ": " + s.error);
+  Note(true, s.day, "none passes: " + s.error);
   s.info.reset();
   s.state = DailyState::failed;
 }
@@ -128,18 +136,16 @@ void DailySession::ReplayWon() {
   Session& s = S();
   if (s.state != DailyState::checking) return;
   s.state = DailyState::ready;
-  engine::Log::Info("daily board, day " + std::to_string(s.day) + " (" + s.info->board.fingerprint +
-                    "): its line wins in the game at par " + std::to_string(s.info->board.par));
+  Note(false, s.day, s.info->board.fingerprint + ": its line wins in the game");
 }
 
 void DailySession::ReplayFailed(const std::string& why) {
   Session& s = S();
   if (s.state != DailyState::checking) return;
-  engine::Log::Info("daily board, day " + std::to_string(s.day) + " (" + s.info->board.fingerprint +
-                    ") passed over: its line " + why + " in the game");
+  Note(false, s.day, s.info->board.fingerprint + " passed over: its line " + why + " in the game");
   if (s.info->shipped) {
     s.error = "the shipped daily board's line " + why + " in the game";
-    engine::Log::Error("no daily board for day " + std::to_string(s.day) + ": " + s.error);
+    Note(true, s.day, "none passes: " + s.error);
     s.info.reset();
     s.state = DailyState::failed;
     return;

@@ -87,7 +87,7 @@ void LevelSpawner::SpawnLevel() {
   if (Constants::CURRENT_LEVEL == DailySession::kLevelNumber) {
     // The board of the day, made and checked before the scene was loaded (daily/DailySession.h).
     if (DailySession::Active())
-      loaded.level = *DailySession::Info()->board.level;
+      loaded = LevelAsset::Parse(DailySession::Info()->board.text, "daily board");
     else
       loaded.error = LevelError{"daily board", 0, "", DailySession::Error().empty() ? "no daily board is prepared"
                                                                                : DailySession::Error()};

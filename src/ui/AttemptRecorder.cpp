@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "core/Constants.h"
 #include "gameplay/LevelSpawner.h"
@@ -130,14 +131,15 @@ void AttemptRecorder::DailyWon() {
   const bool better = DailyResults::Record(info.day, swipes_);
   const int best = DailyResults::Best(info.day, info.day);
   const int streak = DailyResults::Streak(info.day);
-  engine::Log::Info("daily #" + std::to_string(info.day) + " won in " + std::to_string(swipes_) + " swipes (par " +
-                    std::to_string(info.board.par) + "): " + std::to_string(stars_) + " stars" +
-                    (better ? ", a new best" : "") + ", streak " + std::to_string(streak));
+  char text[200];
+  std::snprintf(text, sizeof text, "daily #%d won in %d swipes (par %d): %d stars%s, streak %d", info.day, swipes_,
+                info.board.par, stars_, better ? ", a new best" : "", streak);
+  engine::Log::Info(text);
   if (starsText) starsText->SetText(StarLine(stars_));
-  if (resultText)
-    resultText->SetText("DAILY #" + std::to_string(info.day) + " \xC2\xB7 " + std::to_string(swipes_) + " swipes \xC2\xB7 par " +
-                        std::to_string(info.board.par) + "\nbest " + std::to_string(best) + " \xC2\xB7 streak " +
-                        std::to_string(streak) + (streak == 1 ? " day" : " days"));
+  // The day's card: the day, the swipes against par, the best and the streak.
+  std::snprintf(text, sizeof text, "DAILY #%d \xC2\xB7 %d swipes \xC2\xB7 par %d\nbest %d \xC2\xB7 streak %d %s", info.day,
+                swipes_, info.board.par, best, streak, streak == 1 ? "day" : "days");
+  if (resultText) resultText->SetText(text);
   if (shareButton) shareButton->SetActive(true);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/DailyCheckRun.h"
 
+#include <cstdio>
+
 #include "core/Constants.h"
 #include "daily/DailySession.h"
 #include "platform/Engine.h"
@@ -19,9 +21,12 @@ void DailyCheckRun::Update() {
   if (making_) {
     // One seed a frame, so that the cover is drawn and says how far it has got.
     DailySession::Step();
-    if (coverText)
-      coverText->SetText("Checking today's board\xE2\x80\xA6\n" + std::to_string(DailySession::SeedsTried()) +
-                         (DailySession::SeedsTried() == 1 ? " board tried" : " boards tried"));
+    if (coverText) {
+      char text[80];
+      std::snprintf(text, sizeof text, "Checking today's board\xE2\x80\xA6\n%d board%s tried", DailySession::SeedsTried(),
+                    DailySession::SeedsTried() == 1 ? "" : "s");
+      coverText->SetText(text);
+    }
     if (DailySession::State() == DailyState::making) return;
     making_ = false;
     engine::SceneManager::LoadSceneAsync(Constants::GAMEPLAY);  // to check the board, or to say why there is none

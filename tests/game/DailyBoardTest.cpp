@@ -79,7 +79,10 @@ TEST_F(Daily, PinnedDatesGiveTheirBoards) {
     EXPECT_EQ(info.attempt, pin.seed);
     EXPECT_EQ(DailySession::State(), DailyState::checking);
     // Its par is the model's shortest win within the budget; the line in the file is that win.
-    const ParsedLevel& level = *info.board.level;
+    const LevelLoadResult parsed = LevelAsset::Parse(info.board.text, pin.date);
+    ASSERT_TRUE(parsed) << parsed.error.Message();
+    const ParsedLevel& level = *parsed.level;
+    EXPECT_EQ(level.data.levelMoves, info.board.levelMoves);
     EXPECT_EQ(level.solution, info.board.line);
     EXPECT_EQ(static_cast<int>(info.board.line.size()), info.board.par);
     const LevelModel model(level);

@@ -1,6 +1,7 @@
 // Driver commands and print section of the daily board: `daily YYYY-MM-DD` starts that date's board in
 // the gameplay scene as the menu's DAILY does (made, checked by the model, its line replayed in the game,
 // then offered), and the print's "daily" names the board (its fingerprint and day number) and the results.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -46,27 +47,27 @@ void DailyCommand(ScriptDriver& d, const std::vector<std::string>& a) {
 void PrintDaily(ordered_json& j) {
   const DailyBoardInfo* info = DailySession::Info();
   if (!info) {
-    j["daily"] = DailySession::State() == DailyState::failed ? ordered_json{{"state", "failed"},
-                                                                           {"error", DailySession::Error()}}
-                                                             : ordered_json(nullptr);
+    j["daily"] = DailySession::State() == DailyState::failed
+                     ? ordered_json{{"state", "failed"}, {"error", DailySession::Error()}}
+                     : ordered_json(nullptr);
     return;
   }
-  ordered_json o;
-  o["day"] = info->day;
-  o["date"] = DailyDate::Format(info->date);
-  o["fingerprint"] = info->board.fingerprint;
-  o["state"] = DailyStateName(DailySession::State());
-  o["source"] = info->shipped ? "shipped" : "generated";
-  o["seed"] = info->attempt;
-  o["par"] = info->board.par;
-  o["levelMoves"] = info->board.level ? info->board.level->data.levelMoves : 0;
-  o["line"] = SwipesText(info->board.line);
-  o["modelTurns"] = info->cost.modelTurns;
-  o["best"] = DailyResults::Best(info->day, info->day);
-  o["streak"] = DailyResults::Streak(info->day);
-  j["daily"] = o;
+  // Written as text and read once: a fraction of the code of setting each field (the browser downloads
+  // this code). Every text in it is plain ASCII without quotes: digits, a date, hexadecimal, names.
+  char text[640];
+  std::snprintf(text, sizeof text,
+                "{\"day\":%d,\"date\":\"%s\",\"fingerprint\":\"%s\",\"state\":\"%s\",\"source\":\"%s\","
+                "\"seed\":%d,\"par\":%d,\"levelMoves\":%d,\"line\":\"%s\",\"modelTurns\":%ld,\"best\":%d,"
+                "\"streak\":%d}",
+                info->day, DailyDate::Format(info->date).c_str(), info->board.fingerprint.c_str(),
+                std::string(DailyStateName(DailySession::State())).c_str(), info->shipped ? "shipped" : "generated",
+                info->attempt, info->board.par, info->board.levelMoves,
+                SwipesText(info->board.line).c_str(), info->cost.modelTurns, DailyResults::Best(info->day, info->day),
+                DailyResults::Streak(info->day));
+  j["daily"] = ordered_json::parse(text);
 }
 
+#ifndef __EMSCRIPTEN__
 // Writes the shipped set: for each weekday (1 Monday … 7 Sunday) the first board, on the days reserved
 // for it past the calendar's use (from day kSetFrom on), that passes the model at its own seed. The level
 // checker then checks the files as it checks the levels, its replay in the game included (ctest's
@@ -103,12 +104,16 @@ void DailySetCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   }
   (void)d;
 }
+#endif
 
 }  // namespace
 
 void AddDailyCommands(CommandTable& t, std::vector<PrintSection>& sections) {
   t["daily"] = {"daily YYYY-MM-DD", 1, 1, DailyCommand};
+#ifndef __EMSCRIPTEN__
+  // A developer's command (the browser builds leave it out: it writes files, and it is code to download).
   t["daily-set"] = {"daily-set DIR", 1, 1, DailySetCommand};
+#endif
   sections.push_back(PrintDaily);
 }
 
