@@ -214,6 +214,8 @@ void BuildMainMenuScene(engine::Scene& scene) {
   auto* share = scene.CreateObject("Facebook Share")->AddComponent<facebookShareApp>();
   BoundButton(canvas, "Share Button", "SHARE", {0.5f, 0.12f}, {240, 120}, share, "ShareonFaceBook", {-a::kMenuSideOffset, 0});
   BoundButton(canvas, "Login Button", "LOG IN", {0.5f, 0.05f}, {240, 90}, share, "Login", {-a::kMenuSideOffset, 0});
+  BoundButton(canvas, "Daily Button", "DAILY", {0.5f, 0.05f}, {300, 90}, menu, "DailyButtonPressed");
+  menu->dailyNotice = a::Label(canvas, "Daily Notice", "", {0.5f, 0.005f}, {1000, 40}, 26);
 
   // [SECTION] settings screen
   GameObject* settingScreen = a::FullScreenPanel(canvas, "Settings Screen", Color{0, 0, 0, 0.85f});
@@ -276,7 +278,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
   auto* layout = canvas->AddComponent<MenuLayout>();
   layout->framing = engine::FindObjectOfType<BoardCamera>(true);
   layout->names = {"Menu Title", "Level Plate", "Level Buttons", "Play Button", "Settings Button",
-                   "Share Button", "Login Button", "Watch Replay"};
+                   "Share Button", "Login Button", "Watch Replay", "Daily Button"};
 }
 
 }  // namespace game

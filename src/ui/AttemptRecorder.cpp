@@ -124,6 +124,13 @@ void AttemptRecorder::LevelWon() {
   if (shareButton) shareButton->SetActive(Code().has_value());
 }
 
+namespace {
+void SetTextOf(const char* name, const char* text) {
+  if (engine::GameObject* obj = engine::FindObjectByName(name, true))
+    if (auto* t = obj->GetComponent<engine::Text>()) t->SetText(text);
+}
+}  // namespace
+
 void AttemptRecorder::DailyWon() {
   const DailyBoardInfo& info = *DailySession::Info();
   // The check's own replay keeps nothing; the player's win is the day's result.
@@ -137,10 +144,15 @@ void AttemptRecorder::DailyWon() {
   engine::Log::Info(text);
   if (starsText) starsText->SetText(StarLine(stars_));
   // The day's card: the day, the swipes against par, the best and the streak.
-  std::snprintf(text, sizeof text, "DAILY #%d \xC2\xB7 %d swipes \xC2\xB7 par %d\nbest %d \xC2\xB7 streak %d %s", info.day,
-                swipes_, info.board.par, best, streak, streak == 1 ? "day" : "days");
+  std::snprintf(text, sizeof text, "%d swipes \xC2\xB7 par %d\nbest %d \xC2\xB7 streak %d %s", swipes_, info.board.par, best,
+                streak, streak == 1 ? "day" : "days");
   if (resultText) resultText->SetText(text);
   if (shareButton) shareButton->SetActive(true);
+  // The complete screen as the day's card: its title, SHARE for the result, and no next level.
+  std::snprintf(text, sizeof text, "DAILY #%d", info.day);
+  SetTextOf("Level Complete Title", text);
+  SetTextOf("Share Replay Label", "SHARE");
+  if (engine::GameObject* next = engine::FindObjectByName("Complete Next", true)) next->SetActive(false);
 }
 
 std::string AttemptRecorder::DailyShareText() const {
@@ -156,7 +168,8 @@ void AttemptRecorder::ShareReplay() {
     if (text.empty()) return;
     engine::Application::SetClipboardText(text);
     engine::Log::Info("daily result copied: " + text);
-    if (shareNotice) shareNotice->SetText("Copied: " + text);
+    // The squares are for the message it is pasted into; the interface font has no such characters.
+    if (shareNotice) shareNotice->SetText("Copied: " + text.substr(0, text.find('\n')));
     return;
   }
   const std::optional<std::string> code = Code();

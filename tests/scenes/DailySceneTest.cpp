@@ -3,6 +3,9 @@
 // day's result kept and shared, the check's cover, and the dates and failures it refuses.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
+#include <iomanip>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -10,6 +13,7 @@
 #include "daily/DailyResults.h"
 #include "daily/DailySession.h"
 #include "platform/Application.h"
+#include "platform/services/WallClock.h"
 #include "scenes/TurnFixture.h"
 #include "support/DailyPins.h"
 
@@ -112,6 +116,49 @@ TEST_F(DailyScene, TheBoardIsMadeAndCheckedBehindACoverThatCountsTheBoardsTriedA
   ASSERT_EQ(DailySession::State(), DailyState::ready);
   EXPECT_FALSE(Shown("Daily Check"));
   EXPECT_EQ(Print()["attempt"]["swipes"], 0);
+}
+
+// The menu's DAILY: today's date in UTC, the board made and checked in the scene, then offered; a clock
+// before the first day says so on the menu.
+TEST_F(DailyScene, TheMenusDailyPlaysTodaysBoardInUtc) {
+  struct Case {
+    const char* instant;  // the wall clock
+    const char* date;     // the board expected (empty: none)
+  };
+  const Case cases[] = {
+      {"2027-01-02T00:00:00Z", "2027-01-02"},
+      {"2027-01-02T23:59:59Z", "2027-01-02"},
+      {"2026-12-31T23:59:59Z", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.instant);
+    std::tm tm{};
+    std::istringstream(c.instant) >> std::get_time(&tm, "%Y-%m-%dT%H:%M:%SZ");
+    engine::WallClock::SetFixed(std::chrono::system_clock::from_time_t(timegm(&tm)));
+    Run("scene MainMenu");
+    Run("press Daily Button");
+    for (int i = 0; i < 20000 && (DailySession::State() == DailyState::making ||
+                                  DailySession::State() == DailyState::checking || engine::SceneManager::loadPending());
+         ++i)
+      Frames(1);
+    Frames(1);
+    const json s = Print();
+    if (*c.date == 0) {
+      EXPECT_EQ(s["scene"], "MainMenu");
+      EXPECT_EQ(TextOf("Daily Notice"),
+                "No daily board today: 2026-12-31 is before day 1 of the daily board (2027-01-01).");
+      continue;
+    }
+    EXPECT_EQ(s["scene"], "GamePlay");
+    EXPECT_EQ(s["daily"]["date"], c.date);
+    EXPECT_EQ(s["daily"]["state"], "ready");
+    for (const testing_support::DailyPin& pin : testing_support::DailyPins()) {
+      if (pin.date == c.date) {
+        EXPECT_EQ(s["daily"]["fingerprint"], pin.fingerprint);
+      }
+    }
+  }
+  engine::WallClock::Reset();
 }
 
 TEST_F(DailyScene, DatesBeforeDayOneAndBadDatesAreRefusedWithTheReason) {
