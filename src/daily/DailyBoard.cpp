@@ -197,7 +197,7 @@ class Draft {
     return (dx == 0 && (dy == 1 || dy == -1)) || (dy == 0 && (dx == 1 || dx == -1));
   }
 
-  public:
+ public:
   bool catchBeside_ = false;
 
  private:
@@ -260,8 +260,7 @@ void Line(std::string& t, std::string_view key, std::string_view value) {
   t.append(key).append(": ").append(value).append("\n");
 }
 
-std::string LevelText(const Draft& d, const DailyPlan& plan, int day, int budget, int par,
-                      const std::vector<int>& line) {
+std::string LevelText(const Draft& d, const DailyPlan& plan, int day, int budget, int par, const std::vector<int>& line) {
   std::string solution;
   for (int dir : line) solution.append(solution.empty() ? "" : " ").append(kDirNames[dir]);
   const int countdown = (budget * 12 + 9) / 10 * 10;
@@ -319,8 +318,8 @@ std::string DailyGenerator::Fingerprint(std::string_view text) {
   return out;
 }
 
-std::optional<DailyCandidate> DailyGenerator::Check(const std::string& text, std::string_view name,
-                                                    const DailyPlan& plan, DailyCost& cost, std::string& why) {
+std::optional<DailyCandidate> DailyGenerator::Check(const std::string& text, std::string_view name, const DailyPlan& plan,
+                                                    DailyCost& cost, std::string& why) {
   LevelLoadResult loaded = LevelAsset::Parse(text, name);
   if (!loaded) {
     why = loaded.error.Message();

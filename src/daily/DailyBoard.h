@@ -29,17 +29,17 @@ namespace game {
 // What the day asks of its board.
 struct DailyPlan {
   GridType grid = GridType::grid8_8;
-  int step = 2;     // chaser cells per swipe
+  int step = 2;  // chaser cells per swipe
   int traps = 2;
-  int parLow = 9;   // the model's par must lie within [parLow, parHigh]
+  int parLow = 9;  // the model's par must lie within [parLow, parHigh]
   int parHigh = 16;
-  int slack = 2;    // budget = par + slack
+  int slack = 2;  // budget = par + slack
   static DailyPlan ForDay(int day);
 };
 
 // A board that passed the model's checks.
 struct DailyCandidate {
-  std::string text;  // the level file (LevelAsset::Parse reads it)
+  std::string text;    // the level file (LevelAsset::Parse reads it)
   int levelMoves = 0;  // its budget
   int par = 0;
   std::vector<SwipeDirection> line;  // a shortest win (the file's solution)
@@ -48,9 +48,9 @@ struct DailyCandidate {
 
 // What one day's generation cost, for the benchmark and the log.
 struct DailyCost {
-  long climbSteps = 0;   // climb steps played (each a whole-number search of the coarse chase)
-  long modelTurns = 0;   // rules-model turns played by the checks
-  int attempts = 0;      // seeds tried
+  long climbSteps = 0;  // climb steps played (each a whole-number search of the coarse chase)
+  long modelTurns = 0;  // rules-model turns played by the checks
+  int attempts = 0;     // seeds tried
 };
 
 class DailyGenerator {

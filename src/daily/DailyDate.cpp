@@ -67,8 +67,7 @@ std::string DailyDate::Format(const CivilDate& date) {
 
 DayNumberResult DailyDate::DayNumber(const CivilDate& date) {
   const int64_t n = DaysFromCivil(date) - DaysFromCivil(kFirstDay) + 1;
-  if (n < 1)
-    return {0, Format(date) + " is before day 1 of the daily board (" + Format(kFirstDay) + ")"};
+  if (n < 1) return {0, Format(date) + " is before day 1 of the daily board (" + Format(kFirstDay) + ")"};
   if (n > kLastDayNumber)
     return {0, Format(date) + " is past the last day of the daily board (day " + std::to_string(kLastDayNumber) + ")"};
   return {static_cast<int>(n), {}};

@@ -41,10 +41,8 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& file) {
 void Note(bool error, int day, const std::string& what) {
   char head[48];
   std::snprintf(head, sizeof head, "daily board, day %d: ", day);
-  if (error)
-    engine::Log::Error(head + what);
-  else
-    engine::Log::Info(head + what);
+  if (error) engine::Log::Error(head + what);
+  else engine::Log::Info(head + what);
 }
 
 }  // namespace

@@ -66,7 +66,6 @@ class DailySession {
   static void ReplayFailed(const std::string& why);
   // Forgets the daily board (the menu, a numbered level).
   static void End();
-
 };
 
 }  // namespace game

@@ -86,11 +86,10 @@ void LevelSpawner::SpawnLevel() {
   LevelLoadResult loaded;
   if (Constants::CURRENT_LEVEL == DailySession::kLevelNumber) {
     // The board of the day, made and checked before the scene was loaded (daily/DailySession.h).
-    if (DailySession::Active())
-      loaded = LevelAsset::Parse(DailySession::Info()->board.text, "daily board");
+    if (DailySession::Active()) loaded = LevelAsset::Parse(DailySession::Info()->board.text, "daily board");
     else
-      loaded.error = LevelError{"daily board", 0, "", DailySession::Error().empty() ? "no daily board is prepared"
-                                                                               : DailySession::Error()};
+      loaded.error = LevelError{"daily board", 0, "",
+                                DailySession::Error().empty() ? "no daily board is prepared" : DailySession::Error()};
   } else {
     loaded = LevelAsset::Load(AssetPaths::LevelsDirectory(), Constants::CURRENT_LEVEL);
   }

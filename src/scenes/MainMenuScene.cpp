@@ -277,8 +277,8 @@ void BuildMainMenuScene(engine::Scene& scene) {
 
   auto* layout = canvas->AddComponent<MenuLayout>();
   layout->framing = engine::FindObjectOfType<BoardCamera>(true);
-  layout->names = {"Menu Title", "Level Plate", "Level Buttons", "Play Button", "Settings Button",
-                   "Share Button", "Login Button", "Watch Replay", "Daily Button"};
+  layout->names = {"Menu Title",   "Level Plate",  "Level Buttons", "Play Button", "Settings Button",
+                   "Share Button", "Login Button", "Watch Replay",  "Daily Button"};
 }
 
 }  // namespace game

@@ -40,7 +40,7 @@ void DailyCheckRun::Update() {
   if (outcome != rules::Outcome::none) {
     Verdict(false, outcome == rules::Outcome::trapped  ? "runs into a trap"
                    : outcome == rules::Outcome::caught ? "is caught"
-                                                        : "runs out of moves");
+                                                       : "runs out of moves");
     return;
   }
   const std::vector<SwipeDirection>& line = DailySession::Info()->board.line;
@@ -58,10 +58,8 @@ void DailyCheckRun::Update() {
 
 void DailyCheckRun::Verdict(bool won, const char* why) {
   running_ = false;
-  if (won)
-    DailySession::ReplayWon();
-  else
-    DailySession::ReplayFailed(why);
+  if (won) DailySession::ReplayWon();
+  else DailySession::ReplayFailed(why);
   // The board to play, the next board to check, or (none left) the scene's error screen.
   engine::Time::SetTimeScale(static_cast<float>(Constants::GAME_SPEED));
   engine::SceneManager::LoadSceneAsync(Constants::GAMEPLAY);

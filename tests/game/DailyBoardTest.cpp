@@ -33,9 +33,9 @@ TEST_F(Daily, DayNumbersCountEveryDayFromTheFirstAcrossMonthsYearsAndLeapDays) {
     int weekday;  // Monday 0
   };
   const Case cases[] = {
-      {"2027-01-01", 1, 4},     {"2027-01-31", 31, 6},  {"2027-02-01", 32, 0},   {"2027-02-28", 59, 6},
-      {"2027-03-01", 60, 0},    {"2027-12-31", 365, 4}, {"2028-01-01", 366, 5},  {"2028-02-29", 425, 1},
-      {"2028-03-01", 426, 2},   {"2100-03-01", 26723, 0}, {"2300-12-31", 100076, 0},
+      {"2027-01-01", 1, 4},   {"2027-01-31", 31, 6},    {"2027-02-01", 32, 0},     {"2027-02-28", 59, 6},
+      {"2027-03-01", 60, 0},  {"2027-12-31", 365, 4},   {"2028-01-01", 366, 5},    {"2028-02-29", 425, 1},
+      {"2028-03-01", 426, 2}, {"2100-03-01", 26723, 0}, {"2300-12-31", 100076, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date);
@@ -62,8 +62,8 @@ TEST_F(Daily, DatesBeforeDayOneAndMalformedDatesAreRefused) {
   EXPECT_FALSE(before);
   EXPECT_EQ(before.error, "2026-12-31 is before day 1 of the daily board (2027-01-01)");
   EXPECT_FALSE(DailyDate::DayNumber(*DailyDate::Parse("1970-01-01")));
-  for (const char* bad : {"2027-02-29", "2027-13-01", "2027-00-10", "2027-04-31", "27-01-01", "2027-1-01",
-                          "2027-01-01x", "2027/01/01", "", "２027-01-01", "-027-01-01"})
+  for (const char* bad : {"2027-02-29", "2027-13-01", "2027-00-10", "2027-04-31", "27-01-01", "2027-1-01", "2027-01-01x",
+                          "2027/01/01", "", "２027-01-01", "-027-01-01"})
     EXPECT_FALSE(DailyDate::Parse(bad).has_value()) << bad;
 }
 
@@ -104,7 +104,8 @@ TEST_F(Daily, OneDayGivesOneBoardAndAnotherDayAnother) {
   DailyCost cost;
   std::string why;
   std::optional<DailyCandidate> a, b;
-  for (int attempt = 0; attempt <= DailyGenerator::kMaxReseeds && !a; ++attempt) a = DailyGenerator::Make(2, attempt, cost, why);
+  for (int attempt = 0; attempt <= DailyGenerator::kMaxReseeds && !a; ++attempt)
+    a = DailyGenerator::Make(2, attempt, cost, why);
   ASSERT_TRUE(a);
   b = DailyGenerator::Make(2, 0, cost, why);
   ASSERT_TRUE(b);
@@ -220,15 +221,18 @@ TEST_F(Daily, TheShareTextGivesTheResultAndOneSquareASwipeWithNoDirections) {
     const char* text;
   };
   const Case cases[] = {
-      {12, 12, 12, "Morvath's Maze daily #12: 12 swipes (par 12) \u2605\u2605\u2605\n"
-                   "\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9"
-                   "\U0001F7E9\U0001F7E9"},
-      {3, 11, 9, "Morvath's Maze daily #3: 11 swipes (par 9) \u2605\u2605\n"
-                 "\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9"
-                 "\U0001F7E7\U0001F7E7"},
-      {400, 13, 9, "Morvath's Maze daily #400: 13 swipes (par 9) \u2605\n"
-                   "\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9"
-                   "\U0001F7E7\U0001F7E7\U0001F7E7\U0001F7E7"},
+      {12, 12, 12,
+       "Morvath's Maze daily #12: 12 swipes (par 12) \u2605\u2605\u2605\n"
+       "\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9"
+       "\U0001F7E9\U0001F7E9"},
+      {3, 11, 9,
+       "Morvath's Maze daily #3: 11 swipes (par 9) \u2605\u2605\n"
+       "\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9"
+       "\U0001F7E7\U0001F7E7"},
+      {400, 13, 9,
+       "Morvath's Maze daily #400: 13 swipes (par 9) \u2605\n"
+       "\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9"
+       "\U0001F7E7\U0001F7E7\U0001F7E7\U0001F7E7"},
   };
   for (const Case& c : cases) EXPECT_EQ(DailyResults::ShareText(c.day, c.swipes, c.par), c.text);
 }

@@ -145,8 +145,7 @@ TEST_F(DailyScene, TheMenusDailyPlaysTodaysBoardInUtc) {
     const json s = Print();
     if (*c.date == 0) {
       EXPECT_EQ(s["scene"], "MainMenu");
-      EXPECT_EQ(TextOf("Daily Notice"),
-                "No daily board today: 2026-12-31 is before day 1 of the daily board (2027-01-01).");
+      EXPECT_EQ(TextOf("Daily Notice"), "No daily board today: 2026-12-31 is before day 1 of the daily board (2027-01-01).");
       continue;
     }
     EXPECT_EQ(s["scene"], "GamePlay");

@@ -91,8 +91,8 @@ test("after one visit the day's board plays offline and the hint wins it at par"
     const par = s.daily.par;
     let swipes = 0;
     while (typeof s.hint === "string" && swipes <= par) {
-      assert.doesNotMatch(await command(page, `swipe ${s.hint} at ${s.attempt.step}`), /^line \d+:/);
-      assert.doesNotMatch(await command(page, "settle"), /^line \d+:/);
+      // The page runs its own frames between commands: a swipe as a finger makes it, then the turn.
+      for (const line of [`swipe ${s.hint}`, "settle", "wait 0.6"]) assert.doesNotMatch(await command(page, line), /^line \d+:/, line);
       s = await state(page);
       swipes += 1;
     }

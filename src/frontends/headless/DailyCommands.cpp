@@ -61,9 +61,8 @@ void PrintDaily(ordered_json& j) {
                 "\"streak\":%d}",
                 info->day, DailyDate::Format(info->date).c_str(), info->board.fingerprint.c_str(),
                 std::string(DailyStateName(DailySession::State())).c_str(), info->shipped ? "shipped" : "generated",
-                info->attempt, info->board.par, info->board.levelMoves,
-                SwipesText(info->board.line).c_str(), info->cost.modelTurns, DailyResults::Best(info->day, info->day),
-                DailyResults::Streak(info->day));
+                info->attempt, info->board.par, info->board.levelMoves, SwipesText(info->board.line).c_str(),
+                info->cost.modelTurns, DailyResults::Best(info->day, info->day), DailyResults::Streak(info->day));
   j["daily"] = ordered_json::parse(text);
 }
 
