@@ -141,4 +141,11 @@ void UiPointerCancel(int pointerId) {
 
 void ResetUiPointers() { Pointers().clear(); }
 
+bool UiButtonHeld(const Button* button) {
+  if (!button) return false;
+  for (const auto& [id, p] : Pointers())
+    if (p.button.Get() == button) return true;
+  return false;
+}
+
 }  // namespace engine

@@ -59,5 +59,7 @@ void UiPointerDown(int pointerId, Vec2 canvasPoint);
 bool UiPointerUp(int pointerId, Vec2 canvasPoint);
 void UiPointerCancel(int pointerId);
 void ResetUiPointers();
+// Whether a pointer went down on `button` and is still down (a held button draws pressed).
+bool UiButtonHeld(const Button* button);
 
 }  // namespace engine
