@@ -217,6 +217,8 @@ float BackIcon(P p) {
                                                                 Capsule(p, {-0.55f, 0}, {-0.08f, -0.47f}, 0.11f)));
 }
 
+float ArrowUpIcon(P p) { return Union(Capsule(p, {0, -0.72f}, {0, 0.3f}, 0.12f), Arrowhead(p, {0, 0.82f}, 90, 0.46f)); }
+
 float PlayIcon(P p) { return Triangle(p, {-0.42f, 0.62f}, {-0.42f, -0.62f}, {0.64f, 0}) - 0.04f; }
 
 float ReplayIcon(P p) {
@@ -316,6 +318,7 @@ constexpr Named kIcons[] = {
     {"iconNext", NextIcon},         {"iconPrevious", PreviousIcon}, {"iconSettings", GearIcon},     {"iconAdvert", AdvertIcon},
     {"iconPerson", PersonIcon},     {"iconPrivacy", ShieldIcon},    {"iconExit", ExitIcon},         {"tick", TickIcon},
     {"starFull", StarIcon},         {"starEmpty", StarOutlineIcon}, {"iconLock", LockIcon},         {"iconFinger", FingerIcon},
+    {"iconArrowUp", ArrowUpIcon},
 };
 
 }  // namespace
@@ -335,7 +338,15 @@ std::optional<TextureData> BuildIcon(std::string_view name) {
   if (name == "panel") return Paint(kPanelSize, [&](P p) { return 0.5f - Box(p, {0, 0}, {0.98f, 0.98f}, 0.44f) * texels; });
   // Its outline alone (a glow or a focus ring round a button).
   if (name == "panelRing")
-    return Paint(kPanelSize, [&](P p) { return 0.5f - (std::fabs(Box(p, {0, 0}, {0.9f, 0.9f}, 0.38f)) - 0.08f) * texels; });
+    return Paint(kPanelSize, [&](P p) { return 0.5f - (std::fabs(Box(p, {0, 0}, {0.92f, 0.92f}, 0.4f)) - 0.035f) * texels; });
+  // A glow round a button: brightest at its edge, fading outwards, clear inside.
+  if (name == "panelGlow")
+    return Paint(kPanelSize, [](P p) {
+      const float d = Box(p, {0, 0}, {0.7f, 0.7f}, 0.34f);
+      if (d < -0.04f) return 0.0f;
+      const float k = std::clamp(1 - d / 0.28f, 0.0f, 1.0f);
+      return k * k;
+    });
   // A soft shadow for nine-piece drawing: full under the middle, fading out over the outer quarter.
   if (name == "softShadow")
     return Paint(kPanelSize, [](P p) {

@@ -4,8 +4,10 @@
 // "iconFreeze", "iconSlow", "iconSolution", "soundOn", "soundOff", "musicOn", "musicOff", "iconShare",
 // "iconBack", "iconPlay", "iconReplay", "iconHome", "iconNext", "iconPrevious", "iconSettings",
 // "iconAdvert" (what costs an advert), "iconPerson", "iconPrivacy", "iconExit", "iconLock", "iconFinger",
+// "iconArrowUp",
 // "tick", "starFull", "starEmpty". Panel shapes for nine-piece drawing (Image::border): "panel" (a rounded
-// face), "panelRing" (its outline), "softShadow".
+// face), "panelRing" (its outline), "panelGlow" (a glow round it),
+// "softShadow".
 #pragma once
 
 #include <optional>

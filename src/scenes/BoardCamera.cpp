@@ -6,6 +6,7 @@
 
 #include "core/Tile.h"
 #include "core/TileManager.h"
+#include "gameplay/LevelSpawner.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
@@ -56,7 +57,7 @@ bool BoardCamera::Frame(Vec2 screen) {
       }
     if (b.lo.x > b.hi.x) return false;
     s = board->nodeSpacing;
-    const float rim = 1.5f * s;  // half a cell and the wall
+    const float rim = (0.5f + LevelSpawner::kWallModelShare) * s;  // half a cell and the wall as drawn
     b.lo = b.lo - Vec3{rim, 0, rim};
     b.hi = b.hi + Vec3{rim, wallHeight * s, rim};
   } else if (fixedExtent) {
@@ -66,7 +67,7 @@ bool BoardCamera::Frame(Vec2 screen) {
     return false;
   }
   // The answer only changes with the window, the board or the lens: reuse the last one while they stay.
-  const FramingKey key{screen, b.lo, b.hi, pitch, fieldOfView, topBarHeight, bottomBarHeight, playLeft, playRight};
+  const FramingKey key{screen, b.lo, b.hi, pitch, fieldOfView, topBarHeight, bottomBarHeight, playLeft, playRight, sideLeft, sideRight};
   engine::GameObject* cam = camera->gameObject();
   if (framed_ && framed_->key == key) {
     cam->SetRotation(framed_->rotation);
@@ -85,10 +86,10 @@ bool BoardCamera::Frame(Vec2 screen) {
   const float f = 1.0f / std::tan(fieldOfView * engine::kDegToRad * 0.5f);
   const float aspect = screen.x / screen.y;
   // Normalised device coordinates (−1..1) of the play area, with a margin.
-  const float canvasHeight = engine::CanvasExtent(screen).y;
-  const float yLo = -1 + 2 * bottomBarHeight / canvasHeight, yHi = 1 - 2 * topBarHeight / canvasHeight;
+  const Vec2 canvas = engine::CanvasExtent(screen);
+  const float yLo = -1 + 2 * bottomBarHeight / canvas.y, yHi = 1 - 2 * topBarHeight / canvas.y;
   const float yMargin = (yHi - yLo) * kMargin;
-  const float xLo = -1 + 2 * playLeft, xHi = -1 + 2 * playRight;
+  const float xLo = -1 + 2 * (playLeft + sideLeft / canvas.x), xHi = -1 + 2 * (playRight - sideRight / canvas.x);
 
   // The extent (in device coordinates) of the board seen from `eye`.
   struct Extent {

@@ -49,6 +49,9 @@ class BoardCamera : public engine::Component {
   // frames its board in the left half, beside the level tiles).
   float playLeft = 0.0f;
   float playRight = 1.0f;
+  // Columns of the interface beside the play area, canvas units wide (the landscape HUD's).
+  float sideLeft = 0.0f;
+  float sideRight = 0.0f;
 
   void LateUpdate() override;
   // Places the camera for a window of `screen` pixels; answers whether there was a board to frame.
@@ -62,7 +65,7 @@ class BoardCamera : public engine::Component {
   struct FramingKey {
     engine::Vec2 screen;
     engine::Vec3 lo, hi;
-    float pitch, fieldOfView, topBar, bottomBar, left, right;
+    float pitch, fieldOfView, topBar, bottomBar, left, right, sideLeft, sideRight;
     bool operator==(const FramingKey&) const = default;
   };
   struct Framing {

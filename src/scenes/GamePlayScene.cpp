@@ -34,6 +34,7 @@
 #include "scenes/BoardCamera.h"
 #include "scenes/CharacterAuthoring.h"
 #include "scenes/FeatureAuthoring.h"
+#include "scenes/InterfaceStyle.h"
 #include "scenes/InterfaceAuthoring.h"
 #include "scenes/RescueAuthoring.h"
 #include "scenes/SceneAuthoring.h"
@@ -89,6 +90,9 @@ void BuildGamePlayScene(Scene& scene) {
   camera->fieldOfView = 40;
   auto* framing = cam->AddComponent<BoardCamera>();
   framing->camera = camera;
+  // Steep and narrow: the board stands tall in the window, and a block hides little behind it.
+  framing->pitch = 72;
+  framing->fieldOfView = 26;
   framing->topBarHeight = a::kTopBarHeight;
   framing->bottomBarHeight = a::kBottomBarHeight;
   GameObject* lightObj = scene.CreateObject("Directional Light");
@@ -242,12 +246,13 @@ void BuildGamePlayScene(Scene& scene) {
   a::AuthorRescueOffers(canvas, ui);
   a::AuthorScreens(canvas, ui);
 
-  GameObject* errorPanel = a::FullScreenPanel(canvas, "Level Error", Color{0.1f, 0, 0, 0.9f});
-  engine::Text* errorText = a::Label(errorPanel, "Level Error Text", "", {0.5f, 0.6f}, {960, 700}, 40);
-  a::ButtonWidget(errorPanel, "Level Error Home", "HOME", {0.5f, 0.3f}, {360, 140}, [] {
+  GameObject* errorPanel = nullptr;
+  GameObject* errorCard = a::CardScreen(canvas, "Level Error", {960, 900}, &errorPanel);
+  a::CardTitle(errorCard, "Level Error Title", "THIS LEVEL CANNOT BE PLAYED", 52);
+  engine::Text* errorText = a::CardText(errorCard, "Level Error Text", "", 170, 500, 40);
+  a::StyledButton(errorCard, "Level Error Home", "HOME", "iconHome", a::Look::primary, {0.5f, 0}, {460, 150}, {0, 110}, [] {
     if (engine::SceneManager::Exists("MainMenu")) engine::SceneManager::LoadScene("MainMenu");
   });
-  errorPanel->SetActive(false);
   spawner->levelErrorPanel = errorPanel;
   spawner->levelErrorText = errorText;
 

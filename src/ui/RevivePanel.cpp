@@ -5,6 +5,7 @@
 
 #include "core/SoundManager.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -12,6 +13,7 @@ namespace game {
 void RevivePanel::OnEnable() {
   UiManager = engine::FindObjectOfType<UIManager>();
   counter = kCountFrom;
+  openedAt_ = engine::Time::realtimeAsDouble();
   ShowCounter();
   StartRoutine(CountDown());
 }
@@ -25,6 +27,12 @@ engine::Routine RevivePanel::CountDown() {
     co_await engine::WaitForEndOfFrame();
   }
   if (UiManager) UiManager->OnReviveScreenCancelBtnPressed();
+}
+
+void RevivePanel::Update() {
+  if (!ring) return;
+  const double left = kCountFrom - (engine::Time::realtimeAsDouble() - openedAt_);
+  ring->SetFillAmount(static_cast<float>(left / kCountFrom));
 }
 
 void RevivePanel::ShowCounter() {

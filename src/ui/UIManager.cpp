@@ -24,6 +24,7 @@
 #include "player/PlayerController.h"
 #include "ui/AttemptRecorder.h"
 #include "ui/TransitionScale1.h"
+#include "ui/RescueOffer.h"
 #include "ui/TutorialManager.h"
 
 namespace game {
@@ -142,9 +143,11 @@ void UIManager::PlayMoveDeductionAnimation() {
   if (widget) widget->SetOpacity(1);
   label->SetLocalPosition({133, 4, 0});
   label->SetActive(true);
-  if (widget) engine::Tween::Fade(widget, 0, 0.7f);
+  // On real time, so that it reads the same at any game speed: it holds its full colour long enough to be
+  // read, then fades, while it sinks.
+  if (widget) engine::Tween::Fade(widget, 0, kDeductionFade).SetDelay(kDeductionHold).SetIgnoreTimeScale(true);
   engine::Ref<UIManager> self(this);
-  engine::Tween::MoveLocalY(label, -110.6f, 1.0f).OnComplete([self] {
+  engine::Tween::MoveLocalY(label, -110.6f, kDeductionHold + kDeductionFade).SetIgnoreTimeScale(true).OnComplete([self] {
     if (self) self->DisableMoveDeduction();
   });
 }
@@ -232,6 +235,7 @@ engine::Routine UIManager::StartTimer() {
 bool UIManager::AnswerPanelUp() const {
   auto up = [](const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); };
   if (up(reviveScreen) || up(StaminaOffer) || up(levelDescriptionBG) || up(movesParent)) return true;
+  if (rescueOffer && rescueOffer->shown()) return true;
   if (const TutorialManager* tutorials = engine::FindObjectOfType<TutorialManager>())
     return up(tutorials->solutionParent) || up(tutorials->undoParent) || up(tutorials->powerupsParent);
   return false;

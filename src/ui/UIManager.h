@@ -34,6 +34,7 @@
 namespace game {
 
 class LevelSolution;
+class RescueOffer;
 class TransitionScale1;
 
 class UIManager : public engine::Component {
@@ -93,6 +94,9 @@ class UIManager : public engine::Component {
   engine::Ref<engine::Text> failedReason;
   engine::Ref<engine::Text> movesToAddCaption;
 
+  // The card that says what an advert buys before the freeze, slow and solution rescues.
+  engine::Ref<RescueOffer> rescueOffer;
+
   // The knock of a swipe that goes nowhere.
   engine::Ref<engine::AudioSource> bumpSound;
 
@@ -111,9 +115,12 @@ class UIManager : public engine::Component {
   // previous text. The first time a move has been spent (every counted swipe shows the new count here)
   // it also starts the countdown.
   void UpdateMoves(const std::string& playerMove);
-  // The floating "-1": put at (133, 4, 0), it fades out over 0.7 s while it drops to local height −110.6
-  // over 1 s; then DisableMoveDeduction. A deduction during the previous one starts the label afresh.
+  // The floating "-1": put at (133, 4, 0), it drops to local height −110.6 over kDeductionHold +
+  // kDeductionFade real seconds, at full strength for the first kDeductionHold and fading out over the
+  // rest; then DisableMoveDeduction. A deduction during the previous one starts the label afresh.
   void PlayMoveDeductionAnimation();
+  static constexpr float kDeductionHold = 0.6f;
+  static constexpr float kDeductionFade = 0.35f;
   // Hides the label and fades it back to opaque over 0.1 s, ready for the next deduction.
   void DisableMoveDeduction();
 
@@ -130,9 +137,9 @@ class UIManager : public engine::Component {
   engine::Routine StartTimer();
   // Whether this attempt's countdown has been started.
   bool countdownStarted() const { return countdownStarted_; }
-  // Whether a panel that waits for the player's answer is up: the revive or extra-moves offer, the level
-  // description, the moves hint, or the solution, undo or power-ups tutorial. The countdown holds while
-  // one is.
+  // Whether a panel that waits for the player's answer is up: the revive or extra-moves offer, the card of
+  // a freeze, slow or solution rescue, the level description, the moves hint, or the solution, undo or
+  // power-ups tutorial. The countdown holds while one is.
   bool AnswerPanelUp() const;
   // Why this attempt was lost: "Time's up", "Trapped!", "Caught!" or "Out of moves"; empty while it is not.
   std::string LossReason() const;
@@ -212,7 +219,12 @@ class UIManager : public engine::Component {
   // rewarded video requested.
   void IncreaseStamina(const engine::AdReward& reward);
   void IncreaseStamina_IOS();
-  // Freeze and slow buttons: both buttons hidden before any advert; the notice for 5 s without one.
+  // The freeze, slow and solution buttons: the card saying what the advert buys (rescueOffer), whose WATCH
+  // makes the request below; straight to the request when the scene has no such card.
+  void OfferFreeze();
+  void OfferSlow();
+  void OfferSolution();
+  // Freeze and slow requests: both buttons hidden before any advert; the notice for 5 s without one.
   void ShowRadToFreezeEnemy();
   void FreezeEnemy(const engine::AdReward& reward);
   void FreezeEnemy_IOS();

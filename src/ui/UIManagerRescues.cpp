@@ -32,6 +32,7 @@
 #include "powerups/SlowSpeedPowerUp.h"
 #include "ui/AdviceDisplay.h"
 #include "ui/PlayAdvisor.h"
+#include "ui/RescueOffer.h"
 #include "ui/AttemptRecorder.h"
 #include "ui/UIManager.h"
 
@@ -111,6 +112,9 @@ void UIManager::RegisterRescueMethods() {
   RegisterMethod("ShowRadToRevive", [this] { ShowRadToRevive(); });
   RegisterMethod("ShowParticleEffects", [this] { ShowParticleEffects(); });
   RegisterMethod("WatchRadToIncreaseStamina", [this] { WatchRadToIncreaseStamina(); });
+  RegisterMethod("OfferFreeze", [this] { OfferFreeze(); });
+  RegisterMethod("OfferSlow", [this] { OfferSlow(); });
+  RegisterMethod("OfferSolution", [this] { OfferSolution(); });
   RegisterMethod("ShowRadToFreezeEnemy", [this] { ShowRadToFreezeEnemy(); });
   RegisterMethod("SowRadToSlowEnemy", [this] { SowRadToSlowEnemy(); });
   RegisterMethod("ShowLevelSolutions", [this] { ShowLevelSolutions(); });
@@ -217,6 +221,26 @@ void UIManager::IncreaseStamina_IOS() { IncreaseStamina({}); }
 void UIManager::OnStaminaScreenCancelBtnPressed() {
   if (StaminaOffer) StaminaOffer->SetActive(false);
   ShowLevelFail(1);
+}
+
+// --- the cards before the freeze, slow and solution adverts
+
+void UIManager::OfferFreeze() {
+  if (!rescueOffer) return ShowRadToFreezeEnemy();
+  Play(SoundEffects::BTN_CLICK);
+  rescueOffer->Show(RescueKind::freeze);
+}
+
+void UIManager::OfferSlow() {
+  if (!rescueOffer) return SowRadToSlowEnemy();
+  Play(SoundEffects::BTN_CLICK);
+  rescueOffer->Show(RescueKind::slow);
+}
+
+void UIManager::OfferSolution() {
+  if (!rescueOffer) return ShowLevelSolutions();
+  Play(SoundEffects::BTN_CLICK);
+  rescueOffer->Show(RescueKind::solution);
 }
 
 // --- freeze and slow-down

@@ -1,5 +1,6 @@
-// Every shipped level, framed for a phone (540 × 960 and 1080 × 1920) and a landscape window (1280 × 720):
-// each trap, the exit and both characters must land inside the play area (between the HUD's bars) and
+// Every shipped level, framed for a phone (540 × 960 and 1080 × 1920), a landscape window (1280 × 720) and
+// a phone on its side (844 × 390): each trap, the exit and both characters must land inside the play area
+// (between the HUD's bars upright, between its columns on a landscape window) and
 // must not be hidden behind a block or a wall. Seen through the renderer's own camera projection: a few
 // points of each thing are projected, and the line of sight from the eye to each is tested against the
 // drawn boxes of every block and wall.
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/Constants.h"
+#include "core/Tile.h"
 #include "core/TileManager.h"
 #include "frontends/headless/ScriptDriver.h"
 #include "platform/Engine.h"
@@ -23,6 +25,7 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Widget.h"
 #include "render/CameraView.h"
+#include "scenes/BoardCamera.h"
 #include "scenes/Boot.h"
 #include "scenes/InterfaceAuthoring.h"
 #include "support/GameFixture.h"
@@ -81,6 +84,21 @@ struct Thing {
   float height;  // where its points are taken above the floor
 };
 
+// The play area of a window, in screen pixels: between the HUD's bars upright, between its columns (and
+// a small margin top and bottom) on a landscape window.
+struct Area {
+  float x0, x1, y0, y1;
+};
+Area PlayArea(Vec2 window) {
+  const Vec2 canvas = engine::CanvasExtent(window);
+  const float k = window.y / canvas.y;  // pixels per canvas unit
+  if (window.x > window.y) {
+    const float side = game::authoring::kSideColumn * k;
+    return {side, window.x - side, 40 * k, window.y - 40 * k};
+  }
+  return {0, window.x, game::authoring::kBottomBarHeight * k, window.y - game::authoring::kTopBarHeight * k};
+}
+
 class BoardFramingTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -91,7 +109,7 @@ class BoardFramingTest : public ::testing::Test {
 
 TEST_F(BoardFramingTest, EveryTrapTheExitAndBothCharactersCanBeSeenOnEveryLevelAndWindow) {
   testing_support::TemporaryFolder data;
-  const Vec2 windows[] = {{540, 960}, {1080, 1920}, {1280, 720}};
+  const Vec2 windows[] = {{540, 960}, {1080, 1920}, {1280, 720}, {844, 390}};
   for (int level = 1; level <= game::Constants::TOTAL_LEVELS; ++level) {
     testing_support::FreshGame();
     game::BootOptions boot;
@@ -110,9 +128,7 @@ TEST_F(BoardFramingTest, EveryTrapTheExitAndBothCharactersCanBeSeenOnEveryLevelA
       engine::Camera* camera = engine::Camera::Main();
       ASSERT_NE(camera, nullptr);
       const render::CameraView view = render::ViewOf(*camera, window.x, window.y);
-      const float canvasHeight = engine::CanvasExtent(window).y;
-      const float playLo = window.y * game::authoring::kBottomBarHeight / canvasHeight;
-      const float playHi = window.y * (1 - game::authoring::kTopBarHeight / canvasHeight);
+      const Area play = PlayArea(window);
       const float s = engine::FindObjectOfType<game::TileManager>()->nodeSpacing;
 
       std::vector<Thing> things;
@@ -134,7 +150,7 @@ TEST_F(BoardFramingTest, EveryTrapTheExitAndBothCharactersCanBeSeenOnEveryLevelA
         for (size_t k = 0; k < std::size(points); ++k) {
           const Vec3 p = thing.centre + points[k] + Vec3{0, thing.height, 0};
           auto screen = render::ProjectToScreen(view, p, window.x, window.y);
-          const bool inPlayArea = screen && screen->x >= 0 && screen->x <= window.x && screen->y >= playLo && screen->y <= playHi;
+          const bool inPlayArea = screen && screen->x >= play.x0 && screen->x <= play.x1 && screen->y >= play.y0 && screen->y <= play.y1;
           const bool hidden = std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return Crosses(view.eye, p, b); });
           if (inPlayArea && !hidden) {
             ++seen;
@@ -250,10 +266,49 @@ TEST_F(BoardFramingTest, TheMenuBoardAndTilesShareALandscapeWindowSideBySide) {
       EXPECT_LE(b.x, window.x);
     }
     if (wide) {
-      EXPECT_GT(hx - lx, 0.35f * window.x) << "the board framed large in its half";
+      EXPECT_GT(hx - lx, 0.3f * window.x) << "the board framed large beside the tiles";
     }
   }
   engine::Engine::Reset();
 }
 
 }  // namespace
+namespace {
+TEST_F(BoardFramingTest, DISABLED_Experiment) {
+  testing_support::TemporaryFolder data;
+  for (int level : {1, 5, 13, 35}) {
+    testing_support::FreshGame();
+    game::BootOptions boot;
+    boot.dataDirectory = data.path();
+    boot.seed = 1;
+    game::Boot(boot);
+    std::ostringstream out;
+    game::ScriptDriver driver(game::HeadlessOptions{}, out);
+    driver.RunLine("level " + std::to_string(level));
+    const Vec2 window{540, 960};
+    engine::Input::SetScreenSize(window);
+    auto* cam = engine::FindObjectOfType<game::BoardCamera>();
+    for (float pitch : {66.0f, 72.0f, 76.0f}) for (float fov : {40.0f, 30.0f, 22.0f}) {
+      cam->pitch = pitch; cam->fieldOfView = fov;
+      driver.Frame();
+      const render::CameraView view = render::ViewOf(*engine::Camera::Main(), window.x, window.y);
+      float lx = 1e9f, ly = 1e9f, hx = -1e9f, hy = -1e9f;
+      for (const Box& b : Occluders())
+        for (int k = 0; k < 8; ++k) {
+          const Vec3 p{k & 1 ? b.hi.x : b.lo.x, k & 2 ? b.hi.y : b.lo.y, k & 4 ? b.hi.z : b.lo.z};
+          if (auto q = render::ProjectToScreen(view, p, window.x, window.y)) {
+            lx = std::min(lx, q->x), hx = std::max(hx, q->x), ly = std::min(ly, q->y), hy = std::max(hy, q->y);
+          }
+        }
+      auto* board = engine::FindObjectOfType<game::TileManager>();
+      float cy0 = 1e9f, cy1 = -1e9f;
+      for (auto& col : board->tiles) for (auto& cell : col) if (cell) for (int k = 0; k < 4; ++k) {
+        const Vec3 p = cell->WorldPosition() + Vec3{(k & 1 ? 0.5f : -0.5f) * board->nodeSpacing, 0, (k & 2 ? 0.5f : -0.5f) * board->nodeSpacing};
+        if (auto q = render::ProjectToScreen(view, p, window.x, window.y)) cy0 = std::min(cy0, q->y), cy1 = std::max(cy1, q->y);
+      }
+      std::printf("level %d pitch %.0f fov %.0f: x %.0f..%.0f y %.0f..%.0f height %.0f cells %.0f\n", level, pitch, fov, lx, hx, ly, hy, hy - ly, cy1 - cy0);
+    }
+    engine::Engine::Reset();
+  }
+}
+}

@@ -265,15 +265,26 @@ INSTANTIATE_TEST_SUITE_P(
         // 1080 × 1080: fitted by height (scale 0.5625); the canvas widens to 1920 × 1920.
         FitCase{"WideWindowFitsByHeight", {1080, 1080}, {236.25f, 0}, {420, 0}},
         FitCase{"WideWindowCentre", {1080, 1080}, {540, 540}, {960, 960}},
+        // 1280 × 720, landscape: a 1920 × 1080 canvas (scale 2/3).
+        FitCase{"LandscapeWindowCorner", {1280, 720}, {1280, 720}, {1920, 1080}},
+        // 844 × 390, a phone on its side: fitted by height (scale 390 / 1080), 1080 high and longer.
+        FitCase{"LandscapePhoneFitsByHeight", {844, 390}, {844, 195}, {844 * 1080.0f / 390, 540}},
         // 540 × 1200: fitted by width (scale 0.5); the canvas heightens to 1080 × 2400.
         FitCase{"TallWindowFitsByWidth", {540, 1200}, {0, 120}, {0, 240}},
         FitCase{"TallWindowTopCorner", {540, 1200}, {540, 1200}, {1080, 2400}}),
     [](const testing::TestParamInfo<FitCase>& p) { return std::string(p.param.name); });
 
+// 1080 on the short side and 1920 or more on the long one, upright or on its side.
 TEST(CanvasTest, TheCanvasTakesTheWindowsShape) {
-  EXPECT_EQ(CanvasExtent({540, 960}), (Vec2{1080, 1920}));
-  EXPECT_EQ(CanvasExtent({1280, 720}), (Vec2{1920.0f * 1280 / 720, 1920}));
-  EXPECT_EQ(CanvasExtent({540, 1200}), (Vec2{1080, 2400}));
+  struct Case {
+    Vec2 window, canvas;
+  } cases[] = {{{540, 960}, {1080, 1920}},  {{1280, 720}, {1920, 1080}}, {{844, 390}, {844 * 1080.0f / 390, 1080}},
+               {{1024, 768}, {1920, 1440}}, {{1080, 1080}, {1920, 1920}}, {{540, 1200}, {1080, 2400}}};
+  for (const Case& c : cases) {
+    const Vec2 extent = CanvasExtent(c.window);
+    EXPECT_NEAR(extent.x, c.canvas.x, 0.01f) << c.window.x << "x" << c.window.y;
+    EXPECT_NEAR(extent.y, c.canvas.y, 0.01f) << c.window.x << "x" << c.window.y;
+  }
 }
 
 TEST(CanvasTest, ANonPositiveScreenSizeIsReported) {
