@@ -31,16 +31,27 @@ struct Box {
 
 }  // namespace
 
+BoardCamera::BoardCamera() : wallThickness(LevelSpawner::kWallModelShare) {}
+
 void BoardCamera::LateUpdate() {
-  if (!Frame(engine::Input::screenSize()) || !ui || ui->lastBumpTime() < 0) return;
-  const double age = engine::Time::realtimeAsDouble() - ui->lastBumpTime();
-  constexpr double kShake = 0.25;  // real seconds
-  if (age >= kShake) return;
-  // A few sideways knocks that die away.
-  const float t = static_cast<float>(age / kShake);
-  const float knock = 0.06f * (board ? board->nodeSpacing : fixedSpacing) * std::sin(t * 5 * 3.14159265f) * (1 - t);
+  if (!Frame(engine::Input::screenSize()) || !ui) return;
+  const double now = engine::Time::realtimeAsDouble();
+  const float s = board ? board->nodeSpacing : fixedSpacing;
   engine::GameObject* cam = camera->gameObject();
-  cam->SetPosition(cam->position() + cam->right() * knock);
+  // A bump: a few sideways knocks that die away. A catch's impact: a harder shake, up and down too.
+  constexpr double kShake = 0.25;  // real seconds
+  if (ui->lastBumpTime() >= 0 && now - ui->lastBumpTime() < kShake) {
+    const float t = static_cast<float>((now - ui->lastBumpTime()) / kShake);
+    const float knock = 0.06f * s * std::sin(t * 5 * 3.14159265f) * (1 - t);
+    cam->SetPosition(cam->position() + cam->right() * knock);
+  }
+  if (ui->lastImpactTime() >= 0 && now - ui->lastImpactTime() < UIManager::kImpactSeconds) {
+    const float t = static_cast<float>((now - ui->lastImpactTime()) / UIManager::kImpactSeconds);
+    const float fade = (1 - t) * (1 - t);
+    const Vec3 up = cam->rotation() * Vec3{0, 1, 0};
+    cam->SetPosition(cam->position() + cam->right() * (0.16f * s * std::sin(t * 7 * 3.14159265f) * fade) +
+                     up * (0.1f * s * std::sin(t * 9 * 3.14159265f + 1) * fade));
+  }
 }
 
 bool BoardCamera::Frame(Vec2 screen) {
@@ -57,7 +68,7 @@ bool BoardCamera::Frame(Vec2 screen) {
       }
     if (b.lo.x > b.hi.x) return false;
     s = board->nodeSpacing;
-    const float rim = (0.5f + LevelSpawner::kWallModelShare) * s;  // half a cell and the wall as drawn
+    const float rim = (0.5f + wallThickness) * s;  // half a cell and the wall as drawn
     b.lo = b.lo - Vec3{rim, 0, rim};
     b.hi = b.hi + Vec3{rim, wallHeight * s, rim};
   } else if (fixedExtent) {
@@ -67,7 +78,7 @@ bool BoardCamera::Frame(Vec2 screen) {
     return false;
   }
   // The answer only changes with the window, the board or the lens: reuse the last one while they stay.
-  const FramingKey key{screen, b.lo, b.hi, pitch, fieldOfView, topBarHeight, bottomBarHeight, playLeft, playRight, sideLeft, sideRight};
+  const FramingKey key{screen, b.lo, b.hi, pitch, fieldOfView, wallThickness, topBarHeight, bottomBarHeight, playLeft, playRight, sideLeft, sideRight};
   engine::GameObject* cam = camera->gameObject();
   if (framed_ && framed_->key == key) {
     cam->SetRotation(framed_->rotation);

@@ -42,6 +42,7 @@ class BoardCamera : public engine::Component {
   float pitch = 66.0f;        // degrees below the horizon
   float fieldOfView = 40.0f;  // vertical, degrees
   float wallHeight = 0.55f;   // of a spacing: the height the walls are drawn at
+  float wallThickness;        // of a spacing: the thickness the outer walls are drawn at
   // The heights of the HUD's bars, in canvas units (the play area lies between them).
   float topBarHeight = 220.0f;
   float bottomBarHeight = 260.0f;
@@ -53,6 +54,7 @@ class BoardCamera : public engine::Component {
   float sideLeft = 0.0f;
   float sideRight = 0.0f;
 
+  BoardCamera();
   void LateUpdate() override;
   // Places the camera for a window of `screen` pixels; answers whether there was a board to frame.
   bool Frame(engine::Vec2 screen);
@@ -65,7 +67,7 @@ class BoardCamera : public engine::Component {
   struct FramingKey {
     engine::Vec2 screen;
     engine::Vec3 lo, hi;
-    float pitch, fieldOfView, topBar, bottomBar, left, right, sideLeft, sideRight;
+    float pitch, fieldOfView, wall, topBar, bottomBar, left, right, sideLeft, sideRight;
     bool operator==(const FramingKey&) const = default;
   };
   struct Framing {

@@ -24,9 +24,13 @@
 #include "ui/ReplayPlayer.h"
 #include "ui/FocusNavigator.h"
 #include "ui/KeyShortcuts.h"
+#include "ui/SolutionGuide.h"
 #include "ui/StarReveal.h"
+#include "ui/SwipeTutorialGuide.h"
+#include "ui/TutorialManager.h"
 #include "ui/UIManager.h"
 #include "menu/LevelTileStars.h"
+#include "moves/LevelSolution.h"
 #include "menu/ReplayMenu.h"
 
 namespace game::authoring {
@@ -163,6 +167,42 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
     banner->SetActive(false);
     player->banner = banner;
   }
+
+  // A solution playback: its path on the board and a caption over it (upright in the band above the
+  // board, in landscape in the left column), where the swipe tutorial's words go.
+  auto* solutionGuide = aidsObj->AddComponent<SolutionGuide>();
+  solutionGuide->solution = engine::FindObjectOfType<LevelSolution>(true);
+  solutionGuide->hero = aids.hero;
+  solutionGuide->tutorialLine = engine::FindObjectByName("Solution Text", true);
+  if (aids.canvas && layout) {
+    GameObject* caption = Panel(aids.canvas, "Solution Caption", {0.5f, 1}, {1000, 124}, {0, -kTopBarHeight - 86},
+                                Color{0.06f, 0.07f, 0.16f, 0.92f});
+    auto* plate = caption->GetComponent<engine::Image>();
+    plate->sprite = "panel";
+    plate->border = 30;
+    plate->pointerTarget = false;
+    layout->Place(caption, At({0, 1}, {kSideColumn - 40, 290}, {kSideColumn / 2, -925}));
+    solutionGuide->captionText = Label(caption, "Solution Caption Text", "", {0.5f, 0.5f}, {0, 0}, 46);
+    solutionGuide->captionText->gameObject()->GetComponent<engine::Widget>()->Stretch();
+    solutionGuide->captionText->gameObject()->GetComponent<engine::Widget>()->size = {-36, -12};
+    layout->Size(solutionGuide->captionText.Get(), 40);
+    caption->SetActive(false);
+    solutionGuide->caption = caption;
+  }
+  solutionGuide->makeMark = [](bool ring) {
+    GameObject* mark = engine::CreateObject(ring ? "Solution Path Stop" : "Solution Path Dot");
+    mark->SetEulerAngles({90, 0, 0});
+    WorldSprite(mark, mark->name() + " Sprite", ring ? "ring" : "circle", Color{1.0f, 0.78f, 0.2f, 0.9f}, ring ? 0.7f : 0.2f);
+    return mark;
+  };
+
+  // Level 1's swipe tutorial kept in step with where the hero comes to rest.
+  auto* guide = aidsObj->AddComponent<SwipeTutorialGuide>();
+  guide->tutorials = engine::FindObjectOfType<TutorialManager>(true);
+  if (aids.hero) guide->hero = aids.hero->GetComponent<PlayerController>();
+  guide->board = engine::FindObjectOfType<TileManager>(true);
+  if (GameObject* words = engine::FindObjectByName("Swipe Tutorial 1 Banner Text", true)) guide->firstStepText = words->GetComponent<engine::Text>();
+  guide->firstStepFootprints = engine::FindObjectByName("Swipe Tutorial 1 Footprints", true);
 
   auto* nav = (aids.navigation ? aids.navigation : aidsObj)->AddComponent<FocusNavigator>();
   nav->canvas = aids.canvas;

@@ -235,6 +235,7 @@ void BuildGamePlayScene(Scene& scene) {
   GameObject* uiObj = scene.CreateObject("UI Manager");
   auto* ui = uiObj->AddComponent<UIManager>();
   ui->bumpSound = Source(soundObj, "Bump", "bump");
+  ui->catchSound = Source(soundObj, "Catch", "catch");
   framing->ui = ui;
   GameObject* tutorialObj = scene.CreateObject("Tutorial Manager");
   auto* tutorials = tutorialObj->AddComponent<TutorialManager>();
@@ -254,6 +255,13 @@ void BuildGamePlayScene(Scene& scene) {
     if (engine::SceneManager::Exists("MainMenu")) engine::SceneManager::LoadScene("MainMenu");
   });
   spawner->levelErrorPanel = errorPanel;
+
+  // A catch's flash: over the board and the HUD, under the cards that follow it; catches no pointer.
+  GameObject* flash = a::FullScreenPanel(canvas, "Catch Flash", Color{1.0f, 0.3f, 0.22f, 0.5f});
+  flash->GetComponent<engine::Image>()->sprite = "vignette";
+  flash->GetComponent<engine::Image>()->pointerTarget = false;
+  flash->SetActive(false);
+  ui->catchFlash = flash;
   spawner->levelErrorText = errorText;
 
   // Keyboard, gamepad and focus; the chaser's freeze and slow cues.

@@ -82,6 +82,7 @@ UIManager::UIManager() {
   RegisterMethod("OnLevelDescriptionOkBtn", [this] { OnLevelDescriptionOkBtn(); });
   RegisterMethod("UndoMove", [this] { UndoMove(); });
   RegisterMethod("UndoMoveTutorial", [this] { UndoMoveTutorial(); });
+  RegisterMethod("PlayCatchImpact", [this] { PlayCatchImpact(); });
   RegisterRescueMethods();
 }
 
@@ -156,6 +157,22 @@ void UIManager::DisableMoveDeduction() {
   if (!moveAnimator) return;
   moveAnimator->SetActive(false);
   if (auto* widget = moveAnimator->GetComponent<engine::Widget>()) engine::Tween::Fade(widget, 1, 0.1f);
+}
+
+void UIManager::PlayCatchImpact() {
+  lastImpact_ = engine::Time::realtimeAsDouble();
+  if (catchSound) catchSound->Play();
+  if (!catchFlash) return;
+  engine::GameObject* flash = catchFlash.Get();
+  engine::Tween::Cancel(flash);
+  auto* widget = flash->GetComponent<engine::Widget>();
+  if (!widget) return;
+  widget->SetOpacity(1);
+  flash->SetActive(true);
+  engine::Ref<engine::GameObject> flashRef(flash);
+  engine::Tween::Fade(widget, 0, kImpactSeconds).SetIgnoreTimeScale(true).OnComplete([flashRef] {
+    if (flashRef) flashRef->SetActive(false);
+  });
 }
 
 void UIManager::PlayBump() {

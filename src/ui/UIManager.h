@@ -99,6 +99,9 @@ class UIManager : public engine::Component {
 
   // The knock of a swipe that goes nowhere.
   engine::Ref<engine::AudioSource> bumpSound;
+  // A catch's impact: a flash over the whole window and its thud.
+  engine::Ref<engine::GameObject> catchFlash;
+  engine::Ref<engine::AudioSource> catchSound;
 
   UIManager();
 
@@ -129,6 +132,12 @@ class UIManager : public engine::Component {
   void PlayBump();
   // Real time of the last bump, or a negative number before the first.
   double lastBumpTime() const { return lastBump_; }
+  // The impact of a catch, as Morvath's pounce lands: a flash over the window that fades in half a
+  // second, a hard shake of the board's camera and a thud. Presentation only.
+  void PlayCatchImpact();
+  // Real time of the last catch's impact, or a negative number before the first.
+  double lastImpactTime() const { return lastImpact_; }
+  static constexpr float kImpactSeconds = 0.5f;
   // Watches a counted swipe: when the hero comes to rest where it set off, it ran straight into a wall.
   void Update() override;
 
@@ -260,6 +269,7 @@ class UIManager : public engine::Component {
   bool countdownStarted_ = false;
   bool timeUp_ = false;  // the countdown ran out
   double lastBump_ = -1;
+  double lastImpact_ = -1;
   bool watchingSwipe_ = false;  // a counted swipe whose hero has not come to rest yet
   engine::Vec3 swipeStart_{};
 

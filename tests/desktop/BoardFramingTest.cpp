@@ -273,10 +273,19 @@ TEST_F(BoardFramingTest, TheMenuBoardAndTilesShareALandscapeWindowSideBySide) {
 }
 
 }  // namespace
+
 namespace {
-TEST_F(BoardFramingTest, DISABLED_Experiment) {
+
+// The board uses the window's free height: on a 9:16 window the cells of every level stand at least
+// 18 % taller than under the earlier framing (a pitch of 66°, a 40° lens, walls a whole cell thick),
+// thanks to the steeper, narrower view and the walls drawn half a cell thick, and nothing of the board
+// lies under a bar or off the window (the first test above). The earlier framing is put back on the
+// same camera for the comparison.
+TEST_F(BoardFramingTest, OnAnUprightPhoneTheCellsStandAFifthTallerThanBefore) {
   testing_support::TemporaryFolder data;
-  for (int level : {1, 5, 13, 35}) {
+  const Vec2 window{540, 960};
+  float least = 10;
+  for (int level = 1; level <= game::Constants::TOTAL_LEVELS; ++level) {
     testing_support::FreshGame();
     game::BootOptions boot;
     boot.dataDirectory = data.path();
@@ -284,31 +293,36 @@ TEST_F(BoardFramingTest, DISABLED_Experiment) {
     game::Boot(boot);
     std::ostringstream out;
     game::ScriptDriver driver(game::HeadlessOptions{}, out);
-    driver.RunLine("level " + std::to_string(level));
-    const Vec2 window{540, 960};
     engine::Input::SetScreenSize(window);
-    auto* cam = engine::FindObjectOfType<game::BoardCamera>();
-    for (float pitch : {66.0f, 72.0f, 76.0f}) for (float fov : {40.0f, 30.0f, 22.0f}) {
-      cam->pitch = pitch; cam->fieldOfView = fov;
+    driver.RunLine("level " + std::to_string(level));
+    auto cellsHeight = [&] {
       driver.Frame();
       const render::CameraView view = render::ViewOf(*engine::Camera::Main(), window.x, window.y);
-      float lx = 1e9f, ly = 1e9f, hx = -1e9f, hy = -1e9f;
-      for (const Box& b : Occluders())
-        for (int k = 0; k < 8; ++k) {
-          const Vec3 p{k & 1 ? b.hi.x : b.lo.x, k & 2 ? b.hi.y : b.lo.y, k & 4 ? b.hi.z : b.lo.z};
-          if (auto q = render::ProjectToScreen(view, p, window.x, window.y)) {
-            lx = std::min(lx, q->x), hx = std::max(hx, q->x), ly = std::min(ly, q->y), hy = std::max(hy, q->y);
+      const auto* board = engine::FindObjectOfType<game::TileManager>();
+      float lo = 1e9f, hi = -1e9f;
+      for (const auto& column : board->tiles)
+        for (const auto& cell : column) {
+          if (!cell) continue;
+          for (int k = 0; k < 4; ++k) {
+            const float h = board->nodeSpacing / 2;
+            const Vec3 p = cell->WorldPosition() + Vec3{k & 1 ? h : -h, 0, k & 2 ? h : -h};
+            if (auto q = render::ProjectToScreen(view, p, window.x, window.y)) lo = std::min(lo, q->y), hi = std::max(hi, q->y);
           }
         }
-      auto* board = engine::FindObjectOfType<game::TileManager>();
-      float cy0 = 1e9f, cy1 = -1e9f;
-      for (auto& col : board->tiles) for (auto& cell : col) if (cell) for (int k = 0; k < 4; ++k) {
-        const Vec3 p = cell->WorldPosition() + Vec3{(k & 1 ? 0.5f : -0.5f) * board->nodeSpacing, 0, (k & 2 ? 0.5f : -0.5f) * board->nodeSpacing};
-        if (auto q = render::ProjectToScreen(view, p, window.x, window.y)) cy0 = std::min(cy0, q->y), cy1 = std::max(cy1, q->y);
-      }
-      std::printf("level %d pitch %.0f fov %.0f: x %.0f..%.0f y %.0f..%.0f height %.0f cells %.0f\n", level, pitch, fov, lx, hx, ly, hy, hy - ly, cy1 - cy0);
-    }
+      return hi - lo;
+    };
+    const float now = cellsHeight();
+    auto* camera = engine::FindObjectOfType<game::BoardCamera>();
+    ASSERT_NE(camera, nullptr);
+    camera->pitch = 66;
+    camera->fieldOfView = 40;
+    camera->wallThickness = 1;
+    const float before = cellsHeight();
+    EXPECT_GE(now, 1.18f * before) << "level " << level;
+    least = std::min(least, now / before);
     engine::Engine::Reset();
   }
+  std::printf("the cells stand at least %.0f %% taller than before\n", (least - 1) * 100);
 }
-}
+
+}  // namespace
