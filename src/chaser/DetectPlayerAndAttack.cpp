@@ -1,3 +1,6 @@
+// The catch: the hero entering the chaser's detection volume, if no outcome has been reached, a clear line
+// runs between their cells and no exit or trap takes the hero in the same step (core/TurnRules.h); then
+// the attack, the hero's stop, and the solution tutorial, the revive offer or the failed screen.
 #include "chaser/DetectPlayerAndAttack.h"
 
 #include "ads/TapdaqManager.h"
@@ -30,12 +33,17 @@ void DetectPlayerAndAttack::SetCollider(engine::Vec3 value, engine::Vec3 center)
 void DetectPlayerAndAttack::OnTriggerEnter(engine::BoxCollider& other) {
   engine::GameObject* obj = other.gameObject();
   if (!obj || !obj->CompareTag(Constants::TAG::player)) return;
-  // A hero whose box an exit or a trap has just switched off (in this same physics step) is no longer
-  // there to catch.
   if (!other.takesPart()) return;
   // The level is being left: the turn is over on the old board.
   if (PlayerController::LevelChangePending()) return;
+  PlayerController* player = engine::FindObjectOfType<PlayerController>();
+  if (!player) return;
+  // One outcome per attempt: none once he has escaped, fallen, run out of moves or been caught, and an
+  // exit or a trap his box meets in this same step wins over the catch.
+  const bool boxOn = player->playerCollider && player->playerCollider->takesPart();
+  if (!rules::CatchAllowed(player->outcome(), boxOn, player->BoxMeetsExitOrTrap())) return;
   if (!LineIsClear(*obj)) return;
+  player->ReachOutcome(rules::Outcome::caught);
 
   if (UiManager) UiManager->EnableHudBtns(false);
   if (enemyBehavior) {
@@ -46,8 +54,7 @@ void DetectPlayerAndAttack::OnTriggerEnter(engine::BoxCollider& other) {
   if (SoundManager::Instance) SoundManager::Instance->PlaySound(SoundEffects::EVIL_LAUGH);
   // The catch is felt as the pounce lands (0.45 s into Morvath's attack).
   if (UiManager) UiManager->Invoke("PlayCatchImpact", 0.45f);
-  PlayerController* player = engine::FindObjectOfType<PlayerController>();
-  if (player) player->StopPlayer(PlayerAnimationController::AnimationsState::idle);
+  player->StopPlayer(PlayerAnimationController::AnimationsState::idle);
 
   // The first catch of an installation teaches instead of punishing.
   if (PreferenceManager::GetSolutionTutorialStatus() == 0) {
@@ -61,7 +68,7 @@ void DetectPlayerAndAttack::OnTriggerEnter(engine::BoxCollider& other) {
   } else if (UiManager) {
     UiManager->Invoke("InvokeLevelFailed", delay);
   }
-  if (player) player->Invoke("ShowPlayerDeath", 0.8f);
+  player->Invoke("ShowPlayerDeath", 0.8f);
 }
 
 bool DetectPlayerAndAttack::LineIsClear(const engine::GameObject& hero) const {

@@ -1,6 +1,10 @@
+// The chaser's walk: path requests to the board (answered at the start of a fixed step), the walk towards
+// the next cell on the fixed step, and each cell entered counted, learnt or ending the walk by the turn
+// rules (core/TurnRules.h); also his states when the hero escapes, is caught or is revived.
 #include "chaser/EnemyBehavior.h"
 
 #include "core/Constants.h"
+#include "core/TurnRules.h"
 #include "core/ParticleSystemManager.h"
 #include "core/Tile.h"
 #include "core/TileManager.h"
@@ -50,7 +54,7 @@ void EnemyBehavior::PathRequestCallback(const engine::Path* path, engine::PathSt
 void EnemyBehavior::FixedUpdate() {
   // The walk keeps the fixed step, as the hero's slide does, so that where the chaser stands when a
   // catch or a cell is tested does not depend on the frame rate.
-  if (Constants::ENEMY_MOVE == 0) {
+  if (!rules::ChaserKeepsWalking(Constants::ENEMY_MOVE)) {
     allowToMove = false;
     PlayAnimator(Anim::idle);
   }
@@ -82,17 +86,21 @@ void EnemyBehavior::OnTriggerEnter(engine::BoxCollider& other) {
   if (!obj || !obj->CompareTag(Constants::TAG::tile)) return;
   const Tile* tile = obj->GetComponent<Tile>();
   if (!tile) return;
-  if (tile->index != currentIndex) {
-    currentIndex = tile->index;
-    // With no cells to spend the cell is learnt but not counted (this is how the start cell is learnt).
-    if (Constants::ENEMY_MOVE <= 0) return;
-    Constants::ENEMY_MOVE -= 1;
-    FindPath();
-  } else {
-    // Back in the cell last counted: the walk of this turn ends and the unspent cells are lost.
-    PlayAnimator(Anim::idle);
-    allowToMove = false;
-    Constants::ENEMY_MOVE = 0;
+  // A new cell is learnt (with no cells to spend: this is how the start cell is learnt) or counted, with
+  // a new path asked from it; back in the cell counted last, the walk of this turn ends and the unspent
+  // cells are lost.
+  const rules::ChaserStep walk = rules::EnterCell(tile->index == currentIndex, Constants::ENEMY_MOVE);
+  Constants::ENEMY_MOVE = walk.budget;
+  switch (walk.entry) {
+    case rules::CellEntry::learnt: currentIndex = tile->index; break;
+    case rules::CellEntry::counted:
+      currentIndex = tile->index;
+      FindPath();
+      break;
+    case rules::CellEntry::walkEnds:
+      PlayAnimator(Anim::idle);
+      allowToMove = false;
+      break;
   }
 }
 

@@ -28,7 +28,6 @@ namespace game {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kDirectionNames{"forward", "left", "backward", "right"};
 
 struct CellChar {
   char symbol;
@@ -59,40 +58,6 @@ std::string CellText(engine::GridIndex cell) {
 }
 
 }  // namespace
-
-std::string_view SwipeDirectionName(SwipeDirection direction) {
-  auto i = static_cast<size_t>(direction);
-  return i < kDirectionNames.size() ? kDirectionNames[i] : "?";
-}
-
-std::optional<SwipeDirection> ParseSwipeDirection(std::string_view text) {
-  for (size_t i = 0; i < kDirectionNames.size(); ++i) {
-    if (kDirectionNames[i] == text) return static_cast<SwipeDirection>(i);
-  }
-  return std::nullopt;
-}
-
-float SwipeHeading(SwipeDirection direction) {
-  switch (direction) {
-    case SwipeDirection::forward: return 0.0f;
-    case SwipeDirection::left: return -90.0f;
-    case SwipeDirection::backward: return 180.0f;
-    case SwipeDirection::right: return 90.0f;
-  }
-  return 0.0f;
-}
-
-engine::GridIndex SwipeStep(SwipeDirection direction) {
-  switch (direction) {
-    case SwipeDirection::forward: return {0, 1};
-    case SwipeDirection::left: return {-1, 0};
-    case SwipeDirection::backward: return {0, -1};
-    case SwipeDirection::right: return {1, 0};
-  }
-  return {0, 0};
-}
-
-engine::Quat SwipeRotation(SwipeDirection direction) { return engine::Quat::Euler(0.0f, SwipeHeading(direction), 0.0f); }
 
 std::string_view CellKindName(CellKind kind) {
   for (const CellChar& c : kCellChars) {

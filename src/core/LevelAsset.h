@@ -19,22 +19,11 @@
 #include <vector>
 
 #include "core/LevelData.h"
+#include "core/TurnRules.h"
 #include "platform/Math.h"
 #include "platform/pathfinding/GridIndex.h"
 
 namespace game {
-
-// The four swipe directions, with the player's direction texts as names.
-enum class SwipeDirection : int { forward = 0, left = 1, backward = 2, right = 3 };
-
-std::string_view SwipeDirectionName(SwipeDirection direction);  // "forward", "left", "backward", "right"
-std::optional<SwipeDirection> ParseSwipeDirection(std::string_view text);
-// Heading in degrees about the vertical axis: forward 0 (+z), left −90 (−x), backward 180 (−z), right 90 (+x).
-float SwipeHeading(SwipeDirection direction);
-// One cell step in board coordinates: forward (0, +1), left (−1, 0), backward (0, −1), right (+1, 0).
-engine::GridIndex SwipeStep(SwipeDirection direction);
-// The rotation of a character facing `direction` (a pure heading).
-engine::Quat SwipeRotation(SwipeDirection direction);
 
 // What a drawn cell holds. Everything but floor is also a placed element.
 enum class CellKind : int {

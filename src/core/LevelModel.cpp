@@ -26,8 +26,6 @@ using engine::Vec3;
 constexpr float kFixedStep = engine::Time::kFixedDeltaTime;            // seconds of simulation time
 constexpr float kContactOffset = engine::PhysicsWorld::kContactOffset;  // solids touch within this gap
 constexpr float kSkin = engine::Rigidbody::kSkin;                        // a mover stops this short of a face
-constexpr int kTrapStopSteps = 10;   // StopPlayer 0.2 s after a trap
-constexpr int kDoorWaitSteps = 150;  // AllowPlayerToMove 3 s after a door exit
 constexpr int kStepLimit = 20000;    // a turn that has not settled by then is stuck
 
 // The world box of a collider on an upright object (BoxCollider::WorldBox, scale 1).
@@ -58,23 +56,6 @@ bool Touch(const OrientedBox& a, const Bounds& ab, const OrientedBox& b, const B
   return ab.Grown(kContactOffset).Intersects(bb) && engine::Separation(a, b) < kContactOffset;
 }
 
-SwipeDirection QuarterOf(Quat q) {
-  float yaw = q.Yaw();
-  if (yaw > -45 && yaw <= 45) return SwipeDirection::forward;
-  if (yaw > 45 && yaw <= 135) return SwipeDirection::right;
-  if (yaw > -135 && yaw <= -45) return SwipeDirection::left;
-  return SwipeDirection::backward;
-}
-
-float HeadingOf(SwipeDirection d) {
-  switch (d) {
-    case SwipeDirection::forward: return 0;
-    case SwipeDirection::left: return -90;
-    case SwipeDirection::backward: return 180;
-    case SwipeDirection::right: return 90;
-  }
-  return 0;
-}
 
 // std::lround for the board's small values, without the library call: the integer part, one further
 // when the fraction (exact in floating point) reaches a half.
@@ -314,12 +295,7 @@ bool LevelModel::Blocked(GridIndex c) const {
 }
 
 bool LevelModel::BlockBetween(GridIndex a, GridIndex b) const {
-  if (a.x != b.x && a.y != b.y) return false;
-  const int dx = (b.x > a.x) - (b.x < a.x);
-  const int dy = (b.y > a.y) - (b.y < a.y);
-  for (GridIndex c(a.x + dx, a.y + dy); c != b; c = GridIndex(c.x + dx, c.y + dy))
-    if (Blocked(c)) return true;
-  return false;
+  return rules::BlockBetween(a, b, [this](GridIndex c) { return Blocked(c); });
 }
 
 std::optional<GridIndex> LevelModel::NextStep(GridIndex from, GridIndex goal) const {
@@ -351,7 +327,7 @@ PlayState LevelModel::Start() const {
   s.chaserRot = SwipeRotation(level_.chaserFacing).Normalized();
   s.hero = NearestCell(s.heroPos).value_or(level_.playerCell);
   s.chaser = NearestCell(s.chaserPos).value_or(level_.chaserCell);
-  s.chaserFacing = QuarterOf(s.chaserRot);
+  s.chaserFacing = QuarterOf(s.chaserRot.Yaw());
   s.chaserIndex = level_.chaserCell;
   s.playerIndex = level_.playerCell;
   s.movesLeft = level_.data.levelMoves;
@@ -389,6 +365,7 @@ struct TurnSimulation {
   std::vector<GridIndex> goals;
   // Outcomes.
   bool caught = false, trapped = false, escaped = false, defeated = false;
+  rules::Outcome outcome = rules::Outcome::none;
   GridIndex caughtHero{}, caughtChaser{};
   std::optional<GridIndex> heroStop;  // where the slide ended, once it has
   std::vector<GridIndex> heroPath, chaserPath;
@@ -508,12 +485,18 @@ struct TurnSimulation {
     enemyMove = -99;
     allowToMove = false;
   }
+  // The first outcome reached is the attempt's; no other is detected after it.
+  bool Reach(rules::Outcome o) {
+    if (!rules::OutcomeOpen(outcome)) return false;
+    outcome = o;
+    return true;
+  }
   void StopAgainst() {
     if (!isMove) return;  // a turn on the spot that brings the box against a wall is not a stop
     isMove = false;
     lastStop = currentDirection;
     if (!heroStop) heroStop = m.NearestCell(heroPos);
-    if (moves <= 0) {
+    if (rules::OutOfMoves(moves) && Reach(rules::Outcome::outOfMoves)) {
       isAlive = false;
       defeated = true;
       PlayerEscape();
@@ -522,15 +505,17 @@ struct TurnSimulation {
     }
   }
   void EnterTrap(GridIndex cell) {
+    if (!Reach(rules::Outcome::trapped)) return;
     if (!heroStop) heroStop = cell;
     heroBoxOn = false;
     ForgetHeroBoxPairs();
-    stopTimer = kTrapStopSteps;
+    stopTimer = rules::kTrapStopSteps;
     PlayerEscape();
     enemyMove = 0;
     trapped = true;
   }
   void Escape() {
+    if (!Reach(rules::Outcome::won)) return;
     if (!heroStop) heroStop = m.level_.exitCell;
     heroBoxOn = false;
     ForgetHeroBoxPairs();
@@ -543,7 +528,7 @@ struct TurnSimulation {
     if (m.level_.exitKind == EscapeKind::door) {
       isMove = false;
       isAlive = false;
-      doorTimer = kDoorWaitSteps;
+      doorTimer = rules::kDoorWaitSteps;
     }
   }
   // --- the power-ups (FreezeEnemyPowerUp, SlowSpeedPowerUp)
@@ -590,16 +575,26 @@ struct TurnSimulation {
     else Slow();
   }
 
+  // The hero's box overlaps an exit or a trap now: met in this very step (earlier, and his box would be
+  // off), so that outcome wins over a catch in the same step.
+  bool HeroBoxMeetsExitOrTrap() const {
+    if (!heroBoxOn) return false;
+    for (int id : heroTriggers)
+      for (const auto& t : m.triggers_)
+        if (t.v.sequence == id && (t.kind == LevelModel::VolumeKind::trap || t.kind == LevelModel::VolumeKind::exit))
+          return true;
+    return false;
+  }
   void Detect(Vec3 heroObjectPos) {
+    if (!rules::CatchAllowed(outcome, heroBoxOn, HeroBoxMeetsExitOrTrap())) return;
     // A catch needs a clear line between the cells the two stand in.
     const std::optional<GridIndex> chaserCell = m.CellUnder(chaserPos);
     const std::optional<GridIndex> heroCell = m.CellUnder(heroObjectPos);
     if (chaserCell && heroCell && m.BlockBetween(*chaserCell, *heroCell)) return;
-    if (!caught) {
-      if (!heroStop) heroStop = m.NearestCell(heroPos);
-      caughtHero = m.NearestCell(heroPos).value_or(GridIndex{});
-      caughtChaser = m.NearestCell(chaserPos).value_or(GridIndex{});
-    }
+    Reach(rules::Outcome::caught);
+    if (!heroStop) heroStop = m.NearestCell(heroPos);
+    caughtHero = m.NearestCell(heroPos).value_or(GridIndex{});
+    caughtChaser = m.NearestCell(chaserPos).value_or(GridIndex{});
     caught = true;
     bodyOn = false;
     bodyCells.clear();
@@ -613,16 +608,16 @@ struct TurnSimulation {
   void ChaserEntersCell(int cell) {
     if (!chaserEnabled) return;
     const GridIndex index(cell % m.level_.columns, cell / m.level_.columns);
-    if (index != currentIndex) {
-      currentIndex = index;
-      if (enemyMove <= 0) return;  // learnt, not counted
-      enemyMove -= 1;
-      chaserPath.push_back(index);
-      FindPath();
-    } else {
-      // Back in the cell counted last: the walk of this turn ends.
-      allowToMove = false;
-      enemyMove = 0;
+    const rules::ChaserStep walk = rules::EnterCell(index == currentIndex, enemyMove);
+    enemyMove = walk.budget;
+    switch (walk.entry) {
+      case rules::CellEntry::learnt: currentIndex = index; break;
+      case rules::CellEntry::counted:
+        currentIndex = index;
+        chaserPath.push_back(index);
+        FindPath();
+        break;
+      case rules::CellEntry::walkEnds: allowToMove = false; break;
     }
   }
   void PlayerCell(int cell) {
@@ -700,9 +695,9 @@ struct TurnSimulation {
     const Vec3 forward = heroRot * Vec3{0, 0, 1};
     const Vec3 delta = forward * turn::kPlayerSpeed * kFixedStep;
     const Vec3 moved = MoveHero(delta);
-    const bool blocked = delta.Length() > 0 && moved.Length() < 0.25f * delta.Length();
-    if (blocked && blockedLastStep) ReportPushedContact(delta);
-    blockedLastStep = blocked && isMove;
+    const rules::Headway headway = rules::SlideHeadway(delta, moved, blockedLastStep);
+    if (headway.stop) ReportPushedContact(delta);
+    blockedLastStep = headway.blocked && isMove;
   }
 
   void ReportPushedContact(Vec3 delta) {
@@ -719,7 +714,7 @@ struct TurnSimulation {
 
   void ChaserFixedStep() {
     if (!chaserEnabled) return;
-    if (enemyMove == 0) allowToMove = false;
+    if (!rules::ChaserKeepsWalking(enemyMove)) allowToMove = false;
     if (allowToMove && hasTarget) chaserPos = Vec3::MoveTowards(chaserPos, targetPos, turn::kChaserSpeed * kFixedStep);
     // Arrived where the last path pointed with no answer on its way (no path came): he waits there and
     // keeps his cells.
@@ -898,19 +893,13 @@ struct TurnSimulation {
   }
 
   bool Settled() const {
-    const bool heroBusy = isMove && heroBoxOn && isAlive;
-    return !heroBusy && !(chaserEnabled && allowToMove) && pending.empty();
+    return rules::TurnOver(isMove && heroBoxOn && isAlive, chaserEnabled && allowToMove, !pending.empty());
   }
-  // After an exit or a trap the hero runs on without his box; his sensor can still meet the detection
-  // box until he is well past the chaser's reach.
+  // Settled, and the trap's stop and the door's wait have run. (After an exit or a trap the hero may run
+  // on without his box, but nothing can catch him any more: the attempt has its outcome.)
   bool Quiet() const {
     if (!Settled()) return false;
-    if (stopTimer >= 0 || doorTimer >= 0) return false;
-    if (isMove && isAlive) {
-      const Vec3 d = heroPos - chaserPos;
-      return !chaserOn || std::sqrt(d.x * d.x + d.z * d.z) > 6.0f;
-    }
-    return true;
+    return stopTimer < 0 && doorTimer < 0;
   }
 };
 
@@ -941,19 +930,22 @@ TurnResult LevelModel::Swipe(const PlayState& state, SwipeDirection direction) c
   }
   // Aiming turns the hero on the spot; the next physics step sees his box turned, before the commit.
   const engine::Vec3 euler = sim.heroRot.EulerAngles();
-  sim.heroRot = Quat::Euler(euler.x, HeadingOf(direction), euler.z).Normalized();
+  sim.heroRot = Quat::Euler(euler.x, SwipeHeading(direction), euler.z).Normalized();
   sim.currentDirection = static_cast<int>(direction);
   sim.TickReverts();
   sim.HeroFixedStep();
   sim.ChaserFixedStep();
   sim.Physics(true);
   sim.RevertDue();
-  if (sim.isAlive && sim.moves >= 1) {
-    sim.moves -= 1;
-    // A frozen chaser (static) earns nothing for this swipe.
-    if (sim.chaserOn && !sim.frozen) sim.enemyMove += sim.step;
-    sim.FindPath();
-    sim.isMove = true;
+  if (sim.isAlive) {
+    // A frozen chaser (static) earns nothing for this swipe (nor one the model leaves out).
+    const rules::Commit commit = rules::CommitSwipe(false, sim.moves, sim.enemyMove, sim.step, !sim.chaserOn || sim.frozen);
+    if (commit.counted) {
+      sim.moves = commit.moves;
+      sim.enemyMove = commit.chaserBudget;
+      if (commit.asksPath) sim.FindPath();
+      sim.isMove = true;
+    }
   }
   int steps = 0;
   while (!sim.Quiet() && steps < kStepLimit) {
@@ -982,7 +974,7 @@ TurnResult LevelModel::Swipe(const PlayState& state, SwipeDirection direction) c
   next.chaserHasTarget = sim.hasTarget;
   next.hero = NearestCell(sim.heroPos).value_or(state.hero);
   next.chaser = NearestCell(sim.chaserPos).value_or(state.chaser);
-  next.chaserFacing = QuarterOf(sim.chaserRot);
+  next.chaserFacing = QuarterOf(sim.chaserRot.Yaw());
   r.heroPath = std::move(sim.heroPath);
   r.chaserPath = std::move(sim.chaserPath);
   r.heroCell = next.hero;
@@ -990,17 +982,14 @@ TurnResult LevelModel::Swipe(const PlayState& state, SwipeDirection direction) c
   r.caughtHero = sim.caughtHero;
   r.caughtChaser = sim.caughtChaser;
   r.heroStop = sim.heroStop.value_or(next.hero);
-  // The same order of precedence as the game's flags read after the turn.
-  if (sim.caught) {
-    r.end = TurnEnd::caught;
-  } else if (sim.trapped) {
-    r.end = TurnEnd::trap;
-  } else if (sim.defeated) {
-    r.end = TurnEnd::outOfMoves;
-  } else if (sim.escaped) {
-    r.end = TurnEnd::won;
-  } else {
-    r.end = TurnEnd::rest;
+  // The turn's one outcome: the first reached.
+  switch (sim.outcome) {
+    case rules::Outcome::won: r.end = TurnEnd::won; break;
+    case rules::Outcome::trapped: r.end = TurnEnd::trap; break;
+    case rules::Outcome::caught: r.end = TurnEnd::caught; break;
+    case rules::Outcome::outOfMoves: r.end = TurnEnd::outOfMoves; break;
+    case rules::Outcome::none:
+    case rules::Outcome::timeUp: r.end = TurnEnd::rest; break;
   }
   return r;
 }

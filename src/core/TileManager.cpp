@@ -1,4 +1,9 @@
+// The board: its cells and the path grid built from them, the player's current cell, the catch's clear
+// line (core/TurnRules.h's), and the chase requests, answered in request order at the start of every fixed
+// step whatever the path-finding mode.
 #include "core/TileManager.h"
+
+#include "core/TurnRules.h"
 
 #include <cmath>
 
@@ -65,14 +70,10 @@ std::optional<engine::GridIndex> TileManager::CellUnder(engine::Vec3 p) const {
 }
 
 bool TileManager::BlockBetween(engine::GridIndex a, engine::GridIndex b) const {
-  if (a.x != b.x && a.y != b.y) return false;
-  const int dx = (b.x > a.x) - (b.x < a.x);
-  const int dy = (b.y > a.y) - (b.y < a.y);
-  for (engine::GridIndex c(a.x + dx, a.y + dy); c != b; c = engine::GridIndex(c.x + dx, c.y + dy)) {
+  return rules::BlockBetween(a, b, [this](engine::GridIndex c) {
     const Tile* tile = TileAt(c);
-    if (tile && tile->block) return true;
-  }
-  return false;
+    return tile && tile->block;
+  });
 }
 
 void TileManager::FindPath(engine::GridIndex start, PathAnswer callback) {

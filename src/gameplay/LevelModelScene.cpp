@@ -16,24 +16,6 @@
 
 namespace game {
 
-namespace {
-
-int SideOf(const std::string& text) {
-  if (text == "forward") return static_cast<int>(SwipeDirection::forward);
-  if (text == "left") return static_cast<int>(SwipeDirection::left);
-  if (text == "backward") return static_cast<int>(SwipeDirection::backward);
-  if (text == "right") return static_cast<int>(SwipeDirection::right);
-  return -1;
-}
-
-SwipeDirection QuarterOf(float yaw) {
-  if (yaw > -45 && yaw <= 45) return SwipeDirection::forward;
-  if (yaw > 45 && yaw <= 135) return SwipeDirection::right;
-  if (yaw > -135 && yaw <= -45) return SwipeDirection::left;
-  return SwipeDirection::backward;
-}
-
-}  // namespace
 
 std::optional<PlayState> CurrentPlayState(const LevelModel& model) {
   auto* hero = engine::FindObjectOfType<PlayerController>();

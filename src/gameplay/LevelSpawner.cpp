@@ -1,3 +1,6 @@
+// Level start: loading the level file (a clear error screen when it cannot be built), placing its
+// volumes and models, generating and skinning the board, sizing and placing the characters, and handing
+// the level's numbers, solution and power-up points to the components that use them.
 #include "gameplay/LevelSpawner.h"
 
 #include "core/AssetPaths.h"

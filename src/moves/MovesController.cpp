@@ -1,3 +1,5 @@
+// The move history: the two stacks of resting places and the undo, which walks both characters back one
+// entry (moves are not given back), and the placements a revive and the solution playback restore.
 #include "moves/MovesController.h"
 
 #include "chaser/DetectPlayerAndAttack.h"

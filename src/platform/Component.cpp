@@ -1,7 +1,6 @@
 // Component: enable flag, scheduled calls by name and routine ownership.
 #include "platform/Component.h"
 
-#include <cassert>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -29,9 +28,9 @@ void Component::SetEnabled(bool value) {
 }
 
 void Component::Invoke(std::string_view method, float delaySeconds) {
-  assert(HasMethod(method) && "Invoke of a method that was never registered");
   if (!HasMethod(method)) {
-    Log::Error("Invoke: no method '" + std::string(method) + "' is registered on this component");
+    ProgrammerError("Invoke: no method '" + std::string(method) + "' is registered on this component" +
+                    (gameObject() ? " (object '" + gameObject()->name() + "')" : std::string()));
     return;
   }
   Engine::ScheduleInvoke(this, method, Time::fixedStepCount() + static_cast<uint64_t>(Time::StepsOf(delaySeconds)));
@@ -43,8 +42,11 @@ bool Component::IsInvoking(std::string_view method) const { return Engine::HasIn
 
 void Component::CallMethod(std::string_view method) {
   auto it = methods_.find(std::string(method));
-  assert(it != methods_.end() && "CallMethod of a method that was never registered");
-  if (it != methods_.end()) {
+  if (it == methods_.end()) {
+    ProgrammerError("CallMethod: no method '" + std::string(method) + "' is registered on this component");
+    return;
+  }
+  {
     auto fn = it->second;  // copy: the call may register methods
     fn();
   }

@@ -5,6 +5,8 @@
 // interleave inside a line.
 #include "platform/Log.h"
 
+#include <cstdlib>
+
 #include <cstdio>
 
 namespace engine {
@@ -114,6 +116,26 @@ std::vector<LogEntry> LogCapture::Entries() const {
 void LogCapture::Clear() {
   std::lock_guard lock(mutex_);
   entries_.clear();
+}
+
+namespace {
+#ifdef NDEBUG
+bool failFast = false;
+#else
+bool failFast = true;
+#endif
+}  // namespace
+
+void SetFailFast(bool on) { failFast = on; }
+bool FailFast() { return failFast; }
+
+void ProgrammerError(std::string_view text) {
+  Log::Error(text);
+  if (failFast) {
+    // The sink may be a quiet one (the tests'): say it where it cannot be missed.
+    Log::WriteToStandardError(LogLevel::Error, text);
+    std::abort();
+  }
 }
 
 }  // namespace engine

@@ -36,6 +36,13 @@ class Log {
   static void WriteToStandardError(LogLevel level, std::string_view text);
 };
 
+// A programmer's mistake the code can name (a call scheduled or a button bound by a method name that no
+// component registered): logged as an error, and fatal at once where mistakes should be found — debug
+// builds and the tests (SetFailFast) — so that a misspelt name cannot pass as a log line.
+void ProgrammerError(std::string_view text);
+void SetFailFast(bool on);
+bool FailFast();
+
 struct LogEntry {
   LogLevel level;
   std::string text;

@@ -1,3 +1,9 @@
+// The hero's behaviour: the input gate and the reading of a finger or an arrow key (a swipe read on the
+// frames, taken at a fixed step: turned, then committed one step later), the slide on the fixed step
+// with its "no headway" stop, and the contact handlers that give an attempt its one outcome — a rest
+// against a wall or block (and out of moves), a trap, the exit — with the operations other components use
+// to stop, release, kill and reset the hero. The arithmetic and the order of outcomes are the turn rules'
+// (core/TurnRules.h), which the rules model plays too.
 #include "player/PlayerController.h"
 
 #include <cmath>
@@ -28,10 +34,6 @@ namespace {
 
 using State = PlayerAnimationController::AnimationsState;
 
-constexpr PlayerController::Direction kForward{"forward", 0};
-constexpr PlayerController::Direction kLeft{"left", -90};
-constexpr PlayerController::Direction kBackward{"backward", 180};
-constexpr PlayerController::Direction kRight{"right", 90};
 
 // Moves are whole numbers; their text has no fraction.
 std::string MovesText(float moves) {
@@ -52,10 +54,10 @@ bool AnyAdvertLoaded() {
 }  // namespace
 
 std::optional<PlayerController::Direction> PlayerController::SwipeSector(float a) {
-  if (a > 25 && a < 115) return kForward;
-  if (a > 115 && a < 205) return kLeft;
-  if (a > 205 && a < 295) return kBackward;
-  if ((a > 295 && a <= 360) || (a >= 0 && a < 25)) return kRight;
+  if (a > 25 && a < 115) return Of(SwipeDirection::forward);
+  if (a > 115 && a < 205) return Of(SwipeDirection::left);
+  if (a > 205 && a < 295) return Of(SwipeDirection::backward);
+  if ((a > 295 && a <= 360) || (a >= 0 && a < 25)) return Of(SwipeDirection::right);
   return std::nullopt;
 }
 
@@ -215,15 +217,17 @@ void PlayerController::Turn(const Direction& direction) {
 }
 
 void PlayerController::Commit(bool withFeedback) {
-  // A swipe with no move left to spend counts for nothing: moves never go below 0.
-  if (currentDirection != collideDirection && Constants::PLAYER_MOVES >= 1) {
-    Constants::PLAYER_MOVES -= 1;
+  // A swipe with no move left to spend counts for nothing: moves never go below 0. A frozen chaser
+  // (STATIC) earns nothing for this swipe and asks for no path.
+  GameManager* gm = GameManager::Instance();
+  const bool frozen = !gm->enemyBehavior || gm->enemyBehavior->enemyType != EnemyBehavior::EnemyType::DYNAMIC;
+  const rules::Commit commit = rules::CommitSwipe(currentDirection == collideDirection, static_cast<int>(Constants::PLAYER_MOVES),
+                                                  Constants::ENEMY_MOVE, Constants::ENEMY_MOVE_STEP, frozen);
+  if (commit.counted) {
+    Constants::PLAYER_MOVES = static_cast<float>(commit.moves);
     if (withFeedback && UiManager) UiManager->PlayMoveDeductionAnimation();
     if (UiManager) UiManager->UpdateMoves(MovesText(Constants::PLAYER_MOVES));
-    // A frozen chaser (STATIC) earns nothing for this swipe.
-    GameManager* gm = GameManager::Instance();
-    if (gm->enemyBehavior && gm->enemyBehavior->enemyType == EnemyBehavior::EnemyType::DYNAMIC)
-      Constants::ENEMY_MOVE += Constants::ENEMY_MOVE_STEP;
+    Constants::ENEMY_MOVE = commit.chaserBudget;
     if (enemyBehavior) enemyBehavior->FindPath();
     isMove = true;
     PlayAnimator(State::slowRun);
@@ -237,28 +241,25 @@ void PlayerController::Commit(bool withFeedback) {
   }
 }
 
-const PlayerController::Direction& PlayerController::DirectionOf(std::string_view text) {
-  for (const Direction* d : {&kForward, &kLeft, &kBackward, &kRight})
-    if (d->text == text) return *d;
-  return kForward;
+PlayerController::Direction PlayerController::Of(SwipeDirection direction) {
+  const DirectionInfo& d = game::DirectionOf(direction);
+  return {d.text, d.heading};
 }
-
-void PlayerController::PlaySwipe(float a) { TakeSwipe(SwipeSector(a)); }
 
 void PlayerController::EditorControl() {
   struct KeyDirection {
     engine::Key key;
-    const Direction* direction;
+    SwipeDirection direction;
   };
-  static const KeyDirection kKeys[] = {{engine::Key::UpArrow, &kForward},
-                                       {engine::Key::DownArrow, &kBackward},
-                                       {engine::Key::RightArrow, &kRight},
-                                       {engine::Key::LeftArrow, &kLeft}};
+  static const KeyDirection kKeys[] = {{engine::Key::UpArrow, SwipeDirection::forward},
+                                       {engine::Key::DownArrow, SwipeDirection::backward},
+                                       {engine::Key::RightArrow, SwipeDirection::right},
+                                       {engine::Key::LeftArrow, SwipeDirection::left}};
   for (const KeyDirection& k : kKeys) {
     if (engine::Input::GetKeyDown(k.key)) {
       if (detectNextBlock) detectNextBlock->SetActive(true);
       keyArmed_ = true;
-      aim_ = *k.direction;
+      aim_ = Of(k.direction);
       ShowAim(aim_);
       return;
     }
@@ -300,9 +301,9 @@ void PlayerController::FixedUpdate() {
   // The physics step raises a contact when the box starts touching a solid. A box put back against a
   // wall by an undo, and then swiped into that same wall, already touches it: two steps in a row that
   // make no headway with no contact in between mean that the solid ahead is reported from here.
-  const bool blocked = delta.Length() > 0 && moved.Length() < 0.25f * delta.Length();
-  if (blocked && blockedLastStep_) ReportPushedContact(delta);
-  blockedLastStep_ = blocked && isMove;
+  const rules::Headway headway = rules::SlideHeadway(delta, moved, blockedLastStep_);
+  if (headway.stop) ReportPushedContact(delta);
+  blockedLastStep_ = headway.blocked && isMove;
 }
 
 void PlayerController::ReportPushedContact(engine::Vec3 delta) {
@@ -370,7 +371,7 @@ void PlayerController::StopAgainst(engine::GameObject&) {
   collideDirection = currentDirection;
   PlayAnimator(State::idle);
 
-  if (Constants::PLAYER_MOVES <= 0) {
+  if (rules::OutOfMoves(static_cast<int>(Constants::PLAYER_MOVES)) && ReachOutcome(rules::Outcome::outOfMoves)) {
     isAlive = false;
     PlayAnimator(State::defeated);
     if (enemyBehavior) enemyBehavior->PlayerEscape();
@@ -395,11 +396,12 @@ void PlayerController::OnTriggerEnter(engine::BoxCollider& other) {
 }
 
 void PlayerController::EnterTrap() {
+  if (!ReachOutcome(rules::Outcome::trapped)) return;
   if (UiManager) UiManager->EnableHudBtns(false);
   // From now on the character passes through solids and no wall contact is recorded.
   if (playerCollider) playerCollider->SetEnabled(false);
-  Invoke("StopPlayer", 0.2f);
-  Invoke("ShowTrapPlayerDeath", 0.2f);
+  Invoke("StopPlayer", rules::SecondsOf(rules::kTrapStopSteps));
+  Invoke("ShowTrapPlayerDeath", rules::SecondsOf(rules::kTrapStopSteps));
   if (enemyBehavior) enemyBehavior->PlayerEscape();
   if (snapEffect) snapEffect->SetActive(true);
   Constants::ENEMY_MOVE = 0;
@@ -413,6 +415,7 @@ void PlayerController::EnterTrap() {
 }
 
 void PlayerController::Escape(engine::GameObject& exit) {
+  if (!ReachOutcome(rules::Outcome::won)) return;
   if (playerCollider) playerCollider->SetEnabled(false);
   if (UiManager) UiManager->EnableHudBtns(false);
   if (enemyBehavior) enemyBehavior->PlayerEscape();
@@ -448,7 +451,7 @@ void PlayerController::EscapePlayerFromGrid(EscapePoint& escapeType) {
     isMove = false;
     isAlive = false;
     escapeType.OpenDoor();
-    Invoke("AllowPlayerToMove", 3.0f);
+    Invoke("AllowPlayerToMove", rules::SecondsOf(rules::kDoorWaitSteps));
   }
 }
 
@@ -456,7 +459,24 @@ void PlayerController::ShowPlayerDeath() { PlayAnimator(State::death); }
 
 void PlayerController::ShowTrapPlayerDeath() { PlayAnimator(State::trapDeath); }
 
+bool PlayerController::ReachOutcome(rules::Outcome outcome) {
+  if (!rules::OutcomeOpen(outcome_)) return false;
+  outcome_ = outcome;
+  return true;
+}
+
+bool PlayerController::BoxMeetsExitOrTrap() const {
+  if (!playerCollider || !playerCollider->takesPart()) return false;
+  for (const engine::BoxCollider* other : engine::PhysicsWorld::Overlapping(*playerCollider)) {
+    const engine::GameObject* o = other->gameObject();
+    if (other->isTrigger() && o && (o->CompareTag(Constants::TAG::trap) || o->CompareTag(Constants::TAG::escapePoint)))
+      return true;
+  }
+  return false;
+}
+
 void PlayerController::ResetPlayer() {
+  outcome_ = rules::Outcome::none;
   PlayAnimator(State::idle);
   if (playerCollider) playerCollider->SetEnabled(true);
   isAlive = true;

@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/TurnRules.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -63,6 +64,7 @@ class PlayerController : public engine::Component {
   // "forward" for 25 < a < 115, "left" for 115 < a < 205, "backward" for 205 < a < 295, "right" for
   // 295 < a <= 360 or 0 <= a < 25. The four boundary angles belong to no sector.
   static std::optional<Direction> SwipeSector(float a);
+  static Direction Of(SwipeDirection direction);
   // The swipe angle of a finger that went down at `fp` and is now at `lp` (screen pixels, y up), in single
   // precision exactly as the input reads it.
   static float SwipeAngle(engine::Vec2 fp, engine::Vec2 lp);
@@ -126,9 +128,7 @@ class PlayerController : public engine::Component {
   // The same, taking effect now (at the step a replay has stamped it with).
   void TakeSwipe(std::optional<Direction> aim, bool withFeedback = true);
   bool swipePending() const { return swipePending_; }
-  // A swipe at angle `a` (as SwipeAngle reads one), taking effect now: a replay being played back.
-  void PlaySwipe(float a);
-  static const Direction& DirectionOf(std::string_view text);  // "forward" … "right"; forward otherwise
+
   // The input surface's pointer events (scene wiring).
   void PlayerFingureDown();
   void PlayerFingureUp();
@@ -142,6 +142,13 @@ class PlayerController : public engine::Component {
   void AllowPlayerToMove();
 
   // [SECTION] contacts and outcomes
+  // The attempt's outcome so far (none until the exit, a trap, the catch, the last move or the clock ends
+  // it; a rescue's ResetPlayer opens it again). Only the first outcome reached takes effect: false when
+  // one already has.
+  rules::Outcome outcome() const { return outcome_; }
+  bool ReachOutcome(rules::Outcome outcome);
+  // The hero's box overlaps an exit or a trap now (it is meeting one in this physics step).
+  bool BoxMeetsExitOrTrap() const;
   void EscapePlayerFromGrid(EscapePoint& escapeType);
   void ShowPlayerDeath();
   void ShowTrapPlayerDeath();
@@ -177,6 +184,7 @@ class PlayerController : public engine::Component {
   unsigned long readTouch_ = 0;      // the touch being read (Touch::sequence); 0 for none
   bool keyArmed_ = false;            // an arrow key went down while the gate was open
   bool swipePending_ = false;        // a swipe waits for its step, or for its commit
+  rules::Outcome outcome_ = rules::Outcome::none;
 };
 
 }  // namespace game

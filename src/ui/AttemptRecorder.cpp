@@ -26,12 +26,11 @@ std::string StarLine(int stars) {
   return line;
 }
 
+// The replay's swipe kinds have the directions' own numbers.
 std::optional<ReplayEventKind> SwipeKind(const std::string& direction) {
-  if (direction == "forward") return ReplayEventKind::swipeForward;
-  if (direction == "left") return ReplayEventKind::swipeLeft;
-  if (direction == "backward") return ReplayEventKind::swipeBackward;
-  if (direction == "right") return ReplayEventKind::swipeRight;
-  return std::nullopt;
+  const std::optional<SwipeDirection> d = ParseSwipeDirection(direction);
+  if (!d) return std::nullopt;
+  return static_cast<ReplayEventKind>(static_cast<int>(*d));
 }
 
 }  // namespace

@@ -15,15 +15,7 @@
 
 namespace game {
 
-std::string ScreenDirectionName(SwipeDirection direction) {
-  switch (direction) {
-    case SwipeDirection::forward: return "up";
-    case SwipeDirection::backward: return "down";
-    case SwipeDirection::left: return "left";
-    case SwipeDirection::right: return "right";
-  }
-  return "up";
-}
+std::string ScreenDirectionName(SwipeDirection direction) { return std::string(ScreenWordOf(direction)); }
 
 namespace {
 

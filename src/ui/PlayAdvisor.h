@@ -99,6 +99,7 @@ class PlayAdvisor : public engine::Component {
 SearchResult HintSearch(const LevelModel& model, const PlayState& start);
 
 // "up", "down", "left" or "right": the driver's (and the screen's) name of a board direction.
+// The screen word of a swipe ("up" for forward …), as the driver and the hint name it.
 std::string ScreenDirectionName(SwipeDirection direction);
 
 }  // namespace game

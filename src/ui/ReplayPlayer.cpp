@@ -19,16 +19,6 @@ namespace game {
 
 namespace {
 
-// The swipe angles (PlayerController::SwipeAngle) at the centres of the four sectors' screen directions.
-float AngleOf(ReplayEventKind kind) {
-  switch (kind) {
-    case ReplayEventKind::swipeForward: return 90;
-    case ReplayEventKind::swipeLeft: return 180;
-    case ReplayEventKind::swipeBackward: return 270;
-    default: return 0;
-  }
-}
-
 bool IsSwipe(ReplayEventKind kind) { return static_cast<int>(kind) <= static_cast<int>(ReplayEventKind::swipeRight); }
 
 void Hide(const engine::Ref<engine::GameObject>& obj) {
@@ -107,7 +97,8 @@ bool ReplayPlayer::Perform(const ReplayEvent& e) {
   if (IsSwipe(e.kind)) {
     // As a finger would: only through the open input gate.
     if (!hero || !hero->InputGateOpen()) return false;
-    hero->PlaySwipe(AngleOf(e.kind));
+    // The replay's swipe kinds have the directions' own numbers.
+    hero->TakeSwipe(PlayerController::Of(static_cast<SwipeDirection>(static_cast<int>(e.kind))));
     return true;
   }
   if (!ui) return true;

@@ -240,11 +240,13 @@ engine::Routine UIManager::StartTimer() {
     if (timer) timer->SetText(TimerText(min, sec, pad));
     ++i;
   }
+  if (timer) timer->SetText("00 : 00");
+  // The clock ends the attempt only if nothing else has (one outcome per attempt).
+  auto* player = engine::FindObjectOfType<PlayerController>();
+  if (player && !player->ReachOutcome(rules::Outcome::timeUp)) co_return;
   timeUp_ = true;
   ShowLevelFail(2);
-  if (timer) timer->SetText("00 : 00");
-  if (auto* player = engine::FindObjectOfType<PlayerController>())
-    player->StopPlayer(PlayerAnimationController::AnimationsState::defeated);
+  if (player) player->StopPlayer(PlayerAnimationController::AnimationsState::defeated);
   if (auto* chaser = engine::FindObjectOfType<EnemyBehavior>()) chaser->PlayerEscape();
   RestartLevel(Constants::LEVEL_RESTART_TIME);
 }

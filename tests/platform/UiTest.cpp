@@ -150,7 +150,18 @@ TEST_F(UiTest, PressRunsBindingsInOrderOnlyWhenPressable) {
   EXPECT_EQ(rec->calls, 1) << "SetOnClick replaces the method binding too";
 }
 
-TEST_F(UiTest, BindingToAMissingMethodOrAGoneComponentIsReportedNotFatal) {
+// A method name no component registered is a programmer's mistake: fatal at once in the tests and debug
+// builds, so a misspelt name cannot hide; a game built for release reports it and goes on.
+TEST_F(UiTest, BindingToAMissingMethodFailsAtOnceInTestsAndIsReportedInAReleaseGame) {
+  GameObject* target = CreateObject("Target");
+  auto* rec = target->AddComponent<Recorder>();
+  Button* first = MakeButton("Play", {540, 960});
+  EXPECT_DEATH(first->Bind(rec, "NoSuchMethod"), "bound to 'NoSuchMethod'");
+  EXPECT_DEATH(rec->Invoke("NoSuchMethod", 1), "no method 'NoSuchMethod'");
+}
+
+TEST_F(UiTest, BindingToAMissingMethodOrAGoneComponentIsReportedNotFatalInARelease) {
+  engine::SetFailFast(false);
   Button* b = MakeButton("Play", {540, 960});
   GameObject* target = CreateObject("Target");
   auto* rec = target->AddComponent<Recorder>();
@@ -167,6 +178,7 @@ TEST_F(UiTest, BindingToAMissingMethodOrAGoneComponentIsReportedNotFatal) {
   LogCapture log;
   EXPECT_TRUE(b->Press());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "is gone"));
+  engine::SetFailFast(true);
 }
 
 TEST_F(UiTest, HitTestFindsTheTopmostPressableButton) {

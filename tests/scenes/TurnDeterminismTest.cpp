@@ -19,19 +19,19 @@ namespace {
 constexpr int kLevels = 35;
 
 // What a turn leaves behind, as a player sees it.
-struct TurnResult {
+struct TurnSeen {
   std::string outcome;  // "rest", "won", "caught", "trapped", "out of moves", "not taken"
   engine::GridIndex hero, chaser;
   float moves = 0;
 
-  bool operator==(const TurnResult&) const = default;
+  bool operator==(const TurnSeen&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const TurnResult& t) {
+std::ostream& operator<<(std::ostream& out, const TurnSeen& t) {
   return out << t.outcome << ", hero " << t.hero << ", chaser " << t.chaser << ", moves " << t.moves;
 }
 
-using Play = std::vector<TurnResult>;
+using Play = std::vector<TurnSeen>;
 
 class TurnDeterminismTest : public TurnFixture, public ::testing::WithParamInterface<int> {
  protected:
@@ -71,7 +71,7 @@ class TurnDeterminismTest : public TurnFixture, public ::testing::WithParamInter
       const float before = Constants::PLAYER_MOVES;
       Run("swipe " + s);
       Run("settle");
-      TurnResult t = Now();
+      TurnSeen t = Now();
       if (t.outcome == "rest" && Constants::PLAYER_MOVES == before) t.outcome = "not taken";
       play.push_back(t);
       if (t.outcome != "rest" && t.outcome != "not taken") break;
@@ -80,8 +80,8 @@ class TurnDeterminismTest : public TurnFixture, public ::testing::WithParamInter
     return play;
   }
 
-  static TurnResult Now() {
-    TurnResult t;
+  static TurnSeen Now() {
+    TurnSeen t;
     t.moves = Constants::PLAYER_MOVES;
     t.chaser = ChaserCell();
     t.hero = HeroCell();

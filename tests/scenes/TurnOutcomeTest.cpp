@@ -1,6 +1,8 @@
 // How a slide ends, in the real gameplay scene: the exit (the unlock, the door, the level-complete screen),
 // the last move, running out of moves, traps with and without an advert, and the catch — mid-slide, the
 // first one of an installation and the ones after it.
+#include "core/LevelAsset.h"
+#include "core/LevelModel.h"
 #include "scenes/TurnFixture.h"
 #include "support/DriverRun.h"
 
@@ -8,6 +10,40 @@ namespace game {
 namespace {
 
 class TurnOutcomeTest : public TurnFixture {};
+
+// One outcome per swipe: on level 19 the hero slides onto the exit past the chaser, who stands beside it
+// facing it; on level 22 into a trap that the chaser beyond it reaches in the same step. Met in one
+// step, the exit and the trap win over the catch: no catch, no failed panel after a win, no death pose;
+// and the rules model says the same.
+TEST_F(TurnOutcomeTest, AnExitOrATrapMetInTheStepOfACatchWinsOverIt) {
+  engine::AdService::SetMode(engine::AdMode::Never);
+  struct Case {
+    int level;
+    TurnEnd model;
+    const char* shown;      // after 9 s
+    const char* notShown;
+    const char* animation;  // the hero's, after 9 s
+  };
+  for (const Case& c : {Case{19, TurnEnd::won, "Level Complete", "Level Failed", "slowRun"},
+                        Case{22, TurnEnd::trap, "Level Failed", "Level Complete", "trapDeath"}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    auto parsed = LevelAsset::Load(MORVATH_TEST_DATA_DIR "/turn", c.level);
+    ASSERT_TRUE(parsed) << parsed.error.Message();
+    const LevelModel model(*parsed.level);
+    EXPECT_EQ(model.Swipe(model.Start(), SwipeDirection::right).end, c.model);
+    Level(c.level);
+    Swipe("right");
+    EXPECT_FALSE(Chaser().enemyAttack) << "no catch";
+    EXPECT_EQ(Hero().outcome(), c.model == TurnEnd::won ? rules::Outcome::won : rules::Outcome::trapped);
+    Wait(9);
+    EXPECT_TRUE(Shown(c.shown));
+    EXPECT_FALSE(Shown(c.notShown));
+    EXPECT_FALSE(Shown("Revive Offer"));
+    EXPECT_FALSE(Shown("Solution Tutorial"));
+    EXPECT_EQ(AnimationOf(HeroObject()), c.animation);
+    EXPECT_FALSE(Chaser().enemyAttack);
+  }
+}
 
 TEST_F(TurnOutcomeTest, TheExitUnlocksTheNextLevelOnlyWhenItIsNotUnlockedYet) {
   struct Case {

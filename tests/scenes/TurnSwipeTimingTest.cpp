@@ -23,7 +23,7 @@ class TurnSwipeTimingTest : public TurnFixture, public ::testing::WithParamInter
   void Touch(const char* phase, engine::Vec2 p) { Run(std::string("touch ") + phase + " " + Point(p)); }
 };
 
-constexpr engine::Vec2 kCentre{270, 480};  // where the driver's swipes start
+constexpr engine::Vec2 kSwipeStart{270, 480};  // where the driver's swipes start
 constexpr engine::Vec2 kLow{400, 700};     // where the early touch goes down: not where the last one did
 
 // Level 13: the hero starts west of a block (one cell to the right of him), the chaser is frozen.

@@ -9,6 +9,7 @@
 
 #include "chaser/EnemyBehavior.h"
 #include "core/TileManager.h"
+#include "core/TurnRules.h"
 #include "frontends/headless/ScriptDriver.h"
 #include "moves/MovesController.h"
 #include "platform/Input.h"
@@ -44,12 +45,12 @@ Vec2 CanvasPoint(Vec2 screen) { return engine::CanvasPointFromScreen(screen, Inp
 void FingerDown() { engine::UiPointerDown(0, CanvasPoint(ScreenCentre())); }
 void FingerUp() { engine::UiPointerUp(0, CanvasPoint(ScreenCentre())); }
 
+// The screen direction of a swipe word, up being the hero's forward (the board's +y).
 Vec2 SwipeDirection(const std::string& name) {
-  if (name == "up") return {0, 1};
-  if (name == "down") return {0, -1};
-  if (name == "left") return {-1, 0};
-  if (name == "right") return {1, 0};
-  throw ScriptError("unknown swipe direction \"" + name + "\" (up, down, left or right)");
+  const std::optional<game::SwipeDirection> d = ParseScreenWord(name);
+  if (!d) throw ScriptError("unknown swipe direction \"" + name + "\" (up, down, left or right)");
+  const engine::GridIndex step = SwipeStep(*d);
+  return {static_cast<float>(step.x), static_cast<float>(step.y)};
 }
 
 // `swipe DIR at STEP`: the swipe takes effect at fixed step STEP of the level (the step numbering of
@@ -183,16 +184,15 @@ void KeyCommand(ScriptDriver& d, const std::vector<std::string>& a) {
 // The turn is over when the hero has stopped (or reached the exit or a trap, which take its box away),
 // the chaser is not walking and no path request is outstanding.
 bool TurnOver() {
+  bool heroSliding = false, chaserWalking = false, pending = false;
   if (auto* hero = engine::FindObjectOfType<PlayerController>()) {
     const bool boxOff = !hero->playerCollider || !hero->playerCollider->enabled();
-    if (hero->isMove && !boxOff) return false;
+    heroSliding = hero->isMove && !boxOff;
     if (hero->swipePending()) return false;  // a swipe read, waiting for its step or its commit
   }
-  if (auto* chaser = engine::FindObjectOfType<EnemyBehavior>())
-    if (chaser->enabled() && chaser->allowToMove) return false;
-  if (auto* board = engine::FindObjectOfType<TileManager>())
-    if (board->pendingAnswers() > 0) return false;
-  return true;
+  if (auto* chaser = engine::FindObjectOfType<EnemyBehavior>()) chaserWalking = chaser->enabled() && chaser->allowToMove;
+  if (auto* board = engine::FindObjectOfType<TileManager>()) pending = board->pendingAnswers() > 0;
+  return rules::TurnOver(heroSliding, chaserWalking, pending);
 }
 
 void SettleCommand(ScriptDriver& d, const std::vector<std::string>&) {

@@ -21,6 +21,10 @@ void Button::Bind(Component* target, std::string method) {
                "': binding needs a component and a method name");
     return;
   }
+  if (!target->HasMethod(method))
+    ProgrammerError("Button '" + (gameObject() ? gameObject()->name() : std::string("?")) + "' is bound to '" + method +
+                    "', which object '" + (target->gameObject() ? target->gameObject()->name() : std::string("?")) +
+                    "' does not register");
   bindings_.push_back({nullptr, Ref<Component>(target), std::move(method)});
 }
 
