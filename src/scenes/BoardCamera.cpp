@@ -151,6 +151,12 @@ bool BoardCamera::Frame(Vec2 screen) {
   return true;
 }
 
+bool BoardCamera::FramedFor(Vec2 screen) const {
+  return framed_ && framed_->key.screen == screen && framed_->key.pitch == pitch && framed_->key.fieldOfView == fieldOfView &&
+         framed_->key.topBar == topBarHeight && framed_->key.bottomBar == bottomBarHeight && framed_->key.left == playLeft &&
+         framed_->key.right == playRight && framed_->key.sideLeft == sideLeft && framed_->key.sideRight == sideRight;
+}
+
 std::optional<Vec2> BoardCamera::CanvasPointOf(Vec3 world) {
   engine::Camera* camera = engine::Camera::Main();
   const Vec2 screen = engine::Input::screenSize();

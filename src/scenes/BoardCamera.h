@@ -58,6 +58,9 @@ class BoardCamera : public engine::Component {
   void LateUpdate() override;
   // Places the camera for a window of `screen` pixels; answers whether there was a board to frame.
   bool Frame(engine::Vec2 screen);
+  // Whether the camera stands framed for a window of `screen` pixels with the play area as it is now
+  // (what the frame drawn next shows).
+  bool FramedFor(engine::Vec2 screen) const;
 
   // Where `world` appears on the interface canvas under the main camera on the current screen, or empty
   // when it lies behind the camera (or there is none).

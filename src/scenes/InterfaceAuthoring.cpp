@@ -253,7 +253,7 @@ void AuthorHudAndTutorials(GameObject* canvas, UIManager* ui, TutorialManager* t
   // The deduction starts at a fixed place beside its parent's centre and sinks while it fades, staying on
   // the dark bar: upright in the gap left of the plate, in landscape right of it.
   GameObject* deductionPlace = Panel(hud, "Move Deduction Place", {0.5f, 0.5f}, {0, 0}, {-311, 56});
-  layout->Place(deductionPlace, At({0.5f, 0.5f}, {0, 0}, {40, 150}));
+  layout->Place(deductionPlace, At({0.5f, 0.5f}, {0, 0}, {16, 150}));
   engine::Text* deduction = Label(deductionPlace, "Move Deduction", "-1", {0.5f, 0.5f}, {110, 76}, 56);
   deduction->color = kDeductionColor;
   deduction->gameObject()->SetActive(false);

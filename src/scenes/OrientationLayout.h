@@ -50,8 +50,9 @@ class OrientationLayout : public engine::Component {
 
   void Start() override;
   void Update() override;
-  // The orientation last applied.
+  // The orientation last applied, and whether one has been.
   bool landscape() const { return applied_.value_or(false); }
+  bool applied() const { return applied_.has_value(); }
 
  private:
   void Apply(bool landscape);

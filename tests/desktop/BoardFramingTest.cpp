@@ -25,6 +25,8 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Widget.h"
 #include "render/CameraView.h"
+#include "render/CharacterRig.h"
+#include "render/Mat4.h"
 #include "scenes/BoardCamera.h"
 #include "scenes/Boot.h"
 #include "scenes/InterfaceAuthoring.h"
@@ -36,6 +38,7 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
+using render::Mat4;
 
 struct Box {
   Vec3 lo, hi;
@@ -323,6 +326,56 @@ TEST_F(BoardFramingTest, OnAnUprightPhoneTheCellsStandAFifthTallerThanBefore) {
     engine::Engine::Reset();
   }
   std::printf("the cells stand at least %.0f %% taller than before\n", (least - 1) * 100);
+}
+
+}  // namespace
+
+namespace {
+
+// A caught hero stays in view: on the row beside the near (south) wall, facing any way, through the whole
+// of his death pose nearly every part of his figure is seen from the camera over that wall.
+TEST_F(BoardFramingTest, ACaughtHeroBesideTheNearWallStaysInViewOverIt) {
+  testing_support::TemporaryFolder data;
+  testing_support::FreshGame();
+  game::BootOptions boot;
+  boot.dataDirectory = data.path();
+  boot.seed = 1;
+  game::Boot(boot);
+  std::ostringstream out;
+  game::ScriptDriver driver(game::HeadlessOptions{}, out);
+  for (const Vec2 window : {Vec2{540, 960}, Vec2{1280, 720}}) {
+    engine::Input::SetScreenSize(window);
+    driver.RunLine("level 1");  // the hero starts in the south-west corner, beside the near wall
+    driver.Frame();
+    GameObject* model = engine::FindObjectByName("Hero Model");
+    GameObject* south = engine::FindObjectByName("South Wall");
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(south, nullptr);
+    ASSERT_LT(std::fabs(model->position().z - (south->position().z + 1.0f * engine::FindObjectOfType<game::TileManager>()->nodeSpacing)),
+              0.05f)
+        << "the hero stands on the row beside the south wall";
+    std::vector<Box> wall;
+    for (const Box& b : Occluders())
+      if (b.hi.z <= south->position().z + 0.6f * engine::FindObjectOfType<game::TileManager>()->nodeSpacing) wall.push_back(b);
+    ASSERT_FALSE(wall.empty());
+    const render::CameraView view = render::ViewOf(*engine::Camera::Main(), window.x, window.y);
+    for (float heading : {0.0f, 90.0f, 180.0f, 270.0f}) {
+      const Mat4 figure = Mat4::Trs(model->position(), engine::Quat::Euler({0, heading, 0}), model->lossyScale());
+      for (float t = 0; t <= 3.0f; t += 0.1f) {
+        SCOPED_TRACE("facing " + std::to_string(int(heading)) + " at " + std::to_string(t) + " s");
+        // The middle of every part of the posed figure (head, body, limbs): nearly all of them seen.
+        int parts = 0, seen = 0;
+        for (const render::RigPart& part : render::PoseCharacter("hero", render::CharacterPose::Death, t, {0.3f, 0.5f, 0.9f, 1})) {
+          const Vec3 p = (figure * part.local).TransformPoint({0, 0, 0});
+          ++parts;
+          seen += std::none_of(wall.begin(), wall.end(), [&](const Box& b) { return Crosses(view.eye, p, b); });
+        }
+        ASSERT_GT(parts, 6);
+        EXPECT_GE(seen, parts * 9 / 10) << seen << " of " << parts << " parts seen over the wall";
+      }
+    }
+  }
+  engine::Engine::Reset();
 }
 
 }  // namespace

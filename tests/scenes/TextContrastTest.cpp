@@ -112,5 +112,22 @@ TEST_F(TextContrastTest, EveryTextOfTheMainMenuIsReadable) {
   ExpectEveryPanelReadable(false);
 }
 
+// The share and log-in dialogs (on the scene that survives loads, over everything): their titles, their
+// words and link and both buttons' captions.
+TEST_F(TextContrastTest, EveryTextOfTheShareAndLogInDialogsIsReadable) {
+  for (const char* open : {"Share Button", "Login Button"}) {
+    SCOPED_TRACE(open);
+    Run("scene MainMenu");
+    Frames(2);
+    Run(std::string("press ") + open);
+    Frames(1);
+    ASSERT_NE(engine::FindObjectByName("SocialDialog"), nullptr);
+    std::string where;
+    EXPECT_GE(WorstOnScreen(where, false), 4.5f) << where;
+    Run("press SocialDialogCancel");
+    Frames(2);
+  }
+}
+
 }  // namespace
 }  // namespace game
