@@ -376,12 +376,12 @@ void AuthorScreens(GameObject* canvas, UIManager* ui) {
   auto* completeScreen = complete->AddComponent<LevelComplete>();
   CardTitle(completeCard, "Level Complete Title", "LEVEL COMPLETE", 76);
   completeScreen->nextButton = OperationButton(completeCard, "Complete Next", "NEXT", "iconNext", Look::primary, {0.5f, 0}, {600, 160},
-                                               completeScreen, "NextLevelEvent", {0, 400})
+                                               completeScreen, "NextLevelEvent", {0, 432})
                                    ->gameObject();
-  OperationButton(completeCard, "Complete Restart", "RESTART", "iconRestart", Look::secondary, {0.5f, 0}, {290, 140}, completeScreen,
-                  "RestartLevelEvent", {-155, 250});
-  OperationButton(completeCard, "Complete Home", "HOME", "iconHome", Look::secondary, {0.5f, 0}, {290, 140}, completeScreen,
-                  "HomeButtonEvent", {155, 250});
+  OperationButton(completeCard, "Complete Restart", "RESTART", "iconRestart", Look::secondary, {0.5f, 0}, {270, 156}, completeScreen,
+                  "RestartLevelEvent", {-150, 250});
+  OperationButton(completeCard, "Complete Home", "HOME", "iconHome", Look::secondary, {0.5f, 0}, {270, 156}, completeScreen,
+                  "HomeButtonEvent", {150, 250});
   ui->levelCompleteScreen = complete;
 
   // --- level failed: why, RETRY, home

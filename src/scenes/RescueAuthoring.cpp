@@ -37,9 +37,9 @@ RescueOffers AuthorRescueOffers(GameObject* canvas, UIManager* ui) {
   GameObject* reviveCard = CardScreen(canvas, "Revive Offer", kCardSize, &revive);
   CardTitle(reviveCard, "Revive Offer Title", "REVIVE?", 80);
   ui->reviveReason = ReasonLabel(reviveCard, "Revive Reason");
-  CardText(reviveCard, "Revive Offer Text", "Watch an advert to play on from your last move, with 2 more moves", 300, 140, 42)->color =
+  CardText(reviveCard, "Revive Offer Text", "Watch an advert to play on from your last move, with 2 more moves", 282, 110, 42)->color =
       kSoftText;
-  GameObject* ring = Panel(reviveCard, "Revive Countdown Ring", {0.5f, 0}, {200, 200}, {0, 560});
+  GameObject* ring = Panel(reviveCard, "Revive Countdown Ring", {0.5f, 0}, {190, 190}, {0, 500});
   auto* ringImage = ring->AddComponent<engine::Image>(kTitleColor, "ring");
   ringImage->fillMethod = engine::ImageFill::Radial;
   ringImage->pointerTarget = false;

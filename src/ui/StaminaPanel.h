@@ -30,7 +30,7 @@ class StaminaPanel : public engine::Component {
 
   static constexpr int kCounterValue = 10;
   static constexpr const char* kAdvertTitle = "MORE MOVES?";
-  static constexpr const char* kRetryTitle = "OUT OF MOVES";
+  static constexpr const char* kRetryTitle = "TRY AGAIN?";
 
   StaminaPanel();
 
