@@ -1,6 +1,7 @@
 // RevivePanel: one real second per step, a tick after each, and the decline at 0.
 #include "ui/RevivePanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/SoundManager.h"
@@ -13,7 +14,6 @@ namespace game {
 void RevivePanel::OnEnable() {
   UiManager = engine::FindObjectOfType<UIManager>();
   counter = kCountFrom;
-  openedAt_ = engine::Time::realtimeAsDouble();
   ShowCounter();
   StartRoutine(CountDown());
 }
@@ -31,11 +31,13 @@ engine::Routine RevivePanel::CountDown() {
 
 void RevivePanel::Update() {
   if (!ring) return;
-  const double left = kCountFrom - (engine::Time::realtimeAsDouble() - openedAt_);
-  ring->SetFillAmount(static_cast<float>(left / kCountFrom));
+  // The share of the second since the last tick, counted from the frames' real times.
+  sinceTick_ = std::min(1.0f, sinceTick_ + engine::Time::unscaledDeltaTime());
+  ring->SetFillAmount((static_cast<float>(counter) - sinceTick_) / kCountFrom);
 }
 
 void RevivePanel::ShowCounter() {
+  sinceTick_ = 0;
   if (countDown) countDown->SetText(std::to_string(counter));
 }
 

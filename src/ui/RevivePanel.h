@@ -2,7 +2,7 @@
 // in real seconds (a pause or an advert on screen does not stop it), showing 5, 4, 3, 2, 1, 0 with a tick
 // per step, and at 0 declines the offer for the player. Closing the offer stops the count; the next
 // opening starts afresh from 5. The ring round the number (when the scene gives one) drains with the
-// seconds, smoothly, on real time.
+// seconds, smoothly, on real time (the frames' real durations since the last tick).
 #pragma once
 
 #include "platform/Component.h"
@@ -32,7 +32,7 @@ class RevivePanel : public engine::Component {
  private:
   engine::Routine CountDown();
   void ShowCounter();
-  double openedAt_ = 0;
+  float sinceTick_ = 0;
 };
 
 }  // namespace game
