@@ -49,7 +49,8 @@ float Triangle(P p, P a, P b, P c) {
   const P q0 = part(v0, e0), q1 = part(v1, e1), q2 = part(v2, e2);
   const float s = e0.x * e2.y - e0.y * e2.x > 0 ? 1.0f : -1.0f;
   const float d = std::min({Dot(q0, q0), Dot(q1, q1), Dot(q2, q2)});
-  const float side = std::min({s * (v0.x * e0.y - v0.y * e0.x), s * (v1.x * e1.y - v1.y * e1.x), s * (v2.x * e2.y - v2.y * e2.x)});
+  const float side =
+      std::min({s * (v0.x * e0.y - v0.y * e0.x), s * (v1.x * e1.y - v1.y * e1.x), s * (v2.x * e2.y - v2.y * e2.x)});
   return side > 0 ? -std::sqrt(d) : std::sqrt(d);
 }
 // The part of a ring between two angles (degrees, counter-clockwise from +x), with round ends.
@@ -73,7 +74,8 @@ TextureData Paint(int size, const std::function<float(P)>& coverage) {
   t.rgba.resize(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      const P p{(static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1, (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1};
+      const P p{(static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1,
+                (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1};
       uint8_t* px = &t.rgba[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
       px[0] = px[1] = px[2] = 255;
       // The clamped value is never negative, where adding a half before the cast rounds to nearest.
@@ -155,7 +157,8 @@ float SlowIcon(P p) {
   const float spiral = Arc(p, {0.12f, 0.08f}, 0.22f, 0.08f, 0, 290);
   const float body = Capsule(p, {-0.7f, -0.44f}, {0.7f, -0.44f}, 0.12f);
   const float head = Capsule(p, {-0.62f, -0.44f}, {-0.62f, -0.06f}, 0.12f);
-  const float feelers = Union(Capsule(p, {-0.62f, -0.1f}, {-0.78f, 0.3f}, 0.05f), Capsule(p, {-0.58f, -0.1f}, {-0.5f, 0.32f}, 0.05f));
+  const float feelers =
+      Union(Capsule(p, {-0.62f, -0.1f}, {-0.78f, 0.3f}, 0.05f), Capsule(p, {-0.58f, -0.1f}, {-0.5f, 0.32f}, 0.05f));
   return Union(Union(shell, spiral), Union(Union(body, head), feelers));
 }
 
@@ -180,7 +183,8 @@ float SoundOnIcon(P p) {
 }
 
 float Cross(P p, P c, float half, float width) {
-  return Union(Capsule(p, c + P{-half, -half}, c + P{half, half}, width), Capsule(p, c + P{-half, half}, c + P{half, -half}, width));
+  return Union(Capsule(p, c + P{-half, -half}, c + P{half, half}, width),
+               Capsule(p, c + P{-half, half}, c + P{half, -half}, width));
 }
 
 float SoundOffIcon(P p) { return Union(Speaker(p), Cross(p, {0.44f, 0}, 0.22f, 0.07f)); }
@@ -213,8 +217,8 @@ float ShareIcon(P p) {
 }
 
 float BackIcon(P p) {
-  return Union(Capsule(p, {-0.5f, 0}, {0.6f, 0}, 0.11f), Union(Capsule(p, {-0.55f, 0}, {-0.08f, 0.47f}, 0.11f),
-                                                                Capsule(p, {-0.55f, 0}, {-0.08f, -0.47f}, 0.11f)));
+  return Union(Capsule(p, {-0.5f, 0}, {0.6f, 0}, 0.11f),
+               Union(Capsule(p, {-0.55f, 0}, {-0.08f, 0.47f}, 0.11f), Capsule(p, {-0.55f, 0}, {-0.08f, -0.47f}, 0.11f)));
 }
 
 float ArrowUpIcon(P p) { return Union(Capsule(p, {0, -0.72f}, {0, 0.3f}, 0.12f), Arrowhead(p, {0, 0.82f}, 90, 0.46f)); }
@@ -261,7 +265,8 @@ float PersonIcon(P p) {
 float ShieldIcon(P p) {
   const float top = Box(p, {0, 0.3f}, {0.58f, 0.38f}, 0.06f);
   const float tip = Triangle(p, {-0.58f, 0.0f}, {0.58f, 0.0f}, {0, -0.78f});
-  const float tick = Union(Capsule(p, {-0.26f, 0.08f}, {-0.06f, -0.14f}, 0.08f), Capsule(p, {-0.06f, -0.14f}, {0.3f, 0.34f}, 0.08f));
+  const float tick =
+      Union(Capsule(p, {-0.26f, 0.08f}, {-0.06f, -0.14f}, 0.08f), Capsule(p, {-0.06f, -0.14f}, {0.3f, 0.34f}, 0.08f));
   return Cut(Union(top, tip), tick);
 }
 
@@ -271,7 +276,9 @@ float ExitIcon(P p) {
   return Union(Cut(door, Box(p, {0.2f, 0}, {0.18f, 0.16f})), arrow);
 }
 
-float TickIcon(P p) { return Union(Capsule(p, {-0.6f, 0.02f}, {-0.18f, -0.42f}, 0.14f), Capsule(p, {-0.18f, -0.42f}, {0.64f, 0.5f}, 0.14f)); }
+float TickIcon(P p) {
+  return Union(Capsule(p, {-0.6f, 0.02f}, {-0.18f, -0.42f}, 0.14f), Capsule(p, {-0.18f, -0.42f}, {0.64f, 0.5f}, 0.14f));
+}
 
 float StarShape(P p, float r, float inner) {
   // Five points, the first straight up, folded into one half-point (after Inigo Quilez's star).
@@ -311,13 +318,13 @@ struct Named {
 };
 
 constexpr Named kIcons[] = {
-    {"iconPause", PauseIcon},       {"iconUndo", UndoIcon},         {"iconRestart", RestartIcon},   {"iconHint", HintIcon},
-    {"iconFreeze", FreezeIcon},     {"iconSlow", SlowIcon},         {"iconSolution", SolutionIcon}, {"soundOn", SoundOnIcon},
-    {"soundOff", SoundOffIcon},     {"musicOn", MusicOnIcon},       {"musicOff", MusicOffIcon},     {"iconShare", ShareIcon},
-    {"iconBack", BackIcon},         {"iconPlay", PlayIcon},         {"iconReplay", ReplayIcon},     {"iconHome", HomeIcon},
-    {"iconNext", NextIcon},         {"iconPrevious", PreviousIcon}, {"iconSettings", GearIcon},     {"iconAdvert", AdvertIcon},
-    {"iconPerson", PersonIcon},     {"iconPrivacy", ShieldIcon},    {"iconExit", ExitIcon},         {"tick", TickIcon},
-    {"starFull", StarIcon},         {"starEmpty", StarOutlineIcon}, {"iconLock", LockIcon},         {"iconFinger", FingerIcon},
+    {"iconPause", PauseIcon},     {"iconUndo", UndoIcon},         {"iconRestart", RestartIcon},   {"iconHint", HintIcon},
+    {"iconFreeze", FreezeIcon},   {"iconSlow", SlowIcon},         {"iconSolution", SolutionIcon}, {"soundOn", SoundOnIcon},
+    {"soundOff", SoundOffIcon},   {"musicOn", MusicOnIcon},       {"musicOff", MusicOffIcon},     {"iconShare", ShareIcon},
+    {"iconBack", BackIcon},       {"iconPlay", PlayIcon},         {"iconReplay", ReplayIcon},     {"iconHome", HomeIcon},
+    {"iconNext", NextIcon},       {"iconPrevious", PreviousIcon}, {"iconSettings", GearIcon},     {"iconAdvert", AdvertIcon},
+    {"iconPerson", PersonIcon},   {"iconPrivacy", ShieldIcon},    {"iconExit", ExitIcon},         {"tick", TickIcon},
+    {"starFull", StarIcon},       {"starEmpty", StarOutlineIcon}, {"iconLock", LockIcon},         {"iconFinger", FingerIcon},
     {"iconArrowUp", ArrowUpIcon},
 };
 
@@ -338,7 +345,9 @@ std::optional<TextureData> BuildIcon(std::string_view name) {
   if (name == "panel") return Paint(kPanelSize, [&](P p) { return 0.5f - Box(p, {0, 0}, {0.98f, 0.98f}, 0.44f) * texels; });
   // Its outline alone (a glow or a focus ring round a button).
   if (name == "panelRing")
-    return Paint(kPanelSize, [&](P p) { return 0.5f - (std::fabs(Box(p, {0, 0}, {0.92f, 0.92f}, 0.4f)) - 0.035f) * texels; });
+    return Paint(kPanelSize, [&](P p) {
+      return 0.5f - (std::fabs(Box(p, {0, 0}, {0.92f, 0.92f}, 0.4f)) - 0.035f) * texels;
+    });
   // A glow round a button: brightest at its edge, fading outwards, clear inside.
   if (name == "panelGlow")
     return Paint(kPanelSize, [](P p) {

@@ -651,8 +651,8 @@ void SceneRenderer::Render(int width, int height) {
     for (int iy = 0; iy < 3; ++iy)
       for (int ix = 0; ix < 3; ++ix) {
         if (xs[ix + 1] <= xs[ix] || ys[iy + 1] <= ys[iy]) continue;
-        r.Quad(toScreen(xs[ix], ys[iy]), toScreen(xs[ix + 1], ys[iy]), toScreen(xs[ix + 1], ys[iy + 1]), toScreen(xs[ix], ys[iy + 1]),
-               kUv[ix], kUv[iy], kUv[ix + 1], kUv[iy + 1], col);
+        r.Quad(toScreen(xs[ix], ys[iy]), toScreen(xs[ix + 1], ys[iy]), toScreen(xs[ix + 1], ys[iy + 1]),
+               toScreen(xs[ix], ys[iy + 1]), kUv[ix], kUv[iy], kUv[ix + 1], kUv[iy + 1], col);
       }
   };
   for (engine::Widget* widget : engine::WidgetDrawOrder()) {

@@ -78,7 +78,8 @@ bool BoardCamera::Frame(Vec2 screen) {
     return false;
   }
   // The answer only changes with the window, the board or the lens: reuse the last one while they stay.
-  const FramingKey key{screen, b.lo, b.hi, pitch, fieldOfView, wallThickness, topBarHeight, bottomBarHeight, playLeft, playRight, sideLeft, sideRight};
+  const FramingKey key{screen,          b.lo,     b.hi,      pitch,    fieldOfView, wallThickness, topBarHeight,
+                       bottomBarHeight, playLeft, playRight, sideLeft, sideRight};
   engine::GameObject* cam = camera->gameObject();
   if (framed_ && framed_->key == key) {
     cam->SetRotation(framed_->rotation);
@@ -152,9 +153,10 @@ bool BoardCamera::Frame(Vec2 screen) {
 }
 
 bool BoardCamera::FramedFor(Vec2 screen) const {
-  return framed_ && framed_->key.screen == screen && framed_->key.pitch == pitch && framed_->key.fieldOfView == fieldOfView &&
-         framed_->key.topBar == topBarHeight && framed_->key.bottomBar == bottomBarHeight && framed_->key.left == playLeft &&
-         framed_->key.right == playRight && framed_->key.sideLeft == sideLeft && framed_->key.sideRight == sideRight;
+  return framed_ && framed_->key.screen == screen && framed_->key.pitch == pitch &&
+         framed_->key.fieldOfView == fieldOfView && framed_->key.topBar == topBarHeight &&
+         framed_->key.bottomBar == bottomBarHeight && framed_->key.left == playLeft && framed_->key.right == playRight &&
+         framed_->key.sideLeft == sideLeft && framed_->key.sideRight == sideRight;
 }
 
 std::optional<Vec2> BoardCamera::CanvasPointOf(Vec3 world) {

@@ -60,8 +60,8 @@ void AuthorAdvice(engine::Scene& scene, const GamePlayAids& aids, GameObject* ai
   OrientationLayout* layout = HudLayout(aids.canvas);
   if (GameObject* buttons = engine::FindObjectByName("HUD Buttons", true); buttons && aids.ui && layout) {
     // In the bottom row beside undo: the two that help with the next move.
-    engine::Button* hint = OperationButton(buttons, "Hint Button", "HINT", "iconHint", Look::secondary, kBottomRowAnchor, kRowButtonSize,
-                                           aids.ui, "ShowRadToHint", RowSlotOffset(RowSlot::hint));
+    engine::Button* hint = OperationButton(buttons, "Hint Button", "HINT", "iconHint", Look::secondary, kBottomRowAnchor,
+                                           kRowButtonSize, aids.ui, "ShowRadToHint", RowSlotOffset(RowSlot::hint));
     layout->Place(hint->gameObject(), RowSlotLandscape(RowSlot::hint));
   }
   if (aids.canvas && layout) {
@@ -139,14 +139,14 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
     reveal->starsText = recorder->starsText;
     for (int k = 0; k < 3; ++k) {
       const float x = (static_cast<float>(k) - 1) * 190, lift = k == 1 ? 26.0f : 0.0f;
-      engine::Image* star = IconImage(card, "Level Complete Star " + std::to_string(k + 1), "starFull", {0.5f, 1}, {170, 170},
-                                      {x, -270 + lift}, kTitleColor);
+      engine::Image* star = IconImage(card, "Level Complete Star " + std::to_string(k + 1), "starFull", {0.5f, 1},
+                                      {170, 170}, {x, -270 + lift}, kTitleColor);
       reveal->stars.emplace_back(star);
     }
     recorder->resultText = CardText(card, "Level Complete Result", "", 380, 64, 44);
     recorder->resultText->color = kSoftText;
-    engine::Button* share = OperationButton(card, "Share Replay", "SHARE REPLAY", "iconShare", Look::quiet, {0.5f, 0}, {600, 136},
-                                            recorder, "ShareReplay", {0, 100});
+    engine::Button* share = OperationButton(card, "Share Replay", "SHARE REPLAY", "iconShare", Look::quiet, {0.5f, 0},
+                                            {600, 136}, recorder, "ShareReplay", {0, 100});
     recorder->shareButton = share->gameObject();
     recorder->shareNotice = CardText(card, "Share Replay Notice", "", 448, 60, kMinTextSize);
     recorder->shareNotice->color = kSoftText;
@@ -154,15 +154,16 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
   AuthorAdvice(scene, aids, aidsObj, advisor);
   if (aids.canvas && layout) {
     // Where the swipe tutorial's words go: the band above the board, or the left column.
-    GameObject* banner = Panel(aids.canvas, "Replay Banner", {0.5f, 1}, {1000, 150}, {0, -kTopBarHeight - 100}, Color{0.06f, 0.07f, 0.16f, 0.92f});
+    GameObject* banner = Panel(aids.canvas, "Replay Banner", {0.5f, 1}, {1000, 150}, {0, -kTopBarHeight - 100},
+                               Color{0.06f, 0.07f, 0.16f, 0.92f});
     auto* plate = banner->GetComponent<engine::Image>();
     plate->sprite = "panel";
     plate->border = 30;
     layout->Place(banner, At({0, 1}, {kSideColumn - 40, 330}, {kSideColumn / 2, -905}));
     player->bannerText = Label(banner, "Replay Banner Text", "", {0.38f, 0.5f}, {680, 130}, 42);
     layout->Place(player->bannerText->gameObject(), At({0.5f, 1}, {360, 170}, {0, -95}));
-    engine::Button* stop = OperationButton(banner, "Stop Replay", "STOP", "", Look::quiet, {1, 0.5f}, {220, kMinTapSize}, player, "Stop",
-                                           {-125, 0});
+    engine::Button* stop = OperationButton(banner, "Stop Replay", "STOP", "", Look::quiet, {1, 0.5f}, {220, kMinTapSize},
+                                           player, "Stop", {-125, 0});
     layout->Place(stop->gameObject(), At({0.5f, 0}, {300, kMinTapSize}, {0, 84}));
     banner->SetActive(false);
     player->banner = banner;
@@ -192,7 +193,8 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
   solutionGuide->makeMark = [](bool ring) {
     GameObject* mark = engine::CreateObject(ring ? "Solution Path Stop" : "Solution Path Dot");
     mark->SetEulerAngles({90, 0, 0});
-    WorldSprite(mark, mark->name() + " Sprite", ring ? "ring" : "circle", Color{1.0f, 0.78f, 0.2f, 0.9f}, ring ? 0.7f : 0.2f);
+    WorldSprite(mark, mark->name() + " Sprite", ring ? "ring" : "circle", Color{1.0f, 0.78f, 0.2f, 0.9f},
+                ring ? 0.7f : 0.2f);
     return mark;
   };
 
@@ -201,15 +203,17 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
   guide->tutorials = engine::FindObjectOfType<TutorialManager>(true);
   if (aids.hero) guide->hero = aids.hero->GetComponent<PlayerController>();
   guide->board = engine::FindObjectOfType<TileManager>(true);
-  if (GameObject* words = engine::FindObjectByName("Swipe Tutorial 1 Banner Text", true)) guide->firstStepText = words->GetComponent<engine::Text>();
+  if (GameObject* words = engine::FindObjectByName("Swipe Tutorial 1 Banner Text", true))
+    guide->firstStepText = words->GetComponent<engine::Text>();
   guide->firstStepFootprints = engine::FindObjectByName("Swipe Tutorial 1 Footprints", true);
 
   auto* nav = (aids.navigation ? aids.navigation : aidsObj)->AddComponent<FocusNavigator>();
   nav->canvas = aids.canvas;
   nav->playArea = aids.playArea;
-  nav->mainButtons = {"Rate Us Confirm", "Level Description OK", "Moves Hint OK", "Solution Tutorial Button", "Undo Tutorial Button",
-                      "Rescue Offer Watch", "Rescue Offer Close", "Revive Button", "Watch Video Button", "Retry Button",
-                      "Complete Next", "Failed Retry", "Pause Resume", "Level Error Home"};
+  nav->mainButtons = {"Rate Us Confirm",      "Level Description OK", "Moves Hint OK",      "Solution Tutorial Button",
+                      "Undo Tutorial Button", "Rescue Offer Watch",   "Rescue Offer Close", "Revive Button",
+                      "Watch Video Button",   "Retry Button",         "Complete Next",      "Failed Retry",
+                      "Pause Resume",         "Level Error Home"};
   if (aids.hero) nav->hero = aids.hero->GetComponent<PlayerController>();
   auto* keys = aidsObj->AddComponent<KeyShortcuts>();
   keys->uiManager = aids.ui;
@@ -251,7 +255,8 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
   // HUD: the freeze's time left over the freeze button, and the slow badge over the slow button (in
   // landscape at the top of the right column).
   if (aids.canvas && layout) {
-    GameObject* timer = Panel(aids.canvas, "Freeze Timer", kBottomRowAnchor, {130, 130}, RowSlotOffset(RowSlot::freeze) + engine::Vec2{0, 150});
+    GameObject* timer = Panel(aids.canvas, "Freeze Timer", kBottomRowAnchor, {130, 130},
+                              RowSlotOffset(RowSlot::freeze) + engine::Vec2{0, 150});
     layout->Place(timer, At({1, 1}, {130, 130}, {-kSideColumn / 2 - 103, -110}));
     auto* backing = Panel(timer, "Freeze Timer Backing", {0.5f, 0.5f}, {130, 130});
     auto* disc = backing->AddComponent<engine::Image>(Color{0.05f, 0.1f, 0.2f, 0.9f}, "circle");
@@ -265,8 +270,8 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
     timer->SetActive(false);
     cues->freezeTimer = timer;
 
-    GameObject* badge = Panel(aids.canvas, "Slow Badge", kBottomRowAnchor, {200, 80}, RowSlotOffset(RowSlot::slow) + engine::Vec2{0, 140},
-                              Color{0.05f, 0.2f, 0.05f, 0.9f});
+    GameObject* badge = Panel(aids.canvas, "Slow Badge", kBottomRowAnchor, {200, 80},
+                              RowSlotOffset(RowSlot::slow) + engine::Vec2{0, 140}, Color{0.05f, 0.2f, 0.05f, 0.9f});
     layout->Place(badge, At({1, 1}, {200, 80}, {-kSideColumn / 2 + 103, -110}));
     auto* plate = badge->GetComponent<engine::Image>();
     plate->pointerTarget = false;
@@ -282,13 +287,14 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
 void AuthorMenuAids(engine::Scene& scene, GameObject* canvas) {
   // Watch replay: the pasted code, or a card saying what is wrong with it.
   auto* replays = scene.CreateObject("Replay Menu")->AddComponent<ReplayMenu>();
-  OperationButton(canvas, "Watch Replay", "WATCH REPLAY", "iconReplay", Look::secondary, {0.5f, 0}, {480, kMinTapSize}, replays,
-                  "WatchReplay", {200, 110});
+  OperationButton(canvas, "Watch Replay", "WATCH REPLAY", "iconReplay", Look::secondary, {0.5f, 0}, {480, kMinTapSize},
+                  replays, "WatchReplay", {200, 110});
   GameObject* notice = nullptr;
   GameObject* noticeCard = CardScreen(canvas, "Replay Notice", {900, 760}, &notice);
   CardTitle(noticeCard, "Replay Notice Title", "WATCH REPLAY", 64);
   replays->noticeText = CardText(noticeCard, "Replay Notice Text", "", 160, 380, 44);
-  OperationButton(noticeCard, "Replay Notice OK", "OK", "", Look::primary, {0.5f, 0}, {400, 150}, replays, "CloseNotice", {0, 110});
+  OperationButton(noticeCard, "Replay Notice OK", "OK", "", Look::primary, {0.5f, 0}, {400, 150}, replays, "CloseNotice",
+                  {0, 110});
   replays->notice = notice;
   replays->loadingScreen = engine::FindObjectByName("Loading Screen", true);
 

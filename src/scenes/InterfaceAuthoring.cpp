@@ -47,8 +47,8 @@ const Color kBanner{0.06f, 0.07f, 0.16f, 0.9f};  // white on it over the lightes
 
 constexpr Vec2 kHudButtonSize{kMinTapSize, kMinTapSize};
 // The landscape left column: the top row of buttons, then the moves and the countdown, then the words.
-constexpr float kColumnTopRow = 100;   // the buttons' middle below the top edge
-constexpr float kColumnHudTop = 200;   // the moves' and countdown's block, below the top row
+constexpr float kColumnTopRow = 100;  // the buttons' middle below the top edge
+constexpr float kColumnHudTop = 200;  // the moves' and countdown's block, below the top row
 constexpr float kColumnHudHeight = 560;
 
 // A panel stretched across its parent's width, keeping its height.
@@ -61,7 +61,8 @@ void StretchAcross(GameObject* panel) {
 
 // A column down one side of the window (landscape), the full height.
 GameObject* Column(GameObject* canvas, const std::string& name, float side) {
-  GameObject* column = Panel(canvas, name, {side, 0.5f}, {kSideColumn, 0}, {side == 0 ? kSideColumn / 2 : -kSideColumn / 2, 0}, kBarColor);
+  GameObject* column =
+      Panel(canvas, name, {side, 0.5f}, {kSideColumn, 0}, {side == 0 ? kSideColumn / 2 : -kSideColumn / 2, 0}, kBarColor);
   auto* w = column->GetComponent<engine::Widget>();
   w->anchorMin.y = 0;
   w->anchorMax.y = 1;
@@ -117,8 +118,8 @@ void FootprintTrail(GameObject* parent, const std::string& name, Vec3 start, Vec
 
 // A banner of words in the band above the board (upright) or in the left column (landscape): a dark
 // rounded plate with its text, catching no pointer.
-GameObject* Banner(GameObject* parent, OrientationLayout* layout, const std::string& name, const std::string& text, int fontSize,
-                   GameObject** label = nullptr) {
+GameObject* Banner(GameObject* parent, OrientationLayout* layout, const std::string& name, const std::string& text,
+                   int fontSize, GameObject** label = nullptr) {
   GameObject* banner = Panel(parent, name, {0.5f, 1}, {1000, 124}, {0, -kTopBarHeight - 86});
   auto* plate = banner->AddComponent<engine::Image>(kBanner, "panel");
   plate->border = 30;
@@ -135,8 +136,8 @@ GameObject* Banner(GameObject* parent, OrientationLayout* layout, const std::str
 
 // A swipe hint: a line of words over a footprint trail on the board; catches no pointer, so the swipe
 // goes through.
-GameObject* SwipeHint(GameObject* canvas, OrientationLayout* layout, const std::string& name, const std::string& text, Vec3 start,
-                      Vec3 step, const char* toward) {
+GameObject* SwipeHint(GameObject* canvas, OrientationLayout* layout, const std::string& name, const std::string& text,
+                      Vec3 start, Vec3 step, const char* toward) {
   GameObject* panel = Panel(canvas, name, {0.5f, 0.5f}, {0, 0});
   panel->GetComponent<engine::Widget>()->Stretch();
   panel->SetActive(false);
@@ -177,8 +178,8 @@ GameObject* Glow(GameObject* button, const std::string& name) {
 // column's grid on a landscape window.
 engine::Button* RowButton(GameObject* parent, OrientationLayout* layout, const std::string& name, const std::string& caption,
                           const char* icon, RowSlot slot, engine::Component* target, const char* operation) {
-  engine::Button* button = OperationButton(parent, name, caption, icon, Look::secondary, kBottomRowAnchor, kRowButtonSize, target,
-                                           operation, RowSlotOffset(slot));
+  engine::Button* button = OperationButton(parent, name, caption, icon, Look::secondary, kBottomRowAnchor, kRowButtonSize,
+                                           target, operation, RowSlotOffset(slot));
   layout->Place(button->gameObject(), RowSlotLandscape(slot));
   return button;
 }
@@ -274,23 +275,24 @@ void AuthorHudAndTutorials(GameObject* canvas, UIManager* ui, TutorialManager* t
   GameObject* buttons = Panel(canvas, "HUD Buttons", {0.5f, 0.5f}, {0, 0});
   buttons->GetComponent<engine::Widget>()->Stretch();
   ui->HudBtns = buttons;
-  engine::Button* pauseButton = OperationButton(buttons, "Pause Button", "", "iconPause", Look::secondary, {0, 1}, kHudButtonSize, ui,
-                                                "OnPauseBtnPressed", {84, -110});
+  engine::Button* pauseButton = OperationButton(buttons, "Pause Button", "", "iconPause", Look::secondary, {0, 1},
+                                                kHudButtonSize, ui, "OnPauseBtnPressed", {84, -110});
   layout->Place(pauseButton->gameObject(), At({0, 1}, kHudButtonSize, {80, -kColumnTopRow}));
   // Esc does what the pause and resume buttons do.
   auto* shortcut = ui->gameObject()->AddComponent<PauseShortcut>();
   shortcut->uiManager = ui;
   shortcut->pauseButton = pauseButton->gameObject();
   // Previous level: a step-back sign with its word, so that it does not read as "back to the menu".
-  engine::Button* previous = OperationButton(buttons, "Previous Level Button", "LEVEL", "iconPrevious", Look::secondary, {0, 1},
-                                             kHudButtonSize, ui, "PreviousLevel", {232, -110});
+  engine::Button* previous = OperationButton(buttons, "Previous Level Button", "LEVEL", "iconPrevious", Look::secondary,
+                                             {0, 1}, kHudButtonSize, ui, "PreviousLevel", {232, -110});
   layout->Place(previous->gameObject(), At({0, 1}, kHudButtonSize, {360, -kColumnTopRow}));
   // The one-tap restart, across from pause.
-  engine::Button* restart = OperationButton(buttons, "Restart Button", "", "iconRestart", Look::secondary, {1, 1}, kHudButtonSize, ui,
-                                            "RestartLevel", {-84, -110});
+  engine::Button* restart = OperationButton(buttons, "Restart Button", "", "iconRestart", Look::secondary, {1, 1},
+                                            kHudButtonSize, ui, "RestartLevel", {-84, -110});
   layout->Place(restart->gameObject(), At({0, 1}, kHudButtonSize, {220, -kColumnTopRow}));
   RowButton(buttons, layout, "Undo Button", "UNDO", "iconUndo", RowSlot::undo, ui, "UndoMove");
-  engine::Button* freeze = RowButton(buttons, layout, "Freeze Button", "FREEZE", "iconFreeze", RowSlot::freeze, ui, "OfferFreeze");
+  engine::Button* freeze =
+      RowButton(buttons, layout, "Freeze Button", "FREEZE", "iconFreeze", RowSlot::freeze, ui, "OfferFreeze");
   ui->freezeButton = freeze;
   ui->freezeGlare = Glow(freeze->gameObject(), "Freeze Glare");
   ui->freezeScale = ButtonPulse(freeze->gameObject());
@@ -300,7 +302,8 @@ void AuthorHudAndTutorials(GameObject* canvas, UIManager* ui, TutorialManager* t
   ui->slowGlare = Glow(slow->gameObject(), "Slow Glare");
   ui->slowScale = ButtonPulse(slow->gameObject());
   AdvertBadge(slow);
-  ui->solutionButton = RowButton(buttons, layout, "Solution Button", "SOLUTION", "iconSolution", RowSlot::solution, ui, "OfferSolution");
+  ui->solutionButton =
+      RowButton(buttons, layout, "Solution Button", "SOLUTION", "iconSolution", RowSlot::solution, ui, "OfferSolution");
   AdvertBadge(ui->solutionButton.Get());
 
   // [SECTION] level description and hints
@@ -312,13 +315,17 @@ void AuthorHudAndTutorials(GameObject* canvas, UIManager* ui, TutorialManager* t
   auto* screenImage = picture->AddComponent<engine::Image>(Color{0.2f, 0.25f, 0.45f, 1}, "panel");
   screenImage->border = 40;
   screenImage->pointerTarget = false;
-  IconImage(picture, "Level Description Arrow", "iconArrowUp", {0.5f, 0.5f}, {150, 150}, {-50, 10}, Color{0.45f, 0.85f, 1.0f, 1});
+  IconImage(picture, "Level Description Arrow", "iconArrowUp", {0.5f, 0.5f}, {150, 150}, {-50, 10},
+            Color{0.45f, 0.85f, 1.0f, 1});
   engine::Image* finger = IconImage(picture, "Level Description Finger", "iconFinger", {0.5f, 0.5f}, {120, 120}, {40, -50});
   // The finger runs up the screen, over and over, on real time.
-  engine::Tween::MoveLocalY(finger->gameObject(), 70, 1.1f).SetEase(engine::Ease::InOutQuad).SetLoop(engine::LoopType::Loop).SetIgnoreTimeScale(true);
+  engine::Tween::MoveLocalY(finger->gameObject(), 70, 1.1f)
+      .SetEase(engine::Ease::InOutQuad)
+      .SetLoop(engine::LoopType::Loop)
+      .SetIgnoreTimeScale(true);
   ui->levelDescriptionText = CardText(descriptionCard, "Level Description Text", "", 330, 400, 46);
-  OperationButton(descriptionCard, "Level Description OK", "OK", "", Look::primary, {0.5f, 0}, {400, 150}, ui, "OnLevelDescriptionOkBtn",
-                  {0, 120});
+  OperationButton(descriptionCard, "Level Description OK", "OK", "", Look::primary, {0.5f, 0}, {400, 150}, ui,
+                  "OnLevelDescriptionOkBtn", {0, 120});
 
   // The level-2 moves hint: a card that a tap anywhere closes.
   GameObject* movesHint = nullptr;
@@ -330,35 +337,35 @@ void AuthorHudAndTutorials(GameObject* canvas, UIManager* ui, TutorialManager* t
                [movesHint] { movesHint->SetActive(false); });
 
   // [SECTION] tutorials
-  tutorials->tutorialUI1 = SwipeHint(canvas, layout, "Swipe Tutorial 1", "Swipe up to run to the blue ring", {0, -200, 0}, {0, 95, 0},
-                                      Constants::TAG::SwipeTutorialChange.c_str());
-  tutorials->tutorialUI2 = SwipeHint(canvas, layout, "Swipe Tutorial 2", "Now swipe right to the green stairs", {-240, -60, 0},
-                                      {130, 0, 0}, Constants::TAG::escapePoint.c_str());
+  tutorials->tutorialUI1 = SwipeHint(canvas, layout, "Swipe Tutorial 1", "Swipe up to run to the blue ring", {0, -200, 0},
+                                     {0, 95, 0}, Constants::TAG::SwipeTutorialChange.c_str());
+  tutorials->tutorialUI2 = SwipeHint(canvas, layout, "Swipe Tutorial 2", "Now swipe right to the green stairs",
+                                     {-240, -60, 0}, {130, 0, 0}, Constants::TAG::escapePoint.c_str());
 
   GameObject* solutionTutorial = nullptr;
   GameObject* solutionCard = CardScreen(canvas, "Solution Tutorial", {880, 640}, &solutionTutorial);
   CardTitle(solutionCard, "Solution Tutorial Title", "CAUGHT!");
   CardText(solutionCard, "Solution Tutorial Text", "Watch the way through this level, free this time.", 170, 220, 48);
-  OperationButton(solutionCard, "Solution Tutorial Button", "SHOW ME", "iconSolution", Look::primary, {0.5f, 0}, {460, 150}, tutorials,
-                  "OnSolutionBtnClicked", {0, 110});
+  OperationButton(solutionCard, "Solution Tutorial Button", "SHOW ME", "iconSolution", Look::primary, {0.5f, 0}, {460, 150},
+                  tutorials, "OnSolutionBtnClicked", {0, 110});
   tutorials->solutionParent = solutionTutorial;
 
   GameObject* powerups = nullptr;
   GameObject* powerupsCard = CardScreen(canvas, "Power-ups Tutorial", {880, 640}, &powerups);
   CardTitle(powerupsCard, "Power-ups Tutorial Title", "POWER-UPS");
   CardText(powerupsCard, "Power-ups Tutorial Text", "Pick one: freeze Morvath or slow him down.", 170, 220, 48);
-  OperationButton(powerupsCard, "Power-ups Tutorial Freeze", "FREEZE", "iconFreeze", Look::primary, {0.5f, 0}, {360, 150}, tutorials,
-                  "OnFreezeBtnClicked", {-195, 110});
-  OperationButton(powerupsCard, "Power-ups Tutorial Slow", "SLOW", "iconSlow", Look::primary, {0.5f, 0}, {360, 150}, tutorials,
-                  "OnSlowEnemyBtnClicked", {195, 110});
+  OperationButton(powerupsCard, "Power-ups Tutorial Freeze", "FREEZE", "iconFreeze", Look::primary, {0.5f, 0}, {360, 150},
+                  tutorials, "OnFreezeBtnClicked", {-195, 110});
+  OperationButton(powerupsCard, "Power-ups Tutorial Slow", "SLOW", "iconSlow", Look::primary, {0.5f, 0}, {360, 150},
+                  tutorials, "OnSlowEnemyBtnClicked", {195, 110});
   tutorials->powerupsParent = powerups;
 
   GameObject* undoTutorial = nullptr;
   GameObject* undoCard = TapToCloseCard(canvas, "Undo Tutorial", {880, 600}, &undoTutorial);
   CardTitle(undoCard, "Undo Tutorial Title", "STUCK?");
   CardText(undoCard, "Undo Tutorial Text", "Undo takes back your last move.", 170, 200, 48);
-  engine::Button* undoHint = OperationButton(undoCard, "Undo Tutorial Button", "UNDO", "iconUndo", Look::primary, {0.5f, 0}, {400, 150},
-                                             ui, "UndoMoveTutorial", {0, 110});
+  engine::Button* undoHint = OperationButton(undoCard, "Undo Tutorial Button", "UNDO", "iconUndo", Look::primary, {0.5f, 0},
+                                             {400, 150}, ui, "UndoMoveTutorial", {0, 110});
   undoHint->AddOnClick([undoTutorial] { undoTutorial->SetActive(false); });
   tutorials->undoParent = undoTutorial;
 
@@ -375,11 +382,11 @@ void AuthorScreens(GameObject* canvas, UIManager* ui) {
   GameObject* completeCard = CardScreen(canvas, "Level Complete", {900, 1020}, &complete);
   auto* completeScreen = complete->AddComponent<LevelComplete>();
   CardTitle(completeCard, "Level Complete Title", "LEVEL COMPLETE", 76);
-  completeScreen->nextButton = OperationButton(completeCard, "Complete Next", "NEXT", "iconNext", Look::primary, {0.5f, 0}, {600, 160},
-                                               completeScreen, "NextLevelEvent", {0, 432})
+  completeScreen->nextButton = OperationButton(completeCard, "Complete Next", "NEXT", "iconNext", Look::primary, {0.5f, 0},
+                                               {600, 160}, completeScreen, "NextLevelEvent", {0, 432})
                                    ->gameObject();
-  OperationButton(completeCard, "Complete Restart", "RESTART", "iconRestart", Look::secondary, {0.5f, 0}, {270, 156}, completeScreen,
-                  "RestartLevelEvent", {-150, 250});
+  OperationButton(completeCard, "Complete Restart", "RESTART", "iconRestart", Look::secondary, {0.5f, 0}, {270, 156},
+                  completeScreen, "RestartLevelEvent", {-150, 250});
   OperationButton(completeCard, "Complete Home", "HOME", "iconHome", Look::secondary, {0.5f, 0}, {270, 156}, completeScreen,
                   "HomeButtonEvent", {150, 250});
   ui->levelCompleteScreen = complete;
@@ -390,10 +397,10 @@ void AuthorScreens(GameObject* canvas, UIManager* ui) {
   auto* failedScreen = failed->AddComponent<LevelFail>();
   ui->levelFail = CardTitle(failedCard, "Level Failed Title", "LEVEL FAILED", 76);
   ui->failedReason = ReasonLabel(failedCard, "Level Failed Reason");
-  OperationButton(failedCard, "Failed Retry", "RETRY", "iconRestart", Look::primary, {0.5f, 0}, {600, 160}, failedScreen, "RetryLevelEvent",
-                  {0, 270});
-  OperationButton(failedCard, "Failed Home", "HOME", "iconHome", Look::secondary, {0.5f, 0}, {600, 140}, failedScreen, "HomeButtonEvent",
-                  {0, 110});
+  OperationButton(failedCard, "Failed Retry", "RETRY", "iconRestart", Look::primary, {0.5f, 0}, {600, 160}, failedScreen,
+                  "RetryLevelEvent", {0, 270});
+  OperationButton(failedCard, "Failed Home", "HOME", "iconHome", Look::secondary, {0.5f, 0}, {600, 140}, failedScreen,
+                  "HomeButtonEvent", {0, 110});
   ui->levelFailedScreen = failed;
 
   // --- rate-us popup (over the complete screen)
@@ -405,10 +412,12 @@ void AuthorScreens(GameObject* canvas, UIManager* ui) {
   GameObject* pause = nullptr;
   GameObject* pauseCard = CardScreen(canvas, "Pause Screen", {760, 800}, &pause);
   CardTitle(pauseCard, "Pause Title", "PAUSED", 80);
-  OperationButton(pauseCard, "Pause Resume", "RESUME", "iconPlay", Look::primary, {0.5f, 0}, {560, 160}, ui, "OnResumeBtnPressed", {0, 480});
+  OperationButton(pauseCard, "Pause Resume", "RESUME", "iconPlay", Look::primary, {0.5f, 0}, {560, 160}, ui,
+                  "OnResumeBtnPressed", {0, 480});
   OperationButton(pauseCard, "Pause Restart", "RESTART", "iconRestart", Look::secondary, {0.5f, 0}, {560, 140}, forwarders,
                   "OnRestartBtnPressed", {0, 300});
-  OperationButton(pauseCard, "Pause Home", "HOME", "iconHome", Look::secondary, {0.5f, 0}, {560, 140}, ui, "OnHomeBtnPressed", {0, 130});
+  OperationButton(pauseCard, "Pause Home", "HOME", "iconHome", Look::secondary, {0.5f, 0}, {560, 140}, ui,
+                  "OnHomeBtnPressed", {0, 130});
   ui->pauseScreen = pause;
 
   // --- loading cover, over everything

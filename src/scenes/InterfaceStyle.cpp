@@ -14,8 +14,8 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr float kFaceBorder = 34;   // the faces' corner pieces: a corner radius of about 30
-constexpr float kFaceDepth = 12;    // the raised edge under a face
+constexpr float kFaceBorder = 34;  // the faces' corner pieces: a corner radius of about 30
+constexpr float kFaceDepth = 12;   // the raised edge under a face
 constexpr float kCardBorder = 60;
 constexpr float kCardShadow = 40;
 
@@ -43,8 +43,9 @@ Color FaceOf(Look look) {
   return kSecondaryFace;
 }
 
-engine::Button* StyledButton(GameObject* parent, const std::string& name, const std::string& caption, const std::string& icon,
-                             Look look, Vec2 anchor, Vec2 size, Vec2 offset, std::function<void()> onClick, int fontSize) {
+engine::Button* StyledButton(GameObject* parent, const std::string& name, const std::string& caption,
+                             const std::string& icon, Look look, Vec2 anchor, Vec2 size, Vec2 offset,
+                             std::function<void()> onClick, int fontSize) {
   GameObject* o = engine::widgets::Child(parent, name, anchor, size, offset);
   auto* face = o->AddComponent<engine::Image>(FaceOf(look), "panel");
   face->border = std::min(kFaceBorder, std::min(size.x, size.y) * 0.3f);
@@ -58,7 +59,8 @@ engine::Button* StyledButton(GameObject* parent, const std::string& name, const 
     if (icon.empty()) {
       GameObject* l = engine::CreateObject(name + " Label", o);
       l->AddComponent<engine::Widget>()->Stretch();
-      label = engine::widgets::Label(l, caption, fontSize > 0 ? fontSize : static_cast<int>(std::clamp(size.y * 0.34f, 40.0f, 56.0f)), false);
+      label = engine::widgets::Label(
+          l, caption, fontSize > 0 ? fontSize : static_cast<int>(std::clamp(size.y * 0.34f, 40.0f, 56.0f)), false);
     } else if (wide) {
       // The icon on the left, the caption in the rest.
       GameObject* l = engine::CreateObject(name + " Label", o);
@@ -66,7 +68,8 @@ engine::Button* StyledButton(GameObject* parent, const std::string& name, const 
       w->Stretch();
       w->size = {-size.y * 0.8f, 0};
       w->offset = {size.y * 0.36f, 0};
-      label = engine::widgets::Label(l, caption, fontSize > 0 ? fontSize : static_cast<int>(std::clamp(size.y * 0.32f, 40.0f, 52.0f)), false);
+      label = engine::widgets::Label(
+          l, caption, fontSize > 0 ? fontSize : static_cast<int>(std::clamp(size.y * 0.32f, 40.0f, 52.0f)), false);
     } else {
       // The icon above a short caption, which may reach a little past the face's sides rather than break.
       GameObject* l = Band(o, name + " Label", 0, size.y * 0.34f, -30, 8);
@@ -83,8 +86,9 @@ engine::Button* StyledButton(GameObject* parent, const std::string& name, const 
   return button;
 }
 
-engine::Button* OperationButton(GameObject* parent, const std::string& name, const std::string& caption, const std::string& icon,
-                                Look look, Vec2 anchor, Vec2 size, engine::Component* target, const char* operation, Vec2 offset) {
+engine::Button* OperationButton(GameObject* parent, const std::string& name, const std::string& caption,
+                                const std::string& icon, Look look, Vec2 anchor, Vec2 size, engine::Component* target,
+                                const char* operation, Vec2 offset) {
   engine::Button* button = StyledButton(parent, name, caption, icon, look, anchor, size, offset);
   button->ClearBindings();
   button->Bind(target, operation);
@@ -103,8 +107,8 @@ engine::Image* IconOf(engine::Button* button) {
   return icon ? icon->GetComponent<engine::Image>() : nullptr;
 }
 
-engine::Image* IconImage(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 size, Vec2 offset,
-                         Color color) {
+engine::Image* IconImage(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 size,
+                         Vec2 offset, Color color) {
   GameObject* o = engine::widgets::Child(parent, name, anchor, size, offset);
   auto* image = o->AddComponent<engine::Image>(color, sprite);
   image->pointerTarget = false;
@@ -130,7 +134,8 @@ engine::Text* CardTitle(GameObject* card, const std::string& name, const std::st
   return title;
 }
 
-engine::Text* CardText(GameObject* card, const std::string& name, const std::string& text, float top, float height, int fontSize) {
+engine::Text* CardText(GameObject* card, const std::string& name, const std::string& text, float top, float height,
+                       int fontSize) {
   GameObject* o = Band(card, name, 1, height, 80, top);
   return engine::widgets::Label(o, text, fontSize);
 }

@@ -33,16 +33,16 @@
 namespace game::authoring {
 
 // --- palette
-inline constexpr engine::Color kInk{0.07f, 0.06f, 0.14f, 1};            // dark words on amber, 11 : 1
-inline constexpr engine::Color kPrimaryFace{1.0f, 0.76f, 0.2f, 1};      // amber
-inline constexpr engine::Color kSecondaryFace{0.23f, 0.3f, 0.56f, 1};   // indigo, white on it 8 : 1
-inline constexpr engine::Color kQuietFace{0.2f, 0.22f, 0.3f, 1};        // slate, white on it 13 : 1
-inline constexpr engine::Color kCardFace{0.1f, 0.12f, 0.23f, 1};        // white on it 16 : 1, amber 10 : 1
+inline constexpr engine::Color kInk{0.07f, 0.06f, 0.14f, 1};           // dark words on amber, 11 : 1
+inline constexpr engine::Color kPrimaryFace{1.0f, 0.76f, 0.2f, 1};     // amber
+inline constexpr engine::Color kSecondaryFace{0.23f, 0.3f, 0.56f, 1};  // indigo, white on it 8 : 1
+inline constexpr engine::Color kQuietFace{0.2f, 0.22f, 0.3f, 1};       // slate, white on it 13 : 1
+inline constexpr engine::Color kCardFace{0.1f, 0.12f, 0.23f, 1};       // white on it 16 : 1, amber 10 : 1
 inline constexpr engine::Color kCardRim{0.33f, 0.4f, 0.7f, 1};
-inline constexpr engine::Color kTitleColor{1.0f, 0.8f, 0.32f, 1};       // titles on cards
-inline constexpr engine::Color kSoftText{0.8f, 0.84f, 0.96f, 1};        // second lines on cards, 11 : 1
-inline constexpr engine::Color kDimColor{0.01f, 0.01f, 0.05f, 0.74f};   // behind a card
-inline constexpr engine::Color kBadgeFace{1.0f, 0.76f, 0.2f, 1};        // the advert mark, dark icon on it
+inline constexpr engine::Color kTitleColor{1.0f, 0.8f, 0.32f, 1};      // titles on cards
+inline constexpr engine::Color kSoftText{0.8f, 0.84f, 0.96f, 1};       // second lines on cards, 11 : 1
+inline constexpr engine::Color kDimColor{0.01f, 0.01f, 0.05f, 0.74f};  // behind a card
+inline constexpr engine::Color kBadgeFace{1.0f, 0.76f, 0.2f, 1};       // the advert mark, dark icon on it
 
 inline constexpr float kMinTapSize = 136;
 

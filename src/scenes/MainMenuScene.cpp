@@ -44,18 +44,19 @@ constexpr int kColumns = 7;
 constexpr int kRows = 5;
 constexpr Vec2 kLevelButtonSize{140, a::kMinTapSize};
 constexpr Vec2 kLevelButtonPitch{150, 150};
-constexpr Vec2 kGridSize{kColumns * kLevelButtonPitch.x, kRows * kLevelButtonPitch.y};
+constexpr Vec2 kGridSize{kColumns * kLevelButtonPitch.x, kRows* kLevelButtonPitch.y};
 // Upright: the tiles' middle above the bottom edge; the buttons under them.
 constexpr float kGridRise = 420 + kGridSize.y / 2;
 // Landscape: the right-hand block's width and its middle from the right edge.
 constexpr float kBlockWidth = 1110;
-constexpr float kBlockMargin = 40;  // between the block and the window's right edge
+constexpr float kBlockMargin = 40;        // between the block and the window's right edge
 constexpr float kLandscapeGridTop = 125;  // below the top edge
-constexpr float kLandscapeRow = 95;        // the buttons' middle above the bottom edge
+constexpr float kLandscapeRow = 95;       // the buttons' middle above the bottom edge
 
 // A button that runs one registered operation of `target` by name.
 engine::Button* BoundButton(GameObject* parent, const std::string& name, const std::string& caption, const std::string& icon,
-                            a::Look look, Vec2 anchor, Vec2 size, engine::Component* target, const char* operation, Vec2 offset = {0, 0}) {
+                            a::Look look, Vec2 anchor, Vec2 size, engine::Component* target, const char* operation,
+                            Vec2 offset = {0, 0}) {
   return a::OperationButton(parent, name, caption, icon, look, anchor, size, target, operation, offset);
 }
 
@@ -139,8 +140,10 @@ GameObject* AuthorRateUsPopup(GameObject* parent) {
   GameObject* card = a::Card(popup, "Rate Us Card", {0.5f, 0.5f}, {820, 700});
   a::IconImage(card, "Rate Us Star", "starFull", {0.5f, 1}, {150, 150}, {0, -130}, a::kTitleColor);
   a::CardText(card, "Rate Us Text", "Enjoying the game?\nPlease rate us!", 220, 170, 56);
-  BoundButton(card, "Rate Us Confirm", "RATE", "starFull", a::Look::primary, {0.5f, 0}, {500, 150}, rateUs, "RateUsConfirmed", {0, 270});
-  BoundButton(card, "Rate Us Decline", "LATER", "", a::Look::quiet, {0.5f, 0}, {500, 136}, rateUs, "RateUsDecline", {0, 110});
+  BoundButton(card, "Rate Us Confirm", "RATE", "starFull", a::Look::primary, {0.5f, 0}, {500, 150}, rateUs,
+              "RateUsConfirmed", {0, 270});
+  BoundButton(card, "Rate Us Decline", "LATER", "", a::Look::quiet, {0.5f, 0}, {500, 136}, rateUs, "RateUsDecline",
+              {0, 110});
   return popup;
 }
 
@@ -169,11 +172,13 @@ void BuildMainMenuScene(engine::Scene& scene) {
   auto* layout = canvas->AddComponent<a::OrientationLayout>();
   // A light veil over the board behind, and a darker plate under the level tiles.
   a::FullScreenPanel(canvas, "Menu Background", Color{0.05f, 0.05f, 0.12f, 0.35f})->GetComponent<engine::Image>()->pointerTarget = false;
-  GameObject* plate = a::Panel(canvas, "Level Plate", {0.5f, 0}, kGridSize + Vec2{16, 30}, {0, kGridRise}, Color{0.06f, 0.07f, 0.15f, 0.88f});
+  GameObject* plate = a::Panel(canvas, "Level Plate", {0.5f, 0}, kGridSize + Vec2{16, 30}, {0, kGridRise},
+                               Color{0.06f, 0.07f, 0.15f, 0.88f});
   plate->GetComponent<engine::Image>()->sprite = "panel";
   plate->GetComponent<engine::Image>()->border = 50;
   plate->GetComponent<engine::Image>()->shadow = 30;
-  layout->Place(plate, a::At({1, 1}, kGridSize + Vec2{16, 30}, {-kBlockWidth / 2 - kBlockMargin, -kLandscapeGridTop - kGridSize.y / 2}));
+  layout->Place(plate, a::At({1, 1}, kGridSize + Vec2{16, 30},
+                             {-kBlockWidth / 2 - kBlockMargin, -kLandscapeGridTop - kGridSize.y / 2}));
   engine::Text* title = a::Label(canvas, "Menu Title", "MORVATH'S MAZE", {0.5f, 1}, {1040, 160}, 88, {0, -120});
   title->color = a::kTitleColor;
   layout->Place(title->gameObject(), a::At({1, 1}, {kBlockWidth, 110}, {-kBlockWidth / 2 - kBlockMargin, -62}));
@@ -188,7 +193,8 @@ void BuildMainMenuScene(engine::Scene& scene) {
     const Vec2 offset{(static_cast<float>(column) - (kColumns - 1) / 2.0f) * kLevelButtonPitch.x,
                       ((kRows - 1) / 2.0f - static_cast<float>(row)) * kLevelButtonPitch.y};
     engine::Button* button = a::StyledButton(
-        grid, "Level " + std::to_string(level), std::to_string(level), "", a::Look::secondary, {0.5f, 0.5f}, kLevelButtonSize, offset,
+        grid, "Level " + std::to_string(level), std::to_string(level), "", a::Look::secondary, {0.5f, 0.5f},
+        kLevelButtonSize, offset,
         [menuRef, level] {
           if (menuRef) menuRef->OnLevelBtnPressed(level);
         },
@@ -200,12 +206,12 @@ void BuildMainMenuScene(engine::Scene& scene) {
       w->size = {0, -34};
       w->offset = {0, 14};
     }
-    engine::Image* lock = a::IconImage(button->gameObject(), MainMenu::kLockedChildName, "iconLock", {0.5f, 0.5f}, {70, 70}, {0, 0},
-                                       Color{0.62f, 0.65f, 0.72f, 1});
+    engine::Image* lock = a::IconImage(button->gameObject(), MainMenu::kLockedChildName, "iconLock", {0.5f, 0.5f}, {70, 70},
+                                       {0, 0}, Color{0.62f, 0.65f, 0.72f, 1});
     (void)lock;
     tileLook->tiles.emplace_back(button->gameObject()->GetComponent<engine::Image>());
-    engine::Image* tick = a::IconImage(button->gameObject(), "Level " + std::to_string(level) + " Done", "tick", {1, 1}, {40, 40}, {-22, -22},
-                                       Color{0.75f, 1.0f, 0.8f, 1});
+    engine::Image* tick = a::IconImage(button->gameObject(), "Level " + std::to_string(level) + " Done", "tick", {1, 1},
+                                       {40, 40}, {-22, -22}, Color{0.75f, 1.0f, 0.8f, 1});
     tick->gameObject()->SetActive(false);
     tileLook->ticks.emplace_back(tick->gameObject());
     menu->LevelBtns.emplace_back(button->gameObject());
@@ -214,18 +220,19 @@ void BuildMainMenuScene(engine::Scene& scene) {
   // [SECTION] main buttons
   // Kept together under the tiles upright, in one row under them on a landscape window.
   const float upperRow = 290, lowerRow = 110;
-  engine::Button* play = BoundButton(canvas, "Play Button", "PLAY", "iconPlay", a::Look::primary, {0.5f, 0}, {520, 170}, menu,
-                                     "PlayButtonPressed", {0, upperRow});
+  engine::Button* play = BoundButton(canvas, "Play Button", "PLAY", "iconPlay", a::Look::primary, {0.5f, 0}, {520, 170},
+                                     menu, "PlayButtonPressed", {0, upperRow});
   layout->Place(play->gameObject(), a::At({1, 0}, {360, 150}, {-kBlockWidth / 2 - kBlockMargin, kLandscapeRow}));
-  engine::Button* settings =
-      a::StyledButton(canvas, "Settings Button", "", "iconSettings", a::Look::secondary, {0.5f, 0}, {170, 170}, {380, upperRow});
+  engine::Button* settings = a::StyledButton(canvas, "Settings Button", "", "iconSettings", a::Look::secondary, {0.5f, 0},
+                                             {170, 170}, {380, upperRow});
   layout->Place(settings->gameObject(), a::At({1, 0}, {150, 150}, {-kBlockWidth / 2 - kBlockMargin + 445, kLandscapeRow}));
   auto* share = scene.CreateObject("Facebook Share")->AddComponent<facebookShareApp>();
-  engine::Button* shareButton = BoundButton(canvas, "Share Button", "", "iconShare", a::Look::secondary, {0.5f, 0}, {170, 170}, share,
-                                            "ShareonFaceBook", {-380, upperRow});
-  layout->Place(shareButton->gameObject(), a::At({1, 0}, {150, 150}, {-kBlockWidth / 2 - kBlockMargin - 445, kLandscapeRow}));
-  engine::Button* login = BoundButton(canvas, "Login Button", "LOG IN", "iconPerson", a::Look::secondary, {0.5f, 0}, {380, a::kMinTapSize},
-                                      share, "Login", {-250, lowerRow});
+  engine::Button* shareButton = BoundButton(canvas, "Share Button", "", "iconShare", a::Look::secondary, {0.5f, 0},
+                                            {170, 170}, share, "ShareonFaceBook", {-380, upperRow});
+  layout->Place(shareButton->gameObject(),
+                a::At({1, 0}, {150, 150}, {-kBlockWidth / 2 - kBlockMargin - 445, kLandscapeRow}));
+  engine::Button* login = BoundButton(canvas, "Login Button", "LOG IN", "iconPerson", a::Look::secondary, {0.5f, 0},
+                                      {380, a::kMinTapSize}, share, "Login", {-250, lowerRow});
   layout->Place(login->gameObject(), a::At({1, 0}, {150, 150}, {-kBlockWidth / 2 - kBlockMargin - 280, kLandscapeRow}));
   layout->ShowOnly(a::CaptionOf(login)->gameObject(), true, false);
   layout->Place(a::IconOf(login)->gameObject(), a::At({0.5f, 0.5f}, {86, 86}));
@@ -238,10 +245,10 @@ void BuildMainMenuScene(engine::Scene& scene) {
   // A row's middle below the card's top: the sound and music switches (their pictures over their words)
   // first, then the rows of ordinary buttons.
   auto rowAt = [](int row) { return row == 0 ? -265.0f : -450.0f - 158.0f * static_cast<float>(row - 1); };
-  engine::Button* soundSwitch = BoundButton(settingsCard, "Sound Switch", "SOUND", "soundOn", a::Look::secondary, {0.5f, 1}, kSwitch, menu,
-                                            "SoundOnOff", {-167, rowAt(0)});
-  engine::Button* musicSwitch = BoundButton(settingsCard, "Music Switch", "MUSIC", "musicOn", a::Look::secondary, {0.5f, 1}, kSwitch, menu,
-                                            "MusicOnOff", {167, rowAt(0)});
+  engine::Button* soundSwitch = BoundButton(settingsCard, "Sound Switch", "SOUND", "soundOn", a::Look::secondary, {0.5f, 1},
+                                            kSwitch, menu, "SoundOnOff", {-167, rowAt(0)});
+  engine::Button* musicSwitch = BoundButton(settingsCard, "Music Switch", "MUSIC", "musicOn", a::Look::secondary, {0.5f, 1},
+                                            kSwitch, menu, "MusicOnOff", {167, rowAt(0)});
   ShowSwitchState(soundSwitch, "SOUND", &PreferenceManager::GetSoundStatus);
   ShowSwitchState(musicSwitch, "MUSIC", &PreferenceManager::GetMusicStatus);
   // The switches' pictures: their icons, which the menu turns between the on and the off one.
@@ -261,21 +268,23 @@ void BuildMainMenuScene(engine::Scene& scene) {
   int aidRow = 1;
   for (const AidSwitch& sw : kAids) {
     const AidSwitch* spec = &sw;
-    engine::Button* b = a::StyledButton(settingsCard, sw.name, sw.caption, "", a::Look::secondary, {0.5f, 1}, kWhole, {0, rowAt(aidRow++)},
-                                        [spec, menuRef] {
-                                          spec->set(spec->get() != 0 ? 0 : 1);
-                                          if (menuRef) menuRef->PlayBtnClickSound();
-                                        },
-                                        42);
+    engine::Button* b = a::StyledButton(
+        settingsCard, sw.name, sw.caption, "", a::Look::secondary, {0.5f, 1}, kWhole, {0, rowAt(aidRow++)},
+        [spec, menuRef] {
+          spec->set(spec->get() != 0 ? 0 : 1);
+          if (menuRef) menuRef->PlayBtnClickSound();
+        },
+        42);
     ShowSwitchState(b, sw.caption, sw.get);
   }
-  BoundButton(settingsCard, "Rate Button", "RATE US", "starFull", a::Look::secondary, {0.5f, 1}, kHalf, menu, "RateUsButtonPressed",
-              {-167, rowAt(3)});
-  BoundButton(settingsCard, "Privacy Button", "PRIVACY", "iconPrivacy", a::Look::secondary, {0.5f, 1}, kHalf, menu, "PrivacyPolicy",
-              {167, rowAt(3)});
-  engine::Button* exit = a::StyledButton(settingsCard, "Exit Button", "EXIT", "iconExit", a::Look::quiet, {0.5f, 1}, kHalf, {-167, rowAt(4)});
-  engine::Button* close = a::StyledButton(settingsCard, "Settings Close", "BACK", "iconBack", a::Look::quiet, {0.5f, 1}, kHalf, {167, rowAt(4)},
-                                          [menuRef] {
+  BoundButton(settingsCard, "Rate Button", "RATE US", "starFull", a::Look::secondary, {0.5f, 1}, kHalf, menu,
+              "RateUsButtonPressed", {-167, rowAt(3)});
+  BoundButton(settingsCard, "Privacy Button", "PRIVACY", "iconPrivacy", a::Look::secondary, {0.5f, 1}, kHalf, menu,
+              "PrivacyPolicy", {167, rowAt(3)});
+  engine::Button* exit =
+      a::StyledButton(settingsCard, "Exit Button", "EXIT", "iconExit", a::Look::quiet, {0.5f, 1}, kHalf, {-167, rowAt(4)});
+  engine::Button* close = a::StyledButton(settingsCard, "Settings Close", "BACK", "iconBack", a::Look::quiet, {0.5f, 1},
+                                          kHalf, {167, rowAt(4)}, [menuRef] {
                                             if (menuRef) menuRef->SettingButton(false);
                                           });
   close->AddOnClick([menuRef] {
@@ -292,12 +301,14 @@ void BuildMainMenuScene(engine::Scene& scene) {
   GameObject* confirm = nullptr;
   GameObject* confirmCard = a::CardScreen(canvas, "Exit Confirmation", {760, 560}, &confirm);
   a::CardText(confirmCard, "Exit Question", "Do you really want to quit?", 70, 200, 56);
-  BoundButton(confirmCard, "Exit Yes", "YES", "", a::Look::quiet, {0.5f, 0}, {300, 150}, menu, "OnExitYesBtnPressed", {-170, 120});
+  BoundButton(confirmCard, "Exit Yes", "YES", "", a::Look::quiet, {0.5f, 0}, {300, 150}, menu, "OnExitYesBtnPressed",
+              {-170, 120});
   engine::Ref<GameObject> confirmRef(confirm);
-  a::StyledButton(confirmCard, "Exit No", "NO", "", a::Look::primary, {0.5f, 0}, {300, 150}, {170, 120}, [menuRef, confirmRef] {
-    if (menuRef) menuRef->PlayBtnClickSound();
-    if (confirmRef) confirmRef->SetActive(false);
-  });
+  a::StyledButton(confirmCard, "Exit No", "NO", "", a::Look::primary, {0.5f, 0}, {300, 150}, {170, 120},
+                  [menuRef, confirmRef] {
+                    if (menuRef) menuRef->PlayBtnClickSound();
+                    if (confirmRef) confirmRef->SetActive(false);
+                  });
   exit->SetOnClick([menuRef, confirmRef] {
     if (menuRef) menuRef->PlayBtnClickSound();
     if (confirmRef) confirmRef->SetActive(true);

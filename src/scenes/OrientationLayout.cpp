@@ -12,7 +12,8 @@ Placement PlacementOf(const engine::Widget& w) { return {w.anchorMin, w.anchorMa
 
 void OrientationLayout::Place(engine::GameObject* object, const Placement& landscape) {
   if (!object) return;
-  if (auto* w = object->GetComponent<engine::Widget>()) entries_.push_back({engine::Ref<engine::Widget>(w), PlacementOf(*w), landscape});
+  if (auto* w = object->GetComponent<engine::Widget>())
+    entries_.push_back({engine::Ref<engine::Widget>(w), PlacementOf(*w), landscape});
 }
 
 void OrientationLayout::Size(engine::Text* text, int landscapeSize) {

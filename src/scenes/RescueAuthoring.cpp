@@ -37,8 +37,9 @@ RescueOffers AuthorRescueOffers(GameObject* canvas, UIManager* ui) {
   GameObject* reviveCard = CardScreen(canvas, "Revive Offer", kCardSize, &revive);
   CardTitle(reviveCard, "Revive Offer Title", "REVIVE?", 80);
   ui->reviveReason = ReasonLabel(reviveCard, "Revive Reason");
-  CardText(reviveCard, "Revive Offer Text", "Watch an advert to play on from your last move, with 2 more moves", 282, 110, 42)->color =
-      kSoftText;
+  CardText(reviveCard, "Revive Offer Text", "Watch an advert to play on from your last move, with 2 more moves", 282, 110,
+           42)
+      ->color = kSoftText;
   GameObject* ring = Panel(reviveCard, "Revive Countdown Ring", {0.5f, 0}, {190, 190}, {0, 500});
   auto* ringImage = ring->AddComponent<engine::Image>(kTitleColor, "ring");
   ringImage->fillMethod = engine::ImageFill::Radial;
@@ -66,20 +67,22 @@ RescueOffers AuthorRescueOffers(GameObject* canvas, UIManager* ui) {
   engine::Text* watchLine =
       Label(staminaCard, "Extra Moves Watch Text", "for watching an advert", {0.5f, 0}, {760, 60}, kMinTextSize, {0, 485});
   watchLine->color = kSoftText;
-  engine::Text* retryLine = Label(staminaCard, "Extra Moves Retry Text", "No advert to watch right now. RETRY starts the level again.",
-                                  {0.5f, 0}, {760, 200}, 46, {0, 560});
-  engine::Button* watch = OperationButton(staminaCard, "Watch Video Button", "WATCH AD", "iconAdvert", Look::primary, {0.5f, 0}, kWatchSize,
-                                          ui, "WatchRadToIncreaseStamina", {0, kWatchRise});
+  engine::Text* retryLine = Label(staminaCard, "Extra Moves Retry Text",
+                                  "No advert to watch right now. RETRY starts the level again.", {0.5f, 0}, {760, 200}, 46,
+                                  {0, 560});
+  engine::Button* watch = OperationButton(staminaCard, "Watch Video Button", "WATCH AD", "iconAdvert", Look::primary,
+                                          {0.5f, 0}, kWatchSize, ui, "WatchRadToIncreaseStamina", {0, kWatchRise});
   auto* staminaPanel = stamina->AddComponent<StaminaPanel>();
-  engine::Button* retry = OperationButton(staminaCard, "Retry Button", "RETRY", "iconRestart", Look::primary, {0.5f, 0}, kWatchSize,
-                                          staminaPanel, "RetryLevelEvent", {0, kWatchRise});
+  engine::Button* retry = OperationButton(staminaCard, "Retry Button", "RETRY", "iconRestart", Look::primary, {0.5f, 0},
+                                          kWatchSize, staminaPanel, "RetryLevelEvent", {0, kWatchRise});
   OperationButton(staminaCard, "Extra Moves Cancel Button", "NO THANKS", "", Look::quiet, {0.5f, 0}, kOutSize, ui,
                   "OnStaminaScreenCancelBtnPressed", {0, kOutRise});
   staminaPanel->watchVideoBtn = watch->gameObject();
   staminaPanel->retryBtn = retry->gameObject();
   staminaPanel->title = staminaTitle;
   staminaPanel->advertParts = {engine::Ref<GameObject>(ui->movesToAdd->gameObject()),
-                               engine::Ref<GameObject>(ui->movesToAddCaption->gameObject()), engine::Ref<GameObject>(watchLine->gameObject())};
+                               engine::Ref<GameObject>(ui->movesToAddCaption->gameObject()),
+                               engine::Ref<GameObject>(watchLine->gameObject())};
   staminaPanel->retryParts = {engine::Ref<GameObject>(retryLine->gameObject())};
   ui->StaminaOffer = stamina;
   offers.extraMovesOffer = stamina;
@@ -92,25 +95,27 @@ RescueOffers AuthorRescueOffers(GameObject* canvas, UIManager* ui) {
   rescueOffer->UiManager = ui;
   rescueOffer->title = CardTitle(rescueCard, "Rescue Offer Title", "", 72);
   rescueOffer->question = CardText(rescueCard, "Rescue Offer Text", "", 170, 220, 48);
-  engine::Button* rescueWatch = OperationButton(rescueCard, "Rescue Offer Watch", "WATCH", "iconAdvert", Look::primary, {0.5f, 0},
-                                                kWatchSize, rescueOffer, "Watch", {0, kWatchRise});
+  engine::Button* rescueWatch = OperationButton(rescueCard, "Rescue Offer Watch", "WATCH", "iconAdvert", Look::primary,
+                                                {0.5f, 0}, kWatchSize, rescueOffer, "Watch", {0, kWatchRise});
   rescueOffer->watchButton = rescueWatch->gameObject();
-  engine::Button* rescueClose = OperationButton(rescueCard, "Rescue Offer Close", "NO THANKS", "", Look::quiet, {0.5f, 0}, kOutSize,
-                                                rescueOffer, "Close", {0, kOutRise});
+  engine::Button* rescueClose = OperationButton(rescueCard, "Rescue Offer Close", "NO THANKS", "", Look::quiet, {0.5f, 0},
+                                                kOutSize, rescueOffer, "Close", {0, kOutRise});
   rescueOffer->closeCaption = CaptionOf(rescueClose);
   ui->rescueOffer = rescueOffer;
   offers.rescueOffer = rescue;
 
   // The notice: in the band above the board (upright) or in the right column (landscape), never on the
   // board; over an open offer's dim.
-  GameObject* notice = Panel(canvas, "No Ad Available", {0.5f, 1}, {1000, 124}, {0, -kTopBarHeight - 86}, Color{0.16f, 0.06f, 0.06f, 0.94f});
+  GameObject* notice =
+      Panel(canvas, "No Ad Available", {0.5f, 1}, {1000, 124}, {0, -kTopBarHeight - 86}, Color{0.16f, 0.06f, 0.06f, 0.94f});
   auto* plate = notice->GetComponent<engine::Image>();
   plate->sprite = "panel";
   plate->border = 30;
   plate->pointerTarget = false;
   if (OrientationLayout* layout = HudLayout(canvas))
     layout->Place(notice, At({1, 1}, {kSideColumn - 40, 260}, {-kSideColumn / 2, -330}));
-  engine::Text* noticeText = Label(notice, "No Ad Available Text", "No video available right now. Try again later.", {0.5f, 0.5f}, {0, 0}, 42);
+  engine::Text* noticeText =
+      Label(notice, "No Ad Available Text", "No video available right now. Try again later.", {0.5f, 0.5f}, {0, 0}, 42);
   noticeText->gameObject()->GetComponent<engine::Widget>()->Stretch();
   noticeText->gameObject()->GetComponent<engine::Widget>()->size = {-36, -12};
   notice->GetComponent<engine::Widget>()->sortOrder = kNoticeOrder;

@@ -57,10 +57,10 @@ engine::GameObject* AuthorLoadingCover(engine::GameObject* canvas, const std::st
 
 engine::AudioClipPtr Clip(const std::string& name) {
   static const std::map<std::string, float> kLengths = {
-      {"music", 32.0f},        {"levelComplete", 2.5f}, {"levelFailed", 2.5f},   {"revive", 1.5f},
-      {"enemyAttack", 1.0f},   {"swipe", 0.35f},        {"staminaIncrease", 1.2f}, {"enemyFreeze", 1.2f},
-      {"enemySlow", 1.2f},     {"click", 0.12f},        {"growl", 1.4f},         {"countdown", 1.0f},
-      {"evilLaugh", 2.0f},     {"footsteps", 0.5f},     {"bump", 0.14f},         {"catch", 0.45f},
+      {"music", 32.0f},      {"levelComplete", 2.5f}, {"levelFailed", 2.5f},     {"revive", 1.5f},
+      {"enemyAttack", 1.0f}, {"swipe", 0.35f},        {"staminaIncrease", 1.2f}, {"enemyFreeze", 1.2f},
+      {"enemySlow", 1.2f},   {"click", 0.12f},        {"growl", 1.4f},           {"countdown", 1.0f},
+      {"evilLaugh", 2.0f},   {"footsteps", 0.5f},     {"bump", 0.14f},           {"catch", 0.45f},
   };
   static std::map<std::string, engine::AudioClipPtr> clips;
   auto& clip = clips[name];

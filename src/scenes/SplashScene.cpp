@@ -22,7 +22,8 @@ void BuildSplashScene(engine::Scene& scene) {
   canvas->AddComponent<engine::Widget>()->Stretch();
   engine::GameObject* card = a::FullScreenPanel(canvas, "Splash Card", engine::Color{0.06f, 0.06f, 0.13f, 1});
   // A soft light behind the title.
-  engine::GameObject* glow = a::Panel(card, "Splash Glow", {0.5f, 0.5f}, {1500, 1100}, {0, 60}, engine::Color{0.2f, 0.25f, 0.55f, 0.55f});
+  engine::GameObject* glow =
+      a::Panel(card, "Splash Glow", {0.5f, 0.5f}, {1500, 1100}, {0, 60}, engine::Color{0.2f, 0.25f, 0.55f, 0.55f});
   glow->GetComponent<engine::Image>()->sprite = "particle";
   glow->GetComponent<engine::Image>()->pointerTarget = false;
   // A trail of footprints running up to the title, the game's own sign.

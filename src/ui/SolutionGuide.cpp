@@ -22,7 +22,9 @@ void SolutionGuide::LateUpdate() {
   shown_ = playing;
   if (!playing) return;
   const int count = static_cast<int>(s->waypointCount());
-  const int n = s->phase() == LevelSolution::Phase::walking ? s->currentTarget + 1 : s->phase() == LevelSolution::Phase::resetting ? count : 0;
+  const int n = s->phase() == LevelSolution::Phase::walking     ? s->currentTarget + 1
+                : s->phase() == LevelSolution::Phase::resetting ? count
+                                                                : 0;
   const bool tutorialLineUp = tutorialLine && tutorialLine->activeInHierarchy();
   if (caption) caption->SetActive(!tutorialLineUp);
   if (captionText) {

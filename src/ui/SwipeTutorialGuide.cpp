@@ -22,7 +22,8 @@ void SwipeTutorialGuide::Start() {
   if (!board) return;
   if (const MovesController* moves = MovesController::RegisteredInstance(); moves && !moves->playerPos.empty())
     start_ = board->CellUnder(moves->playerPos.front());
-  if (engine::GameObject* marker = engine::FindWithTag(Constants::TAG::SwipeTutorialChange)) marker_ = board->CellUnder(marker->position());
+  if (engine::GameObject* marker = engine::FindWithTag(Constants::TAG::SwipeTutorialChange))
+    marker_ = board->CellUnder(marker->position());
 }
 
 bool SwipeTutorialGuide::Running() const {

@@ -153,7 +153,8 @@ TEST_F(BoardFramingTest, EveryTrapTheExitAndBothCharactersCanBeSeenOnEveryLevelA
         for (size_t k = 0; k < std::size(points); ++k) {
           const Vec3 p = thing.centre + points[k] + Vec3{0, thing.height, 0};
           auto screen = render::ProjectToScreen(view, p, window.x, window.y);
-          const bool inPlayArea = screen && screen->x >= play.x0 && screen->x <= play.x1 && screen->y >= play.y0 && screen->y <= play.y1;
+          const bool inPlayArea = screen && screen->x >= play.x0 && screen->x <= play.x1 && screen->y >= play.y0 &&
+                                  screen->y <= play.y1;
           const bool hidden = std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return Crosses(view.eye, p, b); });
           if (inPlayArea && !hidden) {
             ++seen;
@@ -309,7 +310,8 @@ TEST_F(BoardFramingTest, OnAnUprightPhoneTheCellsStandAFifthTallerThanBefore) {
           for (int k = 0; k < 4; ++k) {
             const float h = board->nodeSpacing / 2;
             const Vec3 p = cell->WorldPosition() + Vec3{k & 1 ? h : -h, 0, k & 2 ? h : -h};
-            if (auto q = render::ProjectToScreen(view, p, window.x, window.y)) lo = std::min(lo, q->y), hi = std::max(hi, q->y);
+            if (auto q = render::ProjectToScreen(view, p, window.x, window.y))
+              lo = std::min(lo, q->y), hi = std::max(hi, q->y);
           }
         }
       return hi - lo;
@@ -351,12 +353,14 @@ TEST_F(BoardFramingTest, ACaughtHeroBesideTheNearWallStaysInViewOverIt) {
     GameObject* south = engine::FindObjectByName("South Wall");
     ASSERT_NE(model, nullptr);
     ASSERT_NE(south, nullptr);
-    ASSERT_LT(std::fabs(model->position().z - (south->position().z + 1.0f * engine::FindObjectOfType<game::TileManager>()->nodeSpacing)),
+    ASSERT_LT(std::fabs(model->position().z -
+                        (south->position().z + 1.0f * engine::FindObjectOfType<game::TileManager>()->nodeSpacing)),
               0.05f)
         << "the hero stands on the row beside the south wall";
     std::vector<Box> wall;
     for (const Box& b : Occluders())
-      if (b.hi.z <= south->position().z + 0.6f * engine::FindObjectOfType<game::TileManager>()->nodeSpacing) wall.push_back(b);
+      if (b.hi.z <= south->position().z + 0.6f * engine::FindObjectOfType<game::TileManager>()->nodeSpacing)
+        wall.push_back(b);
     ASSERT_FALSE(wall.empty());
     const render::CameraView view = render::ViewOf(*engine::Camera::Main(), window.x, window.y);
     for (float heading : {0.0f, 90.0f, 180.0f, 270.0f}) {
@@ -365,7 +369,8 @@ TEST_F(BoardFramingTest, ACaughtHeroBesideTheNearWallStaysInViewOverIt) {
         SCOPED_TRACE("facing " + std::to_string(int(heading)) + " at " + std::to_string(t) + " s");
         // The middle of every part of the posed figure (head, body, limbs): nearly all of them seen.
         int parts = 0, seen = 0;
-        for (const render::RigPart& part : render::PoseCharacter("hero", render::CharacterPose::Death, t, {0.3f, 0.5f, 0.9f, 1})) {
+        for (const render::RigPart& part :
+             render::PoseCharacter("hero", render::CharacterPose::Death, t, {0.3f, 0.5f, 0.9f, 1})) {
           const Vec3 p = (figure * part.local).TransformPoint({0, 0, 0});
           ++parts;
           seen += std::none_of(wall.begin(), wall.end(), [&](const Box& b) { return Crosses(view.eye, p, b); });

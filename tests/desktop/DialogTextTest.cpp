@@ -44,7 +44,8 @@ TEST(DialogTextTest, TheShareDialogsLinkFitsItsCardAtEveryWindowSize) {
   ASSERT_NE(text, nullptr) << "the share dialog is open";
   const engine::Text& words = *text->GetComponent<engine::Text>();
   ASSERT_NE(words.text().find("https://"), std::string::npos) << words.text();
-  for (const Vec2 window : {Vec2{540, 960}, Vec2{1080, 1920}, Vec2{390, 844}, Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{844, 390}}) {
+  for (const Vec2 window :
+       {Vec2{540, 960}, Vec2{1080, 1920}, Vec2{390, 844}, Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{844, 390}}) {
     SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
     engine::Input::SetScreenSize(window);
     driver.Frame();

@@ -76,9 +76,10 @@ int Brightness(const render::TextureData& t, int x, int y) {
 }
 
 TEST(Textures, EveryTextureTheScenesNameIsPaintedByCode) {
-  for (const char* name : {"chess", "wooden", "blue", "orangeWall", "yellowWall", "brownWall", "crate", "spikes", "cell", "shadow",
-                           "particle", "circle", "ring", "star", "heart", "lock", "arrow", "rounded", "white",
-                           "footprint", "vignette", "boxShadow", "panel", "panelRing", "softShadow"}) {
+  for (const char* name :
+       {"chess",  "wooden",    "blue",     "orangeWall", "yellowWall", "brownWall", "crate",     "spikes", "cell",
+        "shadow", "particle",  "circle",   "ring",       "star",       "heart",     "lock",      "arrow",  "rounded",
+        "white",  "footprint", "vignette", "boxShadow",  "panel",      "panelRing", "softShadow"}) {
     SCOPED_TRACE(name);
     bool known = false;
     render::TextureData t = render::BuildTexture(name, &known);
@@ -98,9 +99,12 @@ TEST(Textures, EveryIconIsAShapeClearOfItsSquaresEdges) {
     const render::TextureData t = render::BuildTexture(name, &known);
     EXPECT_TRUE(known);
     ASSERT_GT(t.width, 64);
-    auto alpha = [&](int x, int y) { return t.rgba[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4 + 3]; };
+    auto alpha = [&](int x, int y) {
+      return t.rgba[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4 + 3];
+    };
     int edge = 0;
-    for (int k = 0; k < t.width; ++k) edge = std::max({edge, int{alpha(k, 0)}, int{alpha(k, t.height - 1)}, int{alpha(0, k)}, int{alpha(t.width - 1, k)}});
+    for (int k = 0; k < t.width; ++k)
+      edge = std::max({edge, int{alpha(k, 0)}, int{alpha(k, t.height - 1)}, int{alpha(0, k)}, int{alpha(t.width - 1, k)}});
     EXPECT_LT(edge, 40) << "the icon runs into its square's edge";
     long covered = 0;
     for (int y = 0; y < t.height; ++y)
@@ -227,8 +231,8 @@ TEST_F(FontTest, EverySizeFrom12To96IsDrawnCloseToABakedSize) {
   for (const render::FontBake& bake : font_.bakes()) {
     EXPECT_EQ(bake.glyphs.size(), glyphs) << "the bake at " << bake.pixelHeight << " px lost glyphs";
     // Glyph sizes follow the bake's height.
-    EXPECT_NEAR(bake.Find('M')->x1 - bake.Find('M')->x0, (font_.Find('M')->x1 - font_.Find('M')->x0) * bake.pixelHeight / font_.pixelHeight(),
-                2.5f);
+    EXPECT_NEAR(bake.Find('M')->x1 - bake.Find('M')->x0,
+                (font_.Find('M')->x1 - font_.Find('M')->x0) * bake.pixelHeight / font_.pixelHeight(), 2.5f);
   }
 }
 

@@ -223,10 +223,14 @@ TEST_F(ScreenshotTest, TheLevelTilesStarsAreCrispOnALandscapeWindow) {
         int n = 0;
         for (float sy = 0.125f; sy < 1; sy += 0.25f)
           for (float sx = 0.125f; sx < 1; sx += 0.25f) {
-            const float u = (static_cast<float>(px) + sx - a.x) / (b.x - a.x), v = (static_cast<float>(py) + sy - a.y) / (b.y - a.y);
+            const float u = (static_cast<float>(px) + sx - a.x) / (b.x - a.x),
+                        v = (static_cast<float>(py) + sy - a.y) / (b.y - a.y);
             const int tx = std::clamp(static_cast<int>(u * static_cast<float>(sprite.width)), 0, sprite.width - 1);
             const int ty = std::clamp(static_cast<int>(v * static_cast<float>(sprite.height)), 0, sprite.height - 1);
-            sum += sprite.rgba[(static_cast<size_t>(ty) * static_cast<size_t>(sprite.width) + static_cast<size_t>(tx)) * 4 + 3] / 255.0;
+            sum +=
+                sprite
+                    .rgba[(static_cast<size_t>(ty) * static_cast<size_t>(sprite.width) + static_cast<size_t>(tx)) * 4 + 3] /
+                255.0;
             ++n;
           }
         coverage.push_back(sum / n);

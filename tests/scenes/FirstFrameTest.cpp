@@ -51,14 +51,16 @@ class FirstFrameTest : public TurnFixture {
       EXPECT_TRUE(layout->applied()) << "the layout is not applied yet";
       EXPECT_EQ(layout->landscape(), engine::LandscapeCanvas()) << "the layout of the other orientation";
     }
-    for (BoardCamera* camera : engine::FindObjectsOfType<BoardCamera>()) EXPECT_TRUE(camera->FramedFor(screen)) << "the board unframed";
+    for (BoardCamera* camera : engine::FindObjectsOfType<BoardCamera>())
+      EXPECT_TRUE(camera->FramedFor(screen)) << "the board unframed";
     if (scene == "MainMenu") {
       const int unlocked = PreferenceManager::GetUnlockedLevels();
       for (int level = 1; level <= 35; ++level) {
         auto* tile = engine::FindObjectByName("Level " + std::to_string(level));
         ASSERT_NE(tile, nullptr);
         const engine::Color c = tile->GetComponent<engine::Image>()->color;
-        EXPECT_EQ(c.r == authoring::kPrimaryFace.r && c.g == authoring::kPrimaryFace.g, level == unlocked) << "level " << level;
+        EXPECT_EQ(c.r == authoring::kPrimaryFace.r && c.g == authoring::kPrimaryFace.g, level == unlocked)
+            << "level " << level;
         EXPECT_EQ(tile->FindChild("Locked")->activeSelf(), level > unlocked) << "level " << level;
       }
     } else if (scene == "GamePlay") {

@@ -55,7 +55,8 @@ TEST_F(MenuSwitchesTest, LevelTilesShowWhichLevelsAreCompleted) {
     const bool done = level < 4;
     EXPECT_EQ(Shown((tile + " Done").c_str()), done);
     const engine::Color& c = ColourOf(tile.c_str());
-    EXPECT_EQ(c.r == authoring::kPrimaryFace.r && c.g == authoring::kPrimaryFace.g, level == 4) << "the one to play next in amber";
+    EXPECT_EQ(c.r == authoring::kPrimaryFace.r && c.g == authoring::kPrimaryFace.g, level == 4)
+        << "the one to play next in amber";
     bool locked = false;
     for (engine::GameObject* child : engine::FindObjectByName(tile.c_str())->children())
       if (child->name() == "Locked") locked = child->activeSelf();

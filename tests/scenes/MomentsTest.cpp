@@ -46,7 +46,9 @@ class MomentsTest : public TurnFixture {
     TurnFixture::TearDown();
   }
   static UIManager& Ui() { return *engine::FindObjectOfType<UIManager>(); }
-  static engine::Rect RectOf(const char* name) { return engine::FindObjectByName(name, true)->GetComponent<engine::Widget>()->ScreenRect(); }
+  static engine::Rect RectOf(const char* name) {
+    return engine::FindObjectByName(name, true)->GetComponent<engine::Widget>()->ScreenRect();
+  }
   nlohmann::json Print() {
     out_.str("");
     Run("print");

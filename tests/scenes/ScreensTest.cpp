@@ -65,8 +65,10 @@ TEST_F(ScreensTest, EverySettingsSwitchSaysWhatItSwitchesAndShowsItsPicture) {
     const char* onPicture;
     const char* offPicture;
   };
-  for (const Case& c : {Case{"Sound Switch", "SOUND", "soundOn", "soundOff"}, Case{"Music Switch", "MUSIC", "musicOn", "musicOff"},
-                        Case{"Dead End Switch", "DEAD-END WARNING", nullptr, nullptr}, Case{"Preview Switch", "AIM PREVIEW", nullptr, nullptr}}) {
+  for (const Case& c :
+       {Case{"Sound Switch", "SOUND", "soundOn", "soundOff"}, Case{"Music Switch", "MUSIC", "musicOn", "musicOff"},
+        Case{"Dead End Switch", "DEAD-END WARNING", nullptr, nullptr},
+        Case{"Preview Switch", "AIM PREVIEW", nullptr, nullptr}}) {
     SCOPED_TRACE(c.name);
     auto* button = engine::FindObjectByName(c.name)->GetComponent<engine::Button>();
     ASSERT_TRUE(Reachable(c.name));
@@ -105,7 +107,8 @@ TEST_F(ScreensTest, TheMenusCardsTakeEveryPressBehindThem) {
       if (onPanel) {
         reachableOnIt += ReachableButton(b->gameObject()) != nullptr;
       } else {
-        EXPECT_EQ(ReachableButton(b->gameObject()), nullptr) << b->gameObject()->name() << " takes presses through " << c.panel;
+        EXPECT_EQ(ReachableButton(b->gameObject()), nullptr)
+            << b->gameObject()->name() << " takes presses through " << c.panel;
       }
     }
     EXPECT_GE(reachableOnIt, 2);
@@ -224,8 +227,11 @@ TEST_F(ScreensTest, TapTargetsAndTextsAreLargeEnoughOnPhonesUprightAndOnTheirSid
     Vec2 size;
     float minTap, minText, minCaption;
   };
-  const Page pages[] = {{{390, 844}, 44, 12, 12}, {{360, 740}, 44, 12, 12}, {{844, 390}, 44, 12, 12},
-                        {{740, 360}, 44, 12, 12}, {{1280, 720}, 44, 12, 16}};
+  const Page pages[] = {{{390, 844}, 44, 12, 12},
+                        {{360, 740}, 44, 12, 12},
+                        {{844, 390}, 44, 12, 12},
+                        {{740, 360}, 44, 12, 12},
+                        {{1280, 720}, 44, 12, 16}};
   int checked = 0;
   auto check = [&](const std::string& where) {
     for (const Page& page : pages) {
@@ -236,7 +242,8 @@ TEST_F(ScreensTest, TapTargetsAndTextsAreLargeEnoughOnPhonesUprightAndOnTheirSid
       for (engine::Button* b : engine::FindObjectsOfType<engine::Button>()) {
         if (!ReachableButton(b->gameObject())) continue;
         const engine::Rect r = b->gameObject()->GetComponent<engine::Widget>()->ScreenRect();
-        if (r.width * r.height >= 0.8f * engine::CurrentCanvasExtent().x * engine::CurrentCanvasExtent().y) continue;  // a backing
+        if (r.width * r.height >= 0.8f * engine::CurrentCanvasExtent().x * engine::CurrentCanvasExtent().y)
+          continue;  // a backing
         EXPECT_GE(r.width * k, page.minTap - 0.01f) << b->gameObject()->name();
         EXPECT_GE(r.height * k, page.minTap - 0.01f) << b->gameObject()->name();
         if (engine::Text* caption = authoring::CaptionOf(b)) {

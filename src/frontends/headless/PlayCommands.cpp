@@ -127,7 +127,8 @@ void PrintPlay(ordered_json& j) {
         continue;
       }
       // The picture an image shows (an icon, a star), not the shapes faces and cards are drawn with.
-      if (const auto* image = o->GetComponent<engine::Image>(); image && !image->sprite.empty() && image->sprite.rfind("panel", 0) != 0)
+      if (const auto* image = o->GetComponent<engine::Image>();
+          image && !image->sprite.empty() && image->sprite.rfind("panel", 0) != 0)
         entry["sprite"] = image->sprite;
       ui.push_back(std::move(entry));
     }
