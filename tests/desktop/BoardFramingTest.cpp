@@ -169,8 +169,9 @@ TEST_F(BoardFramingTest, EveryTrapTheExitAndBothCharactersCanBeSeenOnEveryLevelA
   }
 }
 
-// The banners that teach or answer (level 1's swipe hint, the hint's answer, the dead-end notice) never
-// cover the board: upright they sit between the top bar and the board, on a landscape window beside it.
+// The banners and notices (level 1's swipe hint, the hint's answer, the dead-end notice, the notice that no
+// advert is available, the solution's caption and the tutorial's line, a replay's banner) never cover the
+// board: upright they sit in the bands above and below it, on a landscape window in the columns beside it.
 TEST_F(BoardFramingTest, BannersLieClearOfTheBoardUprightAndOnALandscapeWindow) {
   testing_support::TemporaryFolder data;
   testing_support::FreshGame();
@@ -188,9 +189,12 @@ TEST_F(BoardFramingTest, BannersLieClearOfTheBoardUprightAndOnALandscapeWindow) 
   GameObject* tutorial = engine::FindObjectByName("Swipe Tutorial 1", true);
   ASSERT_NE(tutorial, nullptr);
   tutorial->SetActive(true);  // its words, on every board
-  for (const char* name : {"Hint Panel", "Dead End Notice"})
+  const char* const kNotices[] = {"Swipe Tutorial 1 Banner", "Hint Panel", "Dead End Notice", "No Ad Available",
+                                  "Solution Caption", "Solution Text", "Replay Banner"};
+  for (const char* name : kNotices)
     if (GameObject* o = engine::FindObjectByName(name, true)) o->SetActive(true);
-  for (const Vec2 window : {Vec2{540, 960}, Vec2{1080, 1920}, Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{1024, 768}}) {
+  for (const Vec2 window :
+       {Vec2{540, 960}, Vec2{1080, 1920}, Vec2{390, 844}, Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{1024, 768}, Vec2{844, 390}}) {
     SCOPED_TRACE("level " + std::to_string(level) + " at " + std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
     engine::Input::SetScreenSize(window);
     driver.Frame();
@@ -206,7 +210,7 @@ TEST_F(BoardFramingTest, BannersLieClearOfTheBoardUprightAndOnALandscapeWindow) 
         }
       }
     ASSERT_LT(lx, hx);
-    for (const char* name : {"Swipe Tutorial 1 Banner", "Hint Panel", "Dead End Notice"}) {
+    for (const char* name : kNotices) {
       SCOPED_TRACE(name);
       GameObject* banner = engine::FindObjectByName(name);
       ASSERT_NE(banner, nullptr);
