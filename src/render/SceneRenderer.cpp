@@ -19,7 +19,6 @@
 #include "platform/presentation/Light.h"
 #include "platform/presentation/ParticleSystem.h"
 #include "platform/presentation/Renderer.h"
-#include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
@@ -661,12 +660,7 @@ void SceneRenderer::Render(int width, int height) {
     if (opacity <= 0.001f) continue;
     engine::Rect rect = widget->ScreenRect();
     // A held button sinks onto its raised edge, and everything on it with it.
-    for (const GameObject* o = obj; o; o = o->parent())
-      if (const auto* button = o->GetComponent<engine::Button>()) {
-        const auto* face = o->GetComponent<engine::Image>();
-        if (face && face->depth > 0 && engine::UiButtonHeld(button)) rect.y -= face->depth * 0.75f;
-        break;
-      }
+    rect.y -= engine::UiPressedSink(obj);
     bool drew = false;
     if (auto* image = obj->GetComponent<engine::Image>(); image && image->enabled()) {
       const Color col = Premultiply(image->color, opacity);

@@ -248,6 +248,42 @@ TEST_F(UiTest, PointerDownAndUpReachTheSurfaceAndClickTheButtonUnderBoth) {
   EXPECT_EQ(events.size(), 2u) << "the button shields the surface below it";
 }
 
+// A button reads as held (and is drawn pressed) from the pointer's down on it until that pointer's up or
+// cancel, wherever the pointer wanders meanwhile; another button is not held by it.
+TEST_F(UiTest, AButtonIsHeldFromItsPointersDownToItsUp) {
+  Button* pause = MakeButton("Pause", {540, 1800});
+  Button* other = MakeButton("Other", {540, 300});
+  EXPECT_FALSE(UiButtonHeld(pause));
+  UiPointerDown(3, {540, 1800});
+  EXPECT_TRUE(UiButtonHeld(pause));
+  EXPECT_FALSE(UiButtonHeld(other));
+  UiPointerUp(3, {540, 1800});
+  EXPECT_FALSE(UiButtonHeld(pause));
+  UiPointerDown(4, {540, 1800});
+  EXPECT_TRUE(UiButtonHeld(pause));
+  UiPointerCancel(4);
+  EXPECT_FALSE(UiButtonHeld(pause));
+  EXPECT_FALSE(UiButtonHeld(nullptr));
+}
+
+// Held, a raised button is drawn sunk onto its edge with its caption; a flat one, or one not held, is not.
+TEST_F(UiTest, AHeldRaisedButtonSinksWithWhatIsOnIt) {
+  Button* play = MakeButton("Play", {540, 900});
+  play->gameObject()->GetComponent<Image>()->depth = 12;
+  GameObject* label = CreateObject("Play Label", play->gameObject());
+  label->AddComponent<Widget>()->Stretch();
+  Button* flat = MakeButton("Flat", {540, 300});
+  EXPECT_EQ(UiPressedSink(play->gameObject()), 0);
+  UiPointerDown(5, {540, 900});
+  EXPECT_FLOAT_EQ(UiPressedSink(play->gameObject()), 9);
+  EXPECT_FLOAT_EQ(UiPressedSink(label), 9) << "the caption goes down with its face";
+  UiPointerUp(5, {540, 900});
+  EXPECT_EQ(UiPressedSink(label), 0);
+  UiPointerDown(6, {540, 300});
+  EXPECT_EQ(UiPressedSink(flat->gameObject()), 0) << "no raised edge to sink onto";
+  UiPointerCancel(6);
+}
+
 // --- canvas mapping
 
 struct FitCase {

@@ -149,6 +149,15 @@ void UiPointerCancel(int pointerId) {
 
 void ResetUiPointers() { Pointers().clear(); }
 
+float UiPressedSink(const GameObject* object) {
+  for (const GameObject* o = object; o; o = o->parent())
+    if (const auto* button = o->GetComponent<Button>()) {
+      const auto* face = o->GetComponent<Image>();
+      return face && face->depth > 0 && UiButtonHeld(button) ? face->depth * 0.75f : 0.0f;
+    }
+  return 0;
+}
+
 bool UiButtonHeld(const Button* button) {
   if (!button) return false;
   for (const auto& [id, p] : Pointers())

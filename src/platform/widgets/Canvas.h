@@ -66,5 +66,8 @@ void UiPointerCancel(int pointerId);
 void ResetUiPointers();
 // Whether a pointer went down on `button` and is still down (a held button draws pressed).
 bool UiButtonHeld(const Button* button);
+// How far `object` is drawn lower than its place, in canvas units: a held button whose face is raised
+// (Image::depth) sinks by three quarters of that depth, and everything on it with it; else 0.
+float UiPressedSink(const GameObject* object);
 
 }  // namespace engine
