@@ -138,9 +138,17 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings, std::ve
   spacing_ = layout ? layout->spacing : 1.0f;
   boardPos_ = layout ? layout->position : Vec3{};
   if (!turn::CharacterBoxesOf(type, boxes_)) boxes_ = {{1, 1, 1}, {}, {1, 1, 1}, {}};
-  const float s = spacing_;
+  BuildVolumes();
+  BuildPathGrid();
+  WorkOutSlides();
+}
 
-  // Level start builds the drawn elements first (in drawing order), then the outer walls, then the cells.
+// The level's volumes with the creation numbers the scene gives them: level start builds the drawn
+// elements first (in drawing order), then the outer walls, then the cells; pick-ups are made during play.
+void LevelModel::BuildVolumes() {
+  const ParsedLevel& level = level_;
+  const GridType type = level.data.selectGridType;
+  const float s = spacing_;
   int sequence = 0;
   auto volume = [&](Vec3 position, Quat rotation, Vec3 size) {
     Volume v;
@@ -212,12 +220,17 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings, std::ve
     pickUpVolumes_.push_back(v);
   }
 
+  // The widest half of a cell's volume and of a block: how far off the near-cell searches look.
   for (const Volume& v : cells_) cellExtent_ = std::max({cellExtent_, (v.bounds.max.x - v.bounds.min.x) / 2, (v.bounds.max.z - v.bounds.min.z) / 2});
   for (size_t i = 0; i < wallsFrom_; ++i) {
     const Bounds& b = solids_[i].v.bounds;
     blockExtent_ = std::max({blockExtent_, (b.max.x - b.min.x) / 2, (b.max.z - b.min.z) / 2});
   }
+}
 
+// The chase's path grid, as the board builds it: blocks and traps are not walkable.
+void LevelModel::BuildPathGrid() {
+  const ParsedLevel& level = level_;
   grid_.SetSize(level.columns, level.rows);
   for (int y = 0; y < level.rows; ++y) {
     for (int x = 0; x < level.columns; ++x) {
@@ -227,7 +240,12 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings, std::ve
   }
   const size_t cells = static_cast<size_t>(level.columns) * static_cast<size_t>(level.rows);
   stepCache_.assign(cells * cells, -1);
+}
 
+// The board's own slides from every cell, and the fewest slides from each cell to the exit.
+void LevelModel::WorkOutSlides() {
+  const ParsedLevel& level = level_;
+  const size_t cells = static_cast<size_t>(level.columns) * static_cast<size_t>(level.rows);
   slides_.resize(cells * 4);
   for (int y = 0; y < level.rows; ++y)
     for (int x = 0; x < level.columns; ++x)
@@ -235,7 +253,7 @@ LevelModel::LevelModel(const ParsedLevel& level, ModelSettings settings, std::ve
         const SlideResult r = level.Slide({x, y}, static_cast<SwipeDirection>(k));
         slides_[static_cast<size_t>(y * level.columns + x) * 4 + static_cast<size_t>(k)] = {r.rest, r.end, !r.passed.empty()};
       }
-  // The fewest slides to the exit, relaxed until nothing changes (a board has at most 81 cells).
+  // Relaxed until nothing changes (a board has at most 81 cells).
   slidesToExit_.assign(cells, kNoWay);
   for (bool changed = true; changed;) {
     changed = false;
@@ -733,6 +751,15 @@ struct TurnSimulation {
   std::vector<Event> events;
   std::vector<int> solids, triggers, hCells, sCells, bCells, hPickUps;  // this step's pairs (scratch)
 
+  // Creation numbers: the hero's box 1, his sensor 2, the chaser's body 3, the detection box 4, then
+  // the level's volumes.
+  static constexpr int kHeroBox = 1, kSensor = 2, kBody = 3, kDetection = 4, kLevel = 100;
+  static bool Began(const std::vector<int>& before, int id) {
+    return std::find(before.begin(), before.end(), id) == before.end();
+  }
+
+  // One physics step: the boxes placed, the pairs each moving volume is in, the pairs that began raising
+  // their events (when `dispatch`), in the physics world's order.
   void Physics(bool dispatch) {
     events.clear();
     solids.clear();
@@ -741,12 +768,6 @@ struct TurnSimulation {
     sCells.clear();
     bCells.clear();
     hPickUps.clear();
-    const auto began = [](const std::vector<int>& before, int id) {
-      return std::find(before.begin(), before.end(), id) == before.end();
-    };
-    // Creation numbers: the hero's box 1, his sensor 2, the chaser's body 3, the detection box 4, then
-    // the level's volumes.
-    constexpr int kHeroBox = 1, kSensor = 2, kBody = 3, kDetection = 4, kLevel = 100;
 
     // A volume that has not moved since the last step meets the same still volumes as then: its pairs
     // are kept, not tested again (the chaser's walk leaves the hero standing for most of a turn, and the
@@ -754,8 +775,30 @@ struct TurnSimulation {
     // moved.
     const bool heroStill = heroSeen && heroPos == seenHeroPos && heroRot == seenHeroRot && heroBoxOn == seenHeroBoxOn;
     const bool chaserStill = chaserSeen && chaserPos == seenChaserPos && chaserRot == seenChaserRot && bodyOn == seenBodyOn;
-    // The boxes are placed once a step, and kept while their object stands still; what the hero's meet
-    // is looked up by his place.
+    LevelModel::HeroPlace* place = PlaceHero(heroStill);
+    bool hDetect = heroDetect, sDetect = sensorDetect;
+    DetectionPairs(heroStill, chaserStill, hDetect, sDetect);
+    HeroPairs(place);
+    if (!chaserStill && bodyOn) BodyPairs();
+    heroSeen = true, seenHeroPos = heroPos, seenHeroRot = heroRot, seenHeroBoxOn = heroBoxOn;
+    chaserSeen = true, seenChaserPos = chaserPos, seenChaserRot = chaserRot, seenBodyOn = bodyOn;
+    if (dispatch) CollectEvents(heroStill, chaserStill, hDetect, sDetect);
+    if (!heroStill) {
+      heroSolids.swap(solids);
+      heroTriggers.swap(triggers);
+      heroCells.swap(hCells);
+      sensorCells.swap(sCells);
+      heroPickUps.swap(hPickUps);
+    }
+    if (!chaserStill) bodyCells.swap(bCells);
+    heroDetect = hDetect;
+    sensorDetect = sDetect;
+    DispatchEvents();
+  }
+
+  // The hero's boxes, placed once a step and kept while he stands still; what they meet is looked up by
+  // his place.
+  LevelModel::HeroPlace* PlaceHero(bool heroStill) {
     LevelModel::HeroPlace* place = nullptr;
     if (!heroStill) {
       place = &Place();
@@ -766,12 +809,20 @@ struct TurnSimulation {
       heroNow = place->box, heroNowBounds = place->boxBounds;
       sensorNow = place->sensor, sensorNowBounds = place->sensorBounds;
     }
-    bool hDetect = heroDetect, sDetect = sensorDetect;
+    return place;
+  }
+
+  // The hero's box and sensor against the detection box, whenever either character moved.
+  void DetectionPairs(bool heroStill, bool chaserStill, bool& hDetect, bool& sDetect) {
     if (!(heroStill && chaserStill)) {
       if (!chaserStill) detectionNow = DetectionBox(), detectionNowBounds = detectionNow.WorldBounds();
       hDetect = heroBoxOn && chaserOn && Overlap(heroNow, heroNowBounds, detectionNow, detectionNowBounds);
       sDetect = chaserOn && Overlap(sensorNow, sensorNowBounds, detectionNow, detectionNowBounds);
     }
+  }
+
+  // What the hero's box and sensor meet at his place: known from an earlier visit, or tested now.
+  void HeroPairs(LevelModel::HeroPlace* place) {
     if (place && place->pairsKnown) {
       solids = place->solids;
       triggers = place->triggers;
@@ -809,49 +860,45 @@ struct TurnSimulation {
       place->pickUps = hPickUps;
       place->pairsKnown = true;
     }
-    if (!chaserStill && bodyOn) {
-      const OrientedBox body = BodyBox();
-      const Bounds bb = body.WorldBounds();
-      NearCells(chaserPos, bb, m.cellExtent_, [&](int c) {
-        const auto& v = m.cells_[static_cast<size_t>(c)];
-        if (Overlap(body, bb, v.box, v.bounds)) bCells.push_back(c);
-      });
-    }
-    heroSeen = true, seenHeroPos = heroPos, seenHeroRot = heroRot, seenHeroBoxOn = heroBoxOn;
-    chaserSeen = true, seenChaserPos = chaserPos, seenChaserRot = chaserRot, seenBodyOn = bodyOn;
-    if (dispatch) {
-      if (hDetect && !heroDetect) events.push_back({kHeroBox, kDetection, Kind::heroDetect, 0});
-      if (!heroStill) {
-        for (int id : solids)
-          if (began(heroSolids, id)) events.push_back({kHeroBox, kLevel + id, Kind::heroSolid, id});
-        for (int id : triggers)
-          if (began(heroTriggers, id)) events.push_back({kHeroBox, kLevel + id, Kind::heroTrigger, id});
-        for (int c : hCells)
-          if (began(heroCells, c)) events.push_back({kHeroBox, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::heroCell, c});
-        for (int k : hPickUps)
-          if (began(heroPickUps, k))
-            events.push_back({kHeroBox, kLevel + m.pickUpVolumes_[static_cast<size_t>(k)].sequence, Kind::heroPickUp, k});
-      }
-      if (sDetect && !sensorDetect) events.push_back({kSensor, kDetection, Kind::sensorDetect, 0});
-      if (!heroStill) {
-        for (int c : sCells)
-          if (began(sensorCells, c)) events.push_back({kSensor, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::sensorCell, c});
-      }
-      if (!chaserStill) {
-        for (int c : bCells)
-          if (began(bodyCells, c)) events.push_back({kBody, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::bodyCell, c});
-      }
-    }
+  }
+
+  // The cells the chaser's body is in.
+  void BodyPairs() {
+    const OrientedBox body = BodyBox();
+    const Bounds bb = body.WorldBounds();
+    NearCells(chaserPos, bb, m.cellExtent_, [&](int c) {
+      const auto& v = m.cells_[static_cast<size_t>(c)];
+      if (Overlap(body, bb, v.box, v.bounds)) bCells.push_back(c);
+    });
+  }
+
+  // The pairs that began in this step, each an event.
+  void CollectEvents(bool heroStill, bool chaserStill, bool hDetect, bool sDetect) {
+    if (hDetect && !heroDetect) events.push_back({kHeroBox, kDetection, Kind::heroDetect, 0});
     if (!heroStill) {
-      heroSolids.swap(solids);
-      heroTriggers.swap(triggers);
-      heroCells.swap(hCells);
-      sensorCells.swap(sCells);
-      heroPickUps.swap(hPickUps);
+      for (int id : solids)
+        if (Began(heroSolids, id)) events.push_back({kHeroBox, kLevel + id, Kind::heroSolid, id});
+      for (int id : triggers)
+        if (Began(heroTriggers, id)) events.push_back({kHeroBox, kLevel + id, Kind::heroTrigger, id});
+      for (int c : hCells)
+        if (Began(heroCells, c)) events.push_back({kHeroBox, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::heroCell, c});
+      for (int k : hPickUps)
+        if (Began(heroPickUps, k))
+          events.push_back({kHeroBox, kLevel + m.pickUpVolumes_[static_cast<size_t>(k)].sequence, Kind::heroPickUp, k});
     }
-    if (!chaserStill) bodyCells.swap(bCells);
-    heroDetect = hDetect;
-    sensorDetect = sDetect;
+    if (sDetect && !sensorDetect) events.push_back({kSensor, kDetection, Kind::sensorDetect, 0});
+    if (!heroStill) {
+      for (int c : sCells)
+        if (Began(sensorCells, c)) events.push_back({kSensor, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::sensorCell, c});
+    }
+    if (!chaserStill) {
+      for (int c : bCells)
+        if (Began(bodyCells, c)) events.push_back({kBody, kLevel + m.cells_[static_cast<size_t>(c)].sequence, Kind::bodyCell, c});
+    }
+  }
+
+  // The events of the step in the physics world's order: lower creation numbers first.
+  void DispatchEvents() {
     std::sort(events.begin(), events.end(),
               [](const Event& a, const Event& b) { return a.lo != b.lo ? a.lo < b.lo : a.hi < b.hi; });
     for (const Event& e : events) {
@@ -1004,7 +1051,7 @@ bool LevelModel::CaughtAtStart() const {
 
 // [SECTION] search and play
 
-SearchResult ShortestWin(const LevelModel& model, const PlayState& start) {
+SearchResult ShortestWin(const LevelModel& model, const PlayState& start, long maxTurns) {
   SearchResult out;
   struct Node {
     PlayState state;
@@ -1030,6 +1077,10 @@ SearchResult ShortestWin(const LevelModel& model, const PlayState& start) {
     for (SwipeDirection d : kOrder) {
       if (s.lastStop == static_cast<int>(d)) continue;
       if (!model.settings().allowWaits && model.level().Slide(s.hero, d).passed.empty()) continue;
+      if (out.statesVisited >= maxTurns) {
+        out.capped = true;
+        return out;
+      }
       TurnResult t = model.Swipe(s, d);
       ++out.statesVisited;
       if (t.end == TurnEnd::won) {

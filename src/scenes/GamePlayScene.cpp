@@ -249,6 +249,8 @@ void BuildGamePlayScene(Scene& scene) {
 
   GameObject* errorPanel = nullptr;
   GameObject* errorCard = a::CardScreen(canvas, "Level Error", {960, 900}, &errorPanel);
+  // Opaque: the screen shows only the error, nothing of the empty scene behind it.
+  errorPanel->GetComponent<engine::Image>()->color = Color{0.05f, 0.05f, 0.11f, 1};
   a::CardTitle(errorCard, "Level Error Title", "THIS LEVEL CANNOT BE PLAYED", 52);
   engine::Text* errorText = a::CardText(errorCard, "Level Error Text", "", 170, 500, 40);
   a::StyledButton(errorCard, "Level Error Home", "HOME", "iconHome", a::Look::primary, {0.5f, 0}, {460, 150}, {0, 110}, [] {

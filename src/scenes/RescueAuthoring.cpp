@@ -118,6 +118,7 @@ RescueOffers AuthorRescueOffers(GameObject* canvas, UIManager* ui) {
       Label(notice, "No Ad Available Text", "No video available right now. Try again later.", {0.5f, 0.5f}, {0, 0}, 42);
   noticeText->gameObject()->GetComponent<engine::Widget>()->Stretch();
   noticeText->gameObject()->GetComponent<engine::Widget>()->size = {-36, -12};
+  ui->noAdAvailableText = noticeText;
   notice->GetComponent<engine::Widget>()->sortOrder = kNoticeOrder;
   notice->SetActive(false);
   ui->noAdAvailable = notice;

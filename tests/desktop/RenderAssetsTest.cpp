@@ -79,7 +79,7 @@ TEST(Textures, EveryTextureTheScenesNameIsPaintedByCode) {
   for (const char* name :
        {"chess",  "wooden",    "blue",     "orangeWall", "yellowWall", "brownWall", "crate",     "spikes", "cell",
         "shadow", "particle",  "circle",   "ring",       "star",       "heart",     "lock",      "arrow",  "rounded",
-        "white",  "footprint", "vignette", "boxShadow",  "panel",      "panelRing", "softShadow"}) {
+        "white",  "footprint", "boxShadow",  "panel",      "panelRing", "softShadow"}) {
     SCOPED_TRACE(name);
     bool known = false;
     render::TextureData t = render::BuildTexture(name, &known);
@@ -202,7 +202,7 @@ TEST(CharacterRig, TheMaterialColourDressesTheFigure) {
 
 class FontTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_FALSE(font_.Load(render::DefaultFontFile()).has_value()); }
+  static void SetUpTestSuite() { ASSERT_FALSE(font_.Load(render::FontFile(std::string(MORVATH_ASSETS_DIR))).has_value()); }
   static render::Font font_;
 };
 render::Font FontTest::font_;
