@@ -356,6 +356,13 @@ std::optional<TextureData> BuildIcon(std::string_view name) {
       const float k = std::clamp(1 - d / 0.28f, 0.0f, 1.0f);
       return k * k;
     });
+  // A flash round the window's edges (a catch's impact): clear in a wide middle, deepening to the corners.
+  if (name == "edgeFlash")
+    return Paint(kPanelSize, [](P p) {
+      const float r = std::sqrt(p.x * p.x * 0.8f + p.y * p.y * 0.9f);
+      const float k = std::clamp((r - 0.35f) / 0.75f, 0.0f, 1.0f);
+      return k * k * (3 - 2 * k);
+    });
   // A soft shadow for nine-piece drawing: full under the middle, fading out over the outer quarter.
   if (name == "softShadow")
     return Paint(kPanelSize, [](P p) {

@@ -7,7 +7,7 @@
 // "iconArrowUp",
 // "tick", "starFull", "starEmpty". Panel shapes for nine-piece drawing (Image::border): "panel" (a rounded
 // face), "panelRing" (its outline), "panelGlow" (a glow round it),
-// "softShadow".
+// "softShadow"; and "edgeFlash", a wash round the window's edges.
 #pragma once
 
 #include <optional>

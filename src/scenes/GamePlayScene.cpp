@@ -260,7 +260,7 @@ void BuildGamePlayScene(Scene& scene) {
 
   // A catch's flash: over the board and the HUD, under the cards that follow it; catches no pointer.
   GameObject* flash = a::FullScreenPanel(canvas, "Catch Flash", Color{1.0f, 0.3f, 0.22f, 0.5f});
-  flash->GetComponent<engine::Image>()->sprite = "vignette";
+  flash->GetComponent<engine::Image>()->sprite = "edgeFlash";
   flash->GetComponent<engine::Image>()->pointerTarget = false;
   flash->SetActive(false);
   ui->catchFlash = flash;

@@ -26,7 +26,7 @@ using engine::Vec2;
 
 TEST(DialogTextTest, TheShareDialogsLinkFitsItsCardAtEveryWindowSize) {
   render::Font font;
-  ASSERT_FALSE(font.Load(render::DefaultFontFile()).has_value());
+  ASSERT_FALSE(font.Load(render::FontFile(std::string(MORVATH_ASSETS_DIR))).has_value());
   testing_support::TemporaryFolder data;
   testing_support::FreshGame();
   game::BootOptions boot;

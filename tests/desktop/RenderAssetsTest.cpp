@@ -79,7 +79,7 @@ TEST(Textures, EveryTextureTheScenesNameIsPaintedByCode) {
   for (const char* name :
        {"chess",  "wooden",    "blue",     "orangeWall", "yellowWall", "brownWall", "crate",     "spikes", "cell",
         "shadow", "particle",  "circle",   "ring",       "star",       "heart",     "lock",      "arrow",  "rounded",
-        "white",  "footprint", "boxShadow",  "panel",      "panelRing", "softShadow"}) {
+        "white",  "footprint", "boxShadow",  "panel",      "panelRing", "softShadow", "edgeFlash"}) {
     SCOPED_TRACE(name);
     bool known = false;
     render::TextureData t = render::BuildTexture(name, &known);
