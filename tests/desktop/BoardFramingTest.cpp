@@ -189,12 +189,12 @@ TEST_F(BoardFramingTest, BannersLieClearOfTheBoardUprightAndOnALandscapeWindow) 
   GameObject* tutorial = engine::FindObjectByName("Swipe Tutorial 1", true);
   ASSERT_NE(tutorial, nullptr);
   tutorial->SetActive(true);  // its words, on every board
-  const char* const kNotices[] = {"Swipe Tutorial 1 Banner", "Hint Panel", "Dead End Notice", "No Ad Available",
-                                  "Solution Caption", "Solution Text", "Replay Banner"};
+  const char* const kNotices[] = {"Swipe Tutorial 1 Banner", "Hint Panel",    "Dead End Notice", "No Ad Available",
+                                  "Solution Caption",        "Solution Text", "Replay Banner"};
   for (const char* name : kNotices)
     if (GameObject* o = engine::FindObjectByName(name, true)) o->SetActive(true);
-  for (const Vec2 window :
-       {Vec2{540, 960}, Vec2{1080, 1920}, Vec2{390, 844}, Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{1024, 768}, Vec2{844, 390}}) {
+  for (const Vec2 window : {Vec2{540, 960}, Vec2{1080, 1920}, Vec2{390, 844}, Vec2{1280, 720}, Vec2{1920, 1080},
+                            Vec2{1024, 768}, Vec2{844, 390}}) {
     SCOPED_TRACE("level " + std::to_string(level) + " at " + std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
     engine::Input::SetScreenSize(window);
     driver.Frame();
