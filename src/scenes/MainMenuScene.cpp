@@ -20,6 +20,7 @@
 #include "core/PreferenceManager.h"
 #include "menu/MainMenu.h"
 #include "menu/RateUs.h"
+#include "platform/Application.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
@@ -283,8 +284,12 @@ void BuildMainMenuScene(engine::Scene& scene) {
               "PrivacyPolicy", {167, rowAt(3)});
   engine::Button* exit =
       a::StyledButton(settingsCard, "Exit Button", "EXIT", "iconExit", a::Look::quiet, {0.5f, 1}, kHalf, {-167, rowAt(4)});
+  // Where the game cannot end itself (a browser page cannot close its tab) there is no EXIT, and BACK
+  // takes the whole row.
+  const bool canQuit = engine::Application::QuitSupported();
+  exit->gameObject()->SetActive(canQuit);
   engine::Button* close = a::StyledButton(settingsCard, "Settings Close", "BACK", "iconBack", a::Look::quiet, {0.5f, 1},
-                                          kHalf, {167, rowAt(4)}, [menuRef] {
+                                          canQuit ? kHalf : kWhole, {canQuit ? 167.0f : 0.0f, rowAt(4)}, [menuRef] {
                                             if (menuRef) menuRef->SettingButton(false);
                                           });
   close->AddOnClick([menuRef] {
