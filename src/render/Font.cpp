@@ -5,18 +5,21 @@
 #include <fstream>
 #include <iterator>
 
-#include "stb_rect_pack.h"
 #include "stb_truetype.h"
 
 namespace render {
 namespace {
 
-// Symbols beyond Latin-1 that interface texts use.
 // Space left round each glyph in the atlas, so that its mipmaps do not mix neighbouring glyphs.
 constexpr int kPadding = 2;
 
-constexpr int kExtraCodepoints[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x2190, 0x2191,
-                                    0x2192, 0x2193, 0x2605, 0x2606, 0x2665, 0x2713, 0x2715, 0x25B6, 0x25C0, 0xFFFD};
+// The characters beyond printable ASCII that the game's texts use: a few signs (degree, middle dot,
+// times), dashes, quotes, the ellipsis, arrows, stars, a heart, a tick and a cross, the play triangles,
+// and the replacement character. The rest of Latin-1 (accented letters) is left out: no text of the game
+// has one, and the web download carries only these glyphs. Anything else is drawn as '?'.
+constexpr int kExtraCodepoints[] = {0x00B0, 0x00B7, 0x00D7, 0x2013, 0x2014, 0x2018, 0x2019, 0x201C,
+                                    0x201D, 0x2022, 0x2026, 0x2190, 0x2191, 0x2192, 0x2193, 0x2605,
+                                    0x2606, 0x2665, 0x2713, 0x2715, 0x25B6, 0x25C0, 0xFFFD};
 
 }  // namespace
 
@@ -30,60 +33,63 @@ std::optional<std::string> Font::Load(const std::filesystem::path& file) {
 
   std::vector<int> codepoints;
   for (int c = 32; c < 127; ++c) codepoints.push_back(c);
-  for (int c = 160; c < 256; ++c) codepoints.push_back(c);
   codepoints.insert(codepoints.end(), std::begin(kExtraCodepoints), std::end(kExtraCodepoints));
 
-  // Every size in one atlas: the smaller atlas when all of them fit in it.
-  std::vector<std::vector<stbtt_packedchar>> packed(kBakedSizes.size(), std::vector<stbtt_packedchar>(codepoints.size()));
-  bool fitted = false;
+  // Every glyph of every size in one atlas, on shelves: left to right along a shelf as tall as its
+  // tallest glyph, the next shelf above it when the row is full. The smaller atlas when all fit in it;
+  // glyphs that do not fit even in the larger one are left out (and drawn as '?').
+  int asc = 0, desc = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
   for (int height : {1024, 2048}) {
     atlasHeight_ = height;
     atlas_.assign(static_cast<size_t>(atlasWidth_) * static_cast<size_t>(atlasHeight_), 0);
-    stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, atlas_.data(), atlasWidth_, atlasHeight_, 0, kPadding, nullptr))
-      return "cannot start packing the font atlas";
-    stbtt_PackSetOversampling(&pack, 1, 1);
-    std::vector<stbtt_pack_range> ranges(kBakedSizes.size());
-    for (size_t b = 0; b < kBakedSizes.size(); ++b) {
-      ranges[b] = {};
-      ranges[b].font_size = kBakedSizes[b];
-      ranges[b].array_of_unicode_codepoints = codepoints.data();
-      ranges[b].num_chars = static_cast<int>(codepoints.size());
-      ranges[b].chardata_for_range = packed[b].data();
+    bakes_.clear();
+    int x = kPadding, y = kPadding, shelf = 0;
+    bool fitted = true;
+    for (const float pixelHeight : kBakedSizes) {
+      FontBake bake;
+      bake.pixelHeight = pixelHeight;
+      const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
+      bake.ascent = static_cast<float>(asc) * scale;
+      bake.descent = static_cast<float>(desc) * scale;
+      bake.lineGap = static_cast<float>(gap) * scale;
+      for (const int codepoint : codepoints) {
+        const int index = stbtt_FindGlyphIndex(&info, codepoint);
+        if (index == 0 && codepoint != ' ') continue;
+        int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+        stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
+        const int w = x1 - x0, h = y1 - y0;
+        if (x + w + kPadding > atlasWidth_) {
+          x = kPadding;
+          y += shelf + kPadding;
+          shelf = 0;
+        }
+        if (y + h + kPadding > atlasHeight_) {
+          fitted = false;
+          continue;
+        }
+        if (w > 0 && h > 0)
+          stbtt_MakeGlyphBitmap(&info,
+                                &atlas_[static_cast<size_t>(y) * static_cast<size_t>(atlasWidth_) + static_cast<size_t>(x)],
+                                w, h, atlasWidth_, scale, scale, index);
+        Glyph g;
+        g.x0 = static_cast<float>(x0);
+        g.x1 = static_cast<float>(x1);
+        g.y0 = static_cast<float>(-y1);  // stb's y grows downwards
+        g.y1 = static_cast<float>(-y0);
+        g.s0 = static_cast<float>(x) / static_cast<float>(atlasWidth_);
+        g.s1 = static_cast<float>(x + w) / static_cast<float>(atlasWidth_);
+        g.t0 = static_cast<float>(y) / static_cast<float>(atlasHeight_);
+        g.t1 = static_cast<float>(y + h) / static_cast<float>(atlasHeight_);
+        g.advance = static_cast<float>(advance) * scale;
+        bake.glyphs[static_cast<uint32_t>(codepoint)] = g;
+        x += w + kPadding;
+        shelf = std::max(shelf, h);
+      }
+      bakes_.push_back(std::move(bake));
     }
-    fitted = stbtt_PackFontRanges(&pack, data.data(), 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
-    stbtt_PackEnd(&pack);
     if (fitted) break;
-  }
-  // Glyphs that did not fit even so are left out (and drawn as '?').
-
-  int asc = 0, desc = 0, gap = 0;
-  stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
-  bakes_.clear();
-  for (size_t b = 0; b < kBakedSizes.size(); ++b) {
-    FontBake bake;
-    bake.pixelHeight = kBakedSizes[b];
-    const float scale = stbtt_ScaleForPixelHeight(&info, bake.pixelHeight);
-    bake.ascent = static_cast<float>(asc) * scale;
-    bake.descent = static_cast<float>(desc) * scale;
-    bake.lineGap = static_cast<float>(gap) * scale;
-    for (size_t i = 0; i < codepoints.size(); ++i) {
-      const stbtt_packedchar& p = packed[b][i];
-      if (p.x1 <= p.x0 && p.xadvance == 0) continue;
-      if (codepoints[i] != 32 && !stbtt_FindGlyphIndex(&info, codepoints[i])) continue;
-      Glyph g;
-      g.x0 = p.xoff;
-      g.x1 = p.xoff2;
-      g.y0 = -p.yoff2;  // stb's y grows downwards
-      g.y1 = -p.yoff;
-      g.s0 = static_cast<float>(p.x0) / static_cast<float>(atlasWidth_);
-      g.s1 = static_cast<float>(p.x1) / static_cast<float>(atlasWidth_);
-      g.t0 = static_cast<float>(p.y0) / static_cast<float>(atlasHeight_);
-      g.t1 = static_cast<float>(p.y1) / static_cast<float>(atlasHeight_);
-      g.advance = p.xadvance;
-      bake.glyphs[static_cast<uint32_t>(codepoints[i])] = g;
-    }
-    bakes_.push_back(std::move(bake));
   }
   if (!loaded()) {
     bakes_.clear();

@@ -7,8 +7,9 @@
 // (the largest bake is stretched for bigger text). The atlas keeps two pixels of space round every glyph,
 // so its mipmaps do not bleed one glyph into the next.
 //
-// Each bake holds printable ASCII, Latin-1 and a few symbols the interface uses (arrows, stars, hearts,
-// bullets, dashes, quotes). A character the font lacks is drawn as '?'. Layout works in pixels with y up:
+// Each bake holds printable ASCII and the few other characters the game's texts use (signs, arrows,
+// stars, a heart, bullets, dashes, quotes; kExtraCodepoints in Font.cpp). Any other character is drawn
+// as '?'. Layout works in pixels with y up:
 // it breaks lines at '\n' and wraps words that would run past the box's width; a single word longer than
 // the box (a web address) is broken between characters. Then it places the block in the box by the
 // alignment, with the baseline and each glyph's left edge on whole pixels. Each glyph quad keeps the

@@ -227,8 +227,13 @@ TEST_F(FontTest, EverySizeFrom12To96IsDrawnCloseToABakedSize) {
     EXPECT_LE(bake.pixelHeight, size * 1.4143f) << size;
   }
   const size_t glyphs = font_.bakes().front().glyphs.size();
-  EXPECT_GT(glyphs, 200u);
   for (const render::FontBake& bake : font_.bakes()) {
+    // Printable ASCII and the other characters the game's texts use are in every bake; a character
+    // left out (an accented letter) is drawn as '?'.
+    for (uint32_t c = 32; c < 127; ++c) EXPECT_EQ(bake.glyphs.count(c), 1u) << c << " at " << bake.pixelHeight;
+    for (uint32_t c : {0xB7u, 0xD7u, 0x2014u, 0x2190u, 0x2605u, 0x2606u, 0xFFFDu})
+      EXPECT_EQ(bake.glyphs.count(c), 1u) << c << " at " << bake.pixelHeight;
+    EXPECT_EQ(bake.Find(0xE9), bake.Find('?'));
     EXPECT_EQ(bake.glyphs.size(), glyphs) << "the bake at " << bake.pixelHeight << " px lost glyphs";
     // Glyph sizes follow the bake's height.
     EXPECT_NEAR(bake.Find('M')->x1 - bake.Find('M')->x0,
