@@ -77,6 +77,7 @@ void MainMenu::DailyButtonPressed() {
   if (!day) {
     engine::Log::Error("DAILY: " + day.error);
     if (dailyNotice) dailyNotice->SetText("No daily board today: " + day.error + ".");
+    if (dailyNoticePanel) dailyNoticePanel->SetActive(true);
     return;
   }
   // The gameplay scene makes the board behind its cover, checks it and then offers it.

@@ -38,7 +38,9 @@ class MainMenu : public engine::Component {
   // Element i is the button of level i + 1; each has a Button and a child "Locked" showing the lock.
   std::vector<engine::Ref<engine::GameObject>> LevelBtns;
   engine::Ref<engine::GameObject> LoadingScreen;
-  engine::Ref<engine::Text> dailyNotice;  // says why there is no daily board (a clock before its first day)
+  // Why there is no daily board (a clock before its first day): the card and its text.
+  engine::Ref<engine::GameObject> dailyNoticePanel;
+  engine::Ref<engine::Text> dailyNotice;
   engine::Ref<engine::AudioSource> BtnClick;
   engine::Ref<engine::AudioSource> BgMusic;
   // Development switch: erase the whole preference store when the menu starts.

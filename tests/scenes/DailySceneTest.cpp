@@ -145,7 +145,11 @@ TEST_F(DailyScene, TheMenusDailyPlaysTodaysBoardInUtc) {
     const json s = Print();
     if (*c.date == 0) {
       EXPECT_EQ(s["scene"], "MainMenu");
-      EXPECT_EQ(TextOf("Daily Notice"), "No daily board today: 2026-12-31 is before day 1 of the daily board (2027-01-01).");
+      EXPECT_TRUE(Shown("Daily Notice"));
+      EXPECT_EQ(TextOf("Daily Notice Text"),
+                "No daily board today: 2026-12-31 is before day 1 of the daily board (2027-01-01).");
+      Run("press Daily Notice OK");
+      EXPECT_FALSE(Shown("Daily Notice"));
       continue;
     }
     EXPECT_EQ(s["scene"], "GamePlay");
