@@ -354,9 +354,10 @@ void BuildMainMenuScene(engine::Scene& scene) {
   a::CardTitle(dailyCard, "Daily Notice Title", "DAILY", 64);
   menu->dailyNotice = a::CardText(dailyCard, "Daily Notice Text", "", 160, 260, 44);
   engine::Ref<GameObject> dailyNoticeRef(dailyNotice);
-  a::StyledButton(dailyCard, "Daily Notice OK", "OK", "", a::Look::primary, {0.5f, 0}, {400, 150}, {0, 110}, [dailyNoticeRef] {
-    if (dailyNoticeRef) dailyNoticeRef->SetActive(false);
-  });
+  a::StyledButton(dailyCard, "Daily Notice OK", "OK", "", a::Look::primary, {0.5f, 0}, {400, 150}, {0, 110},
+                  [dailyNoticeRef] {
+                    if (dailyNoticeRef) dailyNoticeRef->SetActive(false);
+                  });
   menu->dailyNoticePanel = dailyNotice;
 
   // [SECTION] loading screen: above everything else

@@ -144,8 +144,8 @@ void AttemptRecorder::DailyWon() {
   engine::Log::Info(text);
   if (starsText) starsText->SetText(StarLine(stars_));
   // The day's card: the day, the swipes against par, the best and the streak.
-  std::snprintf(text, sizeof text, "%d swipes \xC2\xB7 par %d \xC2\xB7 best %d \xC2\xB7 streak %d", swipes_, info.board.par, best,
-                streak);
+  std::snprintf(text, sizeof text, "%d swipes \xC2\xB7 par %d \xC2\xB7 best %d \xC2\xB7 streak %d", swipes_, info.board.par,
+                best, streak);
   if (resultText) resultText->SetText(text);
   if (shareButton) shareButton->SetActive(true);
   // The complete screen as the day's card: its title, SHARE for the result, and no next level.
