@@ -1,11 +1,11 @@
 // Driver commands and print section of the daily board: `daily YYYY-MM-DD` starts that date's board in
 // the gameplay scene as the menu's DAILY does (made, checked by the model, its line replayed in the game,
 // then offered), and the print's "daily" names the board (its fingerprint and day number) and the results.
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "core/Constants.h"
 #include "core/LevelModel.h"
@@ -52,18 +52,27 @@ void PrintDaily(ordered_json& j) {
                      : ordered_json(nullptr);
     return;
   }
-  // Written as text and read once: a fraction of the code of setting each field (the browser downloads
-  // this code). Every text in it is plain ASCII without quotes: digits, a date, hexadecimal, names.
-  char text[640];
-  std::snprintf(text, sizeof text,
-                "{\"day\":%d,\"date\":\"%s\",\"fingerprint\":\"%s\",\"state\":\"%s\",\"source\":\"%s\","
-                "\"seed\":%d,\"par\":%d,\"levelMoves\":%d,\"line\":\"%s\",\"modelTurns\":%ld,\"best\":%d,"
-                "\"streak\":%d}",
-                info->day, DailyDate::Format(info->date).c_str(), info->board.fingerprint.c_str(),
-                std::string(DailyStateName(DailySession::State())).c_str(), info->shipped ? "shipped" : "generated",
-                info->attempt, info->board.par, info->board.levelMoves, SwipesText(info->board.line).c_str(),
-                info->cost.modelTurns, DailyResults::Best(info->day, info->day), DailyResults::Streak(info->day));
-  j["daily"] = ordered_json::parse(text);
+  // Two loops over two lists rather than a line a field: a fraction of the code (the browser downloads it).
+  const std::pair<const char*, std::string> texts[] = {
+      {"date", DailyDate::Format(info->date)},
+      {"fingerprint", info->board.fingerprint},
+      {"state", std::string(DailyStateName(DailySession::State()))},
+      {"source", info->shipped ? "shipped" : "generated"},
+      {"line", SwipesText(info->board.line)},
+  };
+  const std::pair<const char*, long> numbers[] = {
+      {"day", info->day},
+      {"seed", info->attempt},
+      {"par", info->board.par},
+      {"levelMoves", info->board.levelMoves},
+      {"modelTurns", info->cost.modelTurns},
+      {"best", DailyResults::Best(info->day, info->day)},
+      {"streak", DailyResults::Streak(info->day)},
+  };
+  ordered_json o = ordered_json::object();
+  for (const auto& [key, value] : texts) o[key] = value;
+  for (const auto& [key, value] : numbers) o[key] = value;
+  j["daily"] = std::move(o);
 }
 
 #ifndef __EMSCRIPTEN__
