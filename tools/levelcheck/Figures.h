@@ -13,10 +13,12 @@
 //   - along the shortest win: the cells the chaser walks and the straight-back reversals.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/LevelAsset.h"
 #include "tools/levelcheck/LevelFigures.h"
+#include "tools/levelcheck/StateGraph.h"
 
 namespace game::levelcheck {
 
@@ -35,6 +37,23 @@ struct StateFigures {
   long nodes = 0;                        // distinct nodes expanded
   long turns = 0;                        // model turns played
 };
+
+// The exploration itself, kept for the measures that walk the same graph (the lines and the players):
+// the graph, expanded at every node a player can meet with moves left, and from each expanded node the
+// fewest swipes to a win (kFar: none within the graph), with waits and without.
+struct Exploration {
+  explicit Exploration(const LevelModel& model) : graph(model) {}
+  StateGraph graph;
+  StateFigures figures;
+  std::vector<int> toWin;         // waits allowed (as the dead ends are counted)
+  std::vector<int> toWinNoWaits;  // no waits (as par is)
+  static constexpr int kFar = 1 << 28;
+  int ToWin(int32_t node) const { return node >= 0 && static_cast<size_t>(node) < toWin.size() ? toWin[static_cast<size_t>(node)] : kFar; }
+  int ToWinNoWaits(int32_t node) const {
+    return node >= 0 && static_cast<size_t>(node) < toWinNoWaits.size() ? toWinNoWaits[static_cast<size_t>(node)] : kFar;
+  }
+};
+std::unique_ptr<Exploration> Explore(const LevelModel& model, int budget, int parSlack = -1);
 
 // Explores `model` from its start. `budget` is the move budget the state counts are measured with;
 // when `parSlack` ≥ 0 the budget is instead par + parSlack (par searched up to `budget` moves), which

@@ -21,6 +21,8 @@
 #include "tools/levelcheck/Generate.h"
 #include "tools/levelcheck/LevelFiles.h"
 #include "tools/levelcheck/LevelFigures.h"
+#include "tools/levelcheck/Lines.h"
+#include "tools/levelcheck/Players.h"
 #include "tools/levelcheck/Replay.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +78,7 @@ struct Options {
   ModelSettings model;
   unsigned jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   std::vector<std::string> levels;
+  PlayersOptions players;
   int differential = -1;  // sequences per level; −1: no differential run
   DifferentialOptions diff;
 };
@@ -100,6 +103,8 @@ struct Row {
   std::string name;
   LevelFigures f;
   StateFigures states;
+  LinesFigures lines;
+  PlayerShares players;
   bool walledIn = false;
   bool pass = false;
   std::string result;
@@ -168,7 +173,13 @@ Row CheckOne(const std::string& spec, const Options& o, Replayer& replayer) {
   row.f = Analyse(*loaded.level, o.model);
   {
     const LevelModel model(*loaded.level, o.model);
-    row.states = ExploreStates(model, loaded.level->data.levelMoves);
+    std::unique_ptr<Exploration> e = Explore(model, loaded.level->data.levelMoves);
+    row.states = e->figures;
+    if (row.states.won) {
+      Lookahead lookahead(e->graph);
+      row.lines = MeasureLines(*e, lookahead, loaded.level->data.levelMoves);
+      row.players = PlayAll(*e, loaded.level->data.levelMoves, o.players);
+    }
   }
   row.walledIn = ChaserWalledIn(*loaded.level);
   if (o.trace) row.trace = Trace(row.name, *loaded.level, o.model);
@@ -324,6 +335,16 @@ int CheckMain(Options& o) {
                   loaded ? Board(f).c_str() : "-", f.budget, f.step, par.c_str(), freePar.c_str(), slack.c_str(),
                   states.c_str(), dead.c_str(), walks.c_str(), walled.c_str(), wins.c_str(), r.result.c_str());
       for (const std::string& n : r.notes) std::printf("    %s\n", n.c_str());
+      if (st.won) {
+        std::string shares;
+        for (PlayerKind k : kPlayerKinds)
+          shares += Format(" %s %d%%", std::string(PlayerName(k)).c_str(), static_cast<int>(r.players.Of(k) * 100 + 0.5));
+        std::printf("    players:%s; rank %s\n", shares.c_str(), std::string(RankName(r.players.Rank())).c_str());
+        std::printf("    lines %ld: forced at most %d%%, deviations at least %d, stops on one cell at most %d, loop %d (hero cells %d), "
+                    "chaser within %d\n",
+                    r.lines.count, static_cast<int>(r.lines.mostForcedShare * 100 + 0.5), r.lines.fewestDeviations,
+                    r.lines.mostStops, r.lines.longestLoop, r.lines.longestHeroLoop, r.lines.farthestNearest);
+      }
       if (f.winnable && r.pass) std::printf("    shortest win: %s\n", SwipesText(f.solution).c_str());
     }
   }
