@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <random>
 #include <stdexcept>
 
@@ -178,6 +179,13 @@ PlayerResult PlayGames(Exploration& exploration, Lookahead& lookahead, PlayerKin
     if (options.keepGames) result.played.push_back(std::move(played));
   }
   return result;
+}
+
+std::string ShareText(double share) {
+  const long tenths = std::lround(share * 1000);
+  std::string text = std::to_string(tenths / 10);
+  if (tenths % 10) text += "." + std::to_string(tenths % 10);
+  return text + "%";
 }
 
 int PlayerShares::Rank() const {

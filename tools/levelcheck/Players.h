@@ -95,6 +95,9 @@ struct PlayerShares {
   int Rank() const;
   double Of(PlayerKind kind) const { return share[static_cast<size_t>(kind)]; }
 };
+// A share of wins as the figures print it: to a tenth of a percent, "49.5%", "100%".
+std::string ShareText(double share);
+
 PlayerShares PlayAll(Exploration& exploration, int budget, const PlayersOptions& options,
                      std::vector<PlayerResult>* results = nullptr);
 

@@ -64,9 +64,11 @@ constexpr const char* kUsage =
     "\n"
     "\n"
     "usage: levelcheck generate --plan FILE [--levels FIRST-LAST,…] [--time S] [--threads N] [--iterations N]\n"
-    "       [--seed N] [--keep N] [--avoid] [--out-dir DIR] [--no-replay] [--quiet]\n"
-    "  searches boards for every planned level on all cores for S seconds, picks the set and writes the\n"
-    "  levels that meet their targets (replayed in the game first); prints each level's figures and seed;\n"
+    "       [--seed N] [--keep N] [--games N] [--climb-games N] [--avoid] [--out-dir DIR] [--no-replay] [--quiet]\n"
+    "  searches boards for every planned level for S seconds on N threads (default: the cores, at most 8),\n"
+    "  measures the kept boards with N games of each simulated player (default 200; a climb scores\n"
+    "  --climb-games, default 24), picks the set that best meets the targets, replays it in the game and\n"
+    "  writes it; prints each level's figures, seed and departures from the targets, and the search's figures;\n"
     "  with --avoid the climbs themselves keep away from the winning lines of the levels not searched\n"
     "usage: levelcheck generate --plan FILE --levels N --level-seed SEED [--iterations N] [--out FILE | --out-dir DIR]\n"
     "  runs again the one climb that found level N (the seed printed by the search)\n";
@@ -307,8 +309,10 @@ int CheckMain(Options& o) {
   int failed = 0;
   if (o.markdown) {
     std::cout << "| Level | Board | Moves | Chaser step | Par | Par ignoring the chaser | Slack | Resting states | "
-                 "Dead ends | Chaser walks | Chaser walled in | Winning first swipes | Result |\n";
-    std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+                 "Dead ends | Chaser walks | Chaser walled in | Winning first swipes | Shortest lines | Most forced | "
+                 "Fewest deviations | Most stops on a cell | Loop walked twice | Chaser's nearest | Random | 1-look | "
+                 "2-look | 3-look | Aided | 4-look | Rank | Result |\n";
+    std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   } else {
     std::printf("%-14s %-5s %5s %4s %4s %8s %5s %7s %9s %6s %6s %10s  %s\n", "level", "board", "moves", "step", "par",
                 "free-par", "slack", "states", "dead-ends", "walks", "walled", "first-wins", "result");
@@ -327,9 +331,21 @@ int CheckMain(Options& o) {
     std::string walks = loaded && st.won ? std::to_string(st.chaserWalk) : "-";
     std::string walled = loaded ? (r.walledIn ? "yes" : "no") : "-";
     if (o.markdown) {
+      std::string measured;
+      if (st.won) {
+        const LinesFigures& l = r.lines;
+        measured = std::to_string(l.count) + " | " + std::to_string(static_cast<int>(l.mostForcedShare * 100 + 0.5)) + "% | " +
+                   std::to_string(l.fewestDeviations) + " | " + std::to_string(l.mostStops) + " | " +
+                   (l.longestHeroLoop >= 2 ? std::to_string(l.longestHeroLoop) + " rests" : std::string("no")) + " | " +
+                   std::to_string(l.farthestNearest) + " | ";
+        for (PlayerKind k : kPlayerKinds) measured += ShareText(r.players.Of(k)) + " | ";
+        measured += std::string(RankName(r.players.Rank())) + " | ";
+      } else {
+        measured = "- | - | - | - | - | - | - | - | - | - | - | - | - | ";
+      }
       std::cout << "| " << r.name << " | " << (loaded ? Board(f) : "-") << " | " << f.budget << " | " << f.step << " | "
                 << par << " | " << freePar << " | " << slack << " | " << states << " | " << dead << " | " << walks
-                << " | " << walled << " | " << wins << " | " << (r.pass ? "pass" : "FAIL") << " |\n";
+                << " | " << walled << " | " << wins << " | " << measured << (r.pass ? "pass" : "FAIL") << " |\n";
     } else {
       std::printf("%-14s %-5s %5d %4d %4s %8s %5s %7s %9s %6s %6s %10s  %s\n", r.name.c_str(),
                   loaded ? Board(f).c_str() : "-", f.budget, f.step, par.c_str(), freePar.c_str(), slack.c_str(),
@@ -338,7 +354,7 @@ int CheckMain(Options& o) {
       if (st.won) {
         std::string shares;
         for (PlayerKind k : kPlayerKinds)
-          shares += Format(" %s %d%%", std::string(PlayerName(k)).c_str(), static_cast<int>(r.players.Of(k) * 100 + 0.5));
+          shares += " " + std::string(PlayerName(k)) + " " + ShareText(r.players.Of(k));
         std::printf("    players:%s; rank %s\n", shares.c_str(), std::string(RankName(r.players.Rank())).c_str());
         std::printf("    lines %ld: forced at most %d%%, deviations at least %d, stops on one cell at most %d, loop %d (hero cells %d), "
                     "chaser within %d\n",
@@ -411,16 +427,24 @@ bool ReplayWins(Replayer& replayer, const std::string& text, int number, const M
 
 std::string FiguresLine(const LevelPlan& plan, const Candidate& c) {
   const StateFigures& st = c.figures.states;
+  std::string players;
+  if (c.figures.playerGames > 0) {
+    for (PlayerKind k : kPlayerKinds)
+      players += " " + std::string(PlayerName(k)) + " " + ShareText(c.figures.players.Of(k));
+    players = "  players" + players + ", rank " + std::string(RankName(c.figures.players.Rank()));
+  }
+  const LinesFigures& l = c.figures.lines;
   return Format("level %2d %-7s seed %10u  par %2d  free-par %2d  slack %d  states %6ld  dead-ends %3d%%  walks %3d  "
-                "reversals %d  score %.1f",
+                "reversals %d  lines %ld  forced %d%%  deviations %d  stops %d  loop %d  near %d  score %.1f%s",
                 plan.number, std::string(GridTypeName(plan.grid)).c_str(), c.seed, st.par, c.figures.freePar,
-                plan.slack, st.restingStates, static_cast<int>(st.DeadEndShare() * 100 + 0.5), st.chaserWalk,
-                st.reversals, c.score);
+                st.budget - st.par, st.restingStates, static_cast<int>(st.DeadEndShare() * 100 + 0.5), st.chaserWalk,
+                st.reversals, l.count, static_cast<int>(l.mostForcedShare * 100 + 0.5), l.fewestDeviations, l.mostStops,
+                l.longestHeroLoop, l.farthestNearest, c.score, players.c_str());
 }
 
 int GenerateMain(const std::vector<std::string>& args, const Options& o) {
   SearchOptions search;
-  search.threads = std::max(1u, std::thread::hardware_concurrency());
+  search.threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   std::string planFile, out, outDir, only;
   std::optional<uint32_t> levelSeed;
   bool replay = true;
@@ -444,6 +468,8 @@ int GenerateMain(const std::vector<std::string>& args, const Options& o) {
     else if (a == "--threads") search.threads = static_cast<unsigned>(number(1, 256));
     else if (a == "--iterations") search.iterations = number(1, 1000000);
     else if (a == "--keep") search.keep = number(1, 10000);
+    else if (a == "--games") search.playerGames = number(1, 100000);
+    else if (a == "--climb-games") search.climbGames = number(0, 100000);
     else if (a == "--seed") search.seed = static_cast<uint32_t>(number(0, 1000000000));
     else if (a == "--level-seed") levelSeed = static_cast<uint32_t>(std::stoul(value()));
     else if (a == "--out") out = value();
@@ -482,23 +508,28 @@ int GenerateMain(const std::vector<std::string>& args, const Options& o) {
     LevelLoadResult r = LevelAsset::Load(o.levelsDir, n);
     if (!r) continue;
     const LevelModel model(*r.level, o.model);
-    SearchResult best = ShortestWin(model, model.Start());
-    if (best.won) fixed.push_back({n, best.solution});
+    std::unique_ptr<Exploration> e = Explore(model, r.level->data.levelMoves);
+    if (!e->figures.won) continue;
+    PlayersOptions players;
+    players.games = search.playerGames;
+    fixed.push_back({n, e->figures.solution, e->figures.par, PlayAll(*e, r.level->data.levelMoves, players).Rank()});
   }
   // One level from one seed: the climb that found it, run again.
   if (levelSeed) {
     if (plans.size() != 1) throw std::runtime_error("--level-seed needs --levels N naming one level");
     std::vector<std::vector<SwipeDirection>> lines;
     for (const FixedLevel& f : fixed) lines.push_back(f.solution);
-    Candidate c = Climb(plans[0], *levelSeed, search.iterations, o.model, nullptr, search.avoid ? &lines : nullptr);
+    Candidate c = Climb(plans[0], *levelSeed, search.iterations, o.model, nullptr, search.avoid ? &lines : nullptr,
+                        search.climbGames);
+    c.figures = MeasureBoard(c.level, plans[0].slack, plans[0].parMax + 1, o.model, search.playerGames);
     TargetCheck t = LevelTargets(plans[0], c.figures);
     std::cerr << FiguresLine(plans[0], c) << "\n";
-    if (!t.met) {
-      std::string why;
-      for (const std::string& m : t.misses) why += (why.empty() ? "" : "; ") + m;
-      std::cerr << "levelcheck generate: level " << plans[0].number << " misses its targets: " << why << "\n";
+    for (const TargetMiss& m : t.misses) {
+      if (m.kind != TargetKind::rules) continue;
+      std::cerr << "levelcheck generate: level " << plans[0].number << " breaks a rule of the set: " << t.Text() << "\n";
       return 1;
     }
+    if (!t.met) std::cerr << "level " << plans[0].number << ": departures: " << t.Text() << "\n";
     const std::string text = CandidateText(plans[0], c);
     std::string why;
     if (replay && !ReplayWins(replayer, text, plans[0].number, o.model, why)) {
@@ -520,25 +551,34 @@ int GenerateMain(const std::vector<std::string>& args, const Options& o) {
     if (!won) std::cerr << "level " << plan.number << ": a board's replay failed: " << why << "\n";
     return won;
   };
-  std::vector<LevelPick> picks = SearchLevels(plans, fixed, search, o.model, accept);
-  int missing = 0, chaserMargin = 0;
+  SearchReport report;
+  std::vector<LevelPick> picks = SearchLevels(plans, fixed, search, o.model, accept, &report);
+  int missing = 0, chaserMargin = 0, departures = 0;
   std::string seeds;
   for (const LevelPick& p : picks) {
     if (!p.chosen) {
       ++missing;
-      std::string why;
-      for (const std::string& m : p.misses) why += (why.empty() ? "" : "; ") + m;
-      std::printf("level %2d: not written: %s\n", p.plan.number, why.c_str());
+      std::printf("level %2d: not written: %s\n", p.plan.number, p.check.Text().c_str());
       continue;
     }
     std::printf("%s\n", FiguresLine(p.plan, *p.chosen).c_str());
+    if (!p.check.met) {
+      ++departures;
+      for (const TargetMiss& m : p.check.misses)
+        std::printf("    departure (%s): %s\n", std::string(TargetKindName(m.kind)).c_str(), m.why.c_str());
+    }
     if (p.chosen->figures.states.par >= p.chosen->figures.freePar + 3) ++chaserMargin;
     seeds += Format("%d:%u ", p.plan.number, p.chosen->seed);
     if (!outDir.empty()) std::ofstream(fs::path(outDir) / LevelAsset::FileName(p.plan.number), std::ios::binary) << p.text;
   }
   std::printf("seeds: %s\n", seeds.c_str());
-  std::printf("%zu level(s) planned, %d not written; %d with par at least the par ignoring the chaser + 3\n",
-              picks.size(), missing, chaserMargin);
+  std::printf("search: %.0f s of climbs on %u threads (%ld climbs of %d steps, %ld boards kept), %.0f s of pick (%ld boards "
+              "measured with %d games a player, %d passes)\n",
+              report.climbSeconds, search.threads, report.climbs, search.iterations, report.boardsKept, report.pickSeconds,
+              report.boardsMeasured, search.playerGames, report.pickRounds);
+  std::printf("%zu level(s) planned, %d not written, %d with departures from the targets; %d with par at least the par "
+              "ignoring the chaser + 3\n",
+              picks.size(), missing, departures, chaserMargin);
   return missing ? 1 : 0;
 }
 
