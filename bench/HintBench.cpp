@@ -2,22 +2,24 @@
 //
 // The hint is a shortest-win search (HintSearch, waits included, as PlayAdvisor asks it) from where the
 // player stands. The positions are the resting states of seeded random swipe sequences on the largest
-// shipped board (the level with the most cells; 35 today, 9 × 9). Each iteration times one hint and,
-// right after, one model turn (LevelModel::Swipe) from the same position, so both are measured under the
-// same load; each on a model of its own, as the first hint of an attempt finds it (later hints of the
-// attempt find the model's caches warm and cost less).
+// shipped board (the level with the most cells; 35 today, 9 × 9). Each iteration is one pair
+// (PairedRatio.h): a hint from every position and one model turn (LevelModel::Swipe) from every position,
+// so both are measured under the same load; each on a model of its own, as the first hint of an attempt
+// finds it (later hints of the attempt find the model's caches warm and cost less).
 //
 // The Hint button's target is 2 ms a hint on this board; the ratio is what CI checks (bench/CMakeLists.txt),
 // since it holds on any machine.
 //
-//   Hint_FromPlay   counters: hint_ms (one hint), turn_ms (one simulated turn), hint_over_turn
+//   Hint_FromPlay   counters: hint_ms (one hint), turn_ms (one simulated turn), hint_over_turn (the median
+//                   over the pairs of the hints' time over the turns')
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "PairedRatio.h"
 #include "core/LevelAsset.h"
 #include "core/LevelModel.h"
 #include "ui/PlayAdvisor.h"
@@ -69,31 +71,36 @@ std::vector<Position> Positions(const LevelModel& model) {
 }
 
 void Hint_FromPlay(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   const std::vector<Position> positions = Positions(LevelModel(Largest(), ModelSettings{false, true}));
-  double hintSeconds = 0, turnSeconds = 0;
-  size_t i = 0;
-  for (auto _ : state) {
-    const Position& p = positions[i++ % positions.size()];
-    // A model of its own for the hint and another for the turn, made before the clock starts: nothing a
-    // model keeps from one search (the chaser's next steps, the hero's places) helps the next, and the
-    // turn is one a model plays first, not one the search has just played.
-    state.PauseTiming();
-    const LevelModel model(Largest(), ModelSettings{false, true});
-    const LevelModel turnModel(Largest(), ModelSettings{false, true});
-    state.ResumeTiming();
-    const auto a = Clock::now();
-    benchmark::DoNotOptimize(HintSearch(model, p.state));
-    const auto b = Clock::now();
-    benchmark::DoNotOptimize(turnModel.Swipe(p.state, p.swipe));
-    const auto c = Clock::now();
-    hintSeconds += std::chrono::duration<double>(b - a).count();
-    turnSeconds += std::chrono::duration<double>(c - b).count();
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["hint_ms"] = n > 0 ? 1000 * hintSeconds / n : 0;
-  state.counters["turn_ms"] = n > 0 ? 1000 * turnSeconds / n : 0;
-  state.counters["hint_over_turn"] = turnSeconds > 0 ? hintSeconds / turnSeconds : 0;
+  const long count = static_cast<long>(positions.size());
+  // A model of its own for each hint and each turn, made before the clock starts: nothing a model keeps
+  // from one search (the chaser's next steps, the hero's places) helps the next, and the turn is one a
+  // model plays first, not one the search has just played.
+  const bench::Side hints = [&](long units) {
+    double counted = 0;
+    for (long k = 0; k < units; ++k) {
+      const LevelModel model(Largest(), ModelSettings{false, true});
+      const double a = bench::ThreadSeconds();
+      benchmark::DoNotOptimize(HintSearch(model, positions[static_cast<size_t>(k % count)].state));
+      counted += bench::ThreadSeconds() - a;
+    }
+    return counted;
+  };
+  const bench::Side turns = [&](long units) {
+    std::vector<std::unique_ptr<LevelModel>> models;
+    for (long k = 0; k < units; ++k) models.push_back(std::make_unique<LevelModel>(Largest(), ModelSettings{false, true}));
+    const double a = bench::ThreadSeconds();
+    for (long k = 0; k < units; ++k) {
+      const Position& p = positions[static_cast<size_t>(k % count)];
+      benchmark::DoNotOptimize(models[static_cast<size_t>(k)]->Swipe(p.state, p.swipe));
+    }
+    return bench::ThreadSeconds() - a;
+  };
+  // Every pair plays every position on both sides, so each pair weighs the same hints.
+  const bench::PairedFigures f =
+      bench::MeasurePairs(state, "hint_over_turn", hints, turns, bench::PairSettings{count, count, {}});
+  state.counters["hint_ms"] = 1000 * f.oursPerUnit;
+  state.counters["turn_ms"] = 1000 * f.baselinePerUnit;
 }
 BENCHMARK(Hint_FromPlay)->Unit(benchmark::kMillisecond);
 

@@ -1,17 +1,18 @@
 // The level checker's searches over resting states, on the largest shipped level.
 //
 //   LevelSearch_Figures   the whole state count (par, waits, every resting state within the budget, dead
-//                         ends) against one shortest-win search of the same level in the same loop;
-//                         counters: nodes_per_second (distinct resting states expanded a second) and
-//                         figures_over_search (the count's time divided by the search's)
+//                         ends) against one shortest-win search of the same level, in interleaved
+//                         pairs (PairedRatio.h); counters: nodes_per_second (distinct resting states
+//                         expanded a second) and figures_over_search (the median over the pairs of the
+//                         count's time divided by the search's)
 //
 // Counting every state is what the generator does for each board it tries, so it must stay within a
 // small factor of the one search the checker needs anyway.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
+#include "PairedRatio.h"
 #include "tools/levelcheck/Figures.h"
 #include "tools/levelcheck/LevelFigures.h"
 
@@ -29,30 +30,26 @@ void LevelSearch_Figures(benchmark::State& state) {
     return;
   }
   const ParsedLevel& level = *loaded.level;
-  using Clock = std::chrono::steady_clock;
-  Clock::duration figuresTime{}, searchTime{};
   long nodes = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    {
-      const LevelModel model(level);
-      StateFigures f = ExploreStates(model, level.data.levelMoves);
-      nodes += f.nodes;
-      benchmark::DoNotOptimize(f.deadEnds);
-    }
-    const auto t1 = Clock::now();
-    {
-      const LevelModel model(level);
-      benchmark::DoNotOptimize(ShortestWin(model, model.Start()).won);
-    }
-    const auto t2 = Clock::now();
-    figuresTime += t1 - t0;
-    searchTime += t2 - t1;
-  }
-  const double figuresSeconds = std::chrono::duration<double>(figuresTime).count();
-  state.counters["nodes_per_second"] = figuresSeconds > 0 ? static_cast<double>(nodes) / figuresSeconds : 0.0;
-  state.counters["figures_over_search"] =
-      searchTime.count() > 0 ? static_cast<double>(figuresTime.count()) / static_cast<double>(searchTime.count()) : 0.0;
+  const bench::Side figures = bench::Timed([&] {
+    const LevelModel model(level);
+    StateFigures f = ExploreStates(model, level.data.levelMoves);
+    nodes += f.nodes;
+    benchmark::DoNotOptimize(f.deadEnds);
+  });
+  const bench::Side search = bench::Timed([&] {
+    const LevelModel model(level);
+    benchmark::DoNotOptimize(ShortestWin(model, model.Start()).won);
+  });
+  long counts = 0;
+  const bench::Side counted = [&](long units) {
+    counts += units;
+    return figures(units);
+  };
+  const bench::PairedFigures f = bench::MeasurePairs(state, "figures_over_search", counted, search);
+  // Nodes per second of the count, over every count run (the calibration's included).
+  const double perCount = counts > 0 ? static_cast<double>(nodes) / static_cast<double>(counts) : 0;
+  state.counters["nodes_per_second"] = f.oursPerUnit > 0 ? perCount / f.oursPerUnit : 0.0;
 }
 BENCHMARK(LevelSearch_Figures)->Arg(35)->Unit(benchmark::kMicrosecond);
 

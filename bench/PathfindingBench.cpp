@@ -9,7 +9,8 @@
 //
 //   PathSearch_AStar/<side>   one iteration = every pair of the board searched by A*
 //   PathSearch_Bfs/<side>     the same pairs searched by BFS
-//   PathSearch_Ratio/<side>   both in one loop; counter astar_over_bfs is A* time divided by BFS time
+//   PathSearch_Ratio/<side>   both in interleaved pairs (PairedRatio.h); counter astar_over_bfs is the median
+//                             over the pairs of A* time over BFS time; astar_ns and bfs_ns per search
 //   PathSearch_RatioMaze/<side>  the same on a maze (corridors one cell wide)
 //   PathGrid_Requests9        one deterministic FindPath + Upkeep round trip per pair on the 9 x 9 board
 //   PathGrid_SnapshotUnchanged/<side>  what a request pays for its snapshot when no cell has changed, on
@@ -17,12 +18,12 @@
 //   PathGrid_CellRequests/<side>  FindPath + AnswerAll per pair on such a grid, unchanged between requests
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "PairedRatio.h"
 #include "platform/Random.h"
 #include "platform/pathfinding/PathGrid.h"
 #include "platform/pathfinding/PathSearch.h"
@@ -78,6 +79,21 @@ class BreadthFirst {
   uint32_t stamp_ = 0;
 };
 
+// 32 start/goal pairs joined by some route. The draws are made one by one (the order of a call's
+// arguments is up to the compiler), so every compiler gets the same boards.
+void AddPairs(BenchBoard& board, RandomStream& random) {
+  const int side = board.snapshot.width;
+  BreadthFirst bfs;
+  std::vector<GridIndex> route;
+  while (board.pairs.size() < 32) {
+    const int startY = random.Range(0, side), startX = random.Range(0, side);
+    const int goalY = random.Range(0, side), goalX = random.Range(0, side);
+    const GridIndex start(startX, startY), goal(goalX, goalY);
+    if (start == goal || !board.snapshot.At(start).walkable || !bfs.Search(board.snapshot, start, goal, route)) continue;
+    board.pairs.emplace_back(start, goal);
+  }
+}
+
 const BenchBoard& Board(int side) {
   static std::map<int, BenchBoard> boards;
   BenchBoard& board = boards[side];
@@ -87,13 +103,7 @@ const BenchBoard& Board(int side) {
   board.snapshot.cells.resize(static_cast<size_t>(side * side));
   for (SnapshotCell& cell : board.snapshot.cells) cell.walkable = random.Value01() >= 0.25f;
   board.snapshot.Link();  // as PathGrid links every snapshot it makes
-  BreadthFirst bfs;
-  std::vector<GridIndex> route;
-  while (board.pairs.size() < 32) {
-    const GridIndex start(random.Range(0, side), random.Range(0, side)), goal(random.Range(0, side), random.Range(0, side));
-    if (start == goal || !board.snapshot.At(start).walkable || !bfs.Search(board.snapshot, start, goal, route)) continue;
-    board.pairs.emplace_back(start, goal);
-  }
+  AddPairs(board, random);
   return board;
 }
 
@@ -126,13 +136,7 @@ const BenchBoard& Maze(int side) {
     stack.push_back(to);
   }
   board.snapshot.Link();
-  BreadthFirst bfs;
-  std::vector<GridIndex> route;
-  while (board.pairs.size() < 32) {
-    const GridIndex start(random.Range(0, side), random.Range(0, side)), goal(random.Range(0, side), random.Range(0, side));
-    if (start == goal || !board.snapshot.At(start).walkable || !bfs.Search(board.snapshot, start, goal, route)) continue;
-    board.pairs.emplace_back(start, goal);
-  }
+  AddPairs(board, random);
   return board;
 }
 
@@ -168,26 +172,28 @@ void RatioOn(benchmark::State& state, const BenchBoard& board) {
   PathSearch search;
   BreadthFirst bfs;
   std::vector<GridIndex> route;
-  using Clock = std::chrono::steady_clock;
-  Clock::duration astarTime{}, bfsTime{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
+  // One unit: every pair of the board searched once.
+  const bench::Side astar = bench::Timed([&] {
     for (const auto& [start, goal] : board.pairs) {
       benchmark::DoNotOptimize(search.Search(board.snapshot, start, goal, DiagonalMode::NoDiagonal, route));
+      benchmark::DoNotOptimize(route.data());
     }
-    const auto t1 = Clock::now();
-    for (const auto& [start, goal] : board.pairs) benchmark::DoNotOptimize(bfs.Search(board.snapshot, start, goal, route));
-    const auto t2 = Clock::now();
-    astarTime += t1 - t0;
-    bfsTime += t2 - t1;
-  }
-  state.counters["astar_over_bfs"] =
-      bfsTime.count() > 0 ? static_cast<double>(astarTime.count()) / static_cast<double>(bfsTime.count()) : 0.0;
+  });
+  const bench::Side breadthFirst = bench::Timed([&] {
+    for (const auto& [start, goal] : board.pairs) {
+      benchmark::DoNotOptimize(bfs.Search(board.snapshot, start, goal, route));
+      benchmark::DoNotOptimize(route.data());
+    }
+  });
+  const bench::PairedFigures f = bench::MeasurePairs(state, "astar_over_bfs", astar, breadthFirst);
+  const double searches = static_cast<double>(board.pairs.size());
+  state.counters["astar_ns"] = 1e9 * f.oursPerUnit / searches;
+  state.counters["bfs_ns"] = 1e9 * f.baselinePerUnit / searches;
 }
 void PathSearch_Ratio(benchmark::State& state) { RatioOn(state, Board(static_cast<int>(state.range(0)))); }
 BENCHMARK(PathSearch_Ratio)->Arg(9)->Arg(64)->Arg(256);
 void PathSearch_RatioMaze(benchmark::State& state) { RatioOn(state, Maze(static_cast<int>(state.range(0)))); }
-BENCHMARK(PathSearch_RatioMaze)->Arg(9)->Arg(63)->Arg(255);
+BENCHMARK(PathSearch_RatioMaze)->Arg(9)->Arg(33)->Arg(63)->Arg(255);
 
 void PathGrid_Requests9(benchmark::State& state) {
   const BenchBoard& board = Board(9);

@@ -8,17 +8,19 @@
 //
 //   Turn_Model          one iteration = one model turn
 //   Turn_Game           one iteration = one game turn (level restarts are not timed)
-//   Turn_Ratio          both in one loop; counter model_over_game is a model turn's time over a game turn's
+//   Turn_Ratio          both in interleaved pairs (PairedRatio.h), each pair on the next 8 turns of the
+//                       sequence; counter model_over_game is the median over the pairs of a model turn's
+//                       time over a game turn's
 //   Hint_ShortestWin    one iteration = a shortest-win search from the start of level 35 (the hint's cost)
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "PairedRatio.h"
 #include "core/LevelAsset.h"
 #include "core/LevelModel.h"
 #include "frontends/headless/HeadlessOptions.h"
@@ -144,27 +146,36 @@ void Turn_Game(benchmark::State& state) {
 BENCHMARK(Turn_Game)->Unit(benchmark::kMillisecond);
 
 void Turn_Ratio(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
+  constexpr long kWindow = 8;  // game turns a pair plays
   const std::vector<Turn>& turns = Turns();
   const LevelModel& model = Model();
   ScriptDriver& game = Game();
   game.RunLine("level " + std::to_string(kLevel));
-  double modelSeconds = 0, gameSeconds = 0;
-  size_t i = 0;
-  for (auto _ : state) {
-    const Turn& t = turns[i++ % turns.size()];
-    const auto a = Clock::now();
-    for (int k = 0; k < 10; ++k) benchmark::DoNotOptimize(model.Swipe(t.state, t.swipe));
-    const auto b = Clock::now();
-    GameTurn(game, t);
-    const auto c = Clock::now();
-    modelSeconds += std::chrono::duration<double>(b - a).count() / 10;
-    gameSeconds += std::chrono::duration<double>(c - b).count();
-    if (t.last) game.RunLine("level " + std::to_string(kLevel));
-  }
-  state.counters["model_over_game"] = gameSeconds > 0 ? modelSeconds / gameSeconds : 0;
-  state.counters["model_turns_per_s"] =
-      modelSeconds > 0 ? static_cast<double>(state.iterations()) / modelSeconds : 0;
+  size_t first = 0, next = 0;  // the window of the pair; where the game stands in the sequence
+  // The model plays the window's turns over and over; the game plays them once (it goes through the
+  // sequence, restarting the level untimed whenever an attempt ends).
+  const bench::Side modelTurns = [&](long units) {
+    const double a = bench::ThreadSeconds();
+    for (long k = 0; k < units; ++k) {
+      const Turn& t = turns[(first + static_cast<size_t>(k % kWindow)) % turns.size()];
+      benchmark::DoNotOptimize(model.Swipe(t.state, t.swipe));
+    }
+    return bench::ThreadSeconds() - a;
+  };
+  const bench::Side gameTurns = [&](long units) {
+    double counted = 0;
+    for (long k = 0; k < units; ++k) {
+      const Turn& t = turns[next++ % turns.size()];
+      const double a = bench::ThreadSeconds();
+      GameTurn(game, t);
+      counted += bench::ThreadSeconds() - a;
+      if (t.last) game.RunLine("level " + std::to_string(kLevel));
+    }
+    return counted;
+  };
+  const bench::PairedFigures f = bench::MeasurePairs(state, "model_over_game", modelTurns, gameTurns,
+                                                     bench::PairSettings{0, kWindow, [&] { first = next; }});
+  state.counters["model_turns_per_s"] = f.oursPerUnit > 0 ? 1 / f.oursPerUnit : 0;
 }
 BENCHMARK(Turn_Ratio)->Unit(benchmark::kMillisecond);
 

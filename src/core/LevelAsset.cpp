@@ -13,6 +13,7 @@
 // and every fault names the line and field it belongs to.
 #include "core/LevelAsset.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -301,8 +302,45 @@ class Parser {
     return values_.back();
   }
 
+  // What the text is when it is not UTF-8 with LF or CR LF line ends, said as the author's editor would
+  // name it; nothing when it is.
+  bool CheckEncodingAndLineEnds() {
+    struct Mark {
+      std::string_view bytes;
+      const char* name;
+    };
+    // UTF-32 first: its little-endian mark begins with UTF-16's.
+    static constexpr Mark kMarks[] = {{std::string_view("\xFF\xFE\0\0", 4), "UTF-32 (little-endian)"},
+                                      {std::string_view("\0\0\xFE\xFF", 4), "UTF-32 (big-endian)"},
+                                      {"\xFF\xFE", "UTF-16 (little-endian)"},
+                                      {"\xFE\xFF", "UTF-16 (big-endian)"}};
+    for (const Mark& mark : kMarks) {
+      if (text_.substr(0, mark.bytes.size()) == mark.bytes)
+        return Fail(1, "",
+                    std::string("the file is ") + mark.name +
+                        " text (it starts with that byte order mark); save it as UTF-8");
+    }
+    if (const size_t nul = text_.find('\0'); nul != std::string_view::npos) {
+      const int line = 1 +
+                       static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(nul), '\n'));
+      return Fail(line, "",
+                  "the file holds NUL bytes, as UTF-16 or UTF-32 text without a byte order mark does; save it as UTF-8");
+    }
+    for (size_t cr = text_.find('\r'); cr != std::string_view::npos; cr = text_.find('\r', cr + 1)) {
+      if (cr + 1 < text_.size() && text_[cr + 1] == '\n') continue;
+      if (cr + 1 == text_.size()) break;  // a last line ending in a bare CR: nothing follows it
+      const int line = 1 +
+                       static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(cr), '\n'));
+      return Fail(line, "",
+                  "a line ends in a carriage return alone (CR-only line ends, as old Mac editors write); "
+                  "save the file with LF or CR LF line ends");
+    }
+    return true;
+  }
+
   // First pass: split into fields and board rows.
   bool ReadLines() {
+    if (!CheckEncodingAndLineEnds()) return false;
     std::string_view rest = text_;
     if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);  // UTF-8 byte order mark
     int lineNumber = 0;

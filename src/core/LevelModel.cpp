@@ -1051,7 +1051,7 @@ bool LevelModel::CaughtAtStart() const {
 
 // [SECTION] search and play
 
-SearchResult ShortestWin(const LevelModel& model, const PlayState& start) {
+SearchResult ShortestWin(const LevelModel& model, const PlayState& start, long maxTurns) {
   SearchResult out;
   struct Node {
     PlayState state;
@@ -1077,6 +1077,10 @@ SearchResult ShortestWin(const LevelModel& model, const PlayState& start) {
     for (SwipeDirection d : kOrder) {
       if (s.lastStop == static_cast<int>(d)) continue;
       if (!model.settings().allowWaits && model.level().Slide(s.hero, d).passed.empty()) continue;
+      if (out.statesVisited >= maxTurns) {
+        out.capped = true;
+        return out;
+      }
       TurnResult t = model.Swipe(s, d);
       ++out.statesVisited;
       if (t.end == TurnEnd::won) {

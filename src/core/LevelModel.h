@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -237,12 +238,24 @@ class LevelModel {
 struct SearchResult {
   bool won = false;
   std::vector<SwipeDirection> solution;  // a shortest win when `won`
-  long statesVisited = 0;
+  long statesVisited = 0;                // model turns played (LevelModel::Swipe calls)
+  bool capped = false;                   // it stopped at its cap of turns: whether a win remains is not known
 };
 
+// The most model turns any one search the game runs for a player may play (the hint, the dead-end
+// notice, the rescue check, a level's par, a replay's check): past it the answer is "not known". Counted
+// in turns, not time, so that an answer never depends on the machine (a turn is some 2 µs natively, so
+// the cap is a tenth of a second). The shipped levels' hints take at most some 500 turns, except with
+// freeze potions lying about: with one on each power-up point of level 27, one position in a hundred
+// takes more than the cap (up to 750,000 turns, seconds of search); a forged replay code can ask for
+// endless ones.
+inline constexpr long kPlayerSearchTurns = 50000;
+inline constexpr long kNoTurnCap = std::numeric_limits<long>::max();
+
 // Breadth-first over resting states: a shortest winning sequence of counted swipes using at most
-// `state.movesLeft` moves, or proof that there is none. The first swipe of the answer is a hint.
-SearchResult ShortestWin(const LevelModel& model, const PlayState& state);
+// `state.movesLeft` moves, or proof that there is none (or, past `maxTurns`, capped). The first swipe of
+// the answer is a hint.
+SearchResult ShortestWin(const LevelModel& model, const PlayState& state, long maxTurns = kNoTurnCap);
 
 // Plays `swipes` from the start. Answers the index of the swipe that ended the attempt and how; a
 // sequence that never reaches an end answers its size with TurnEnd::rest.

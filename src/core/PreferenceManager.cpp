@@ -2,17 +2,32 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
+#include <utility>
+#include <vector>
 
+#include "core/AssetPaths.h"
 #include "core/Constants.h"
+#include "core/LevelAsset.h"
 #include "platform/PreferenceStore.h"
 
 namespace game {
 namespace {
 
-int Get(const std::string& key, int defaultValue) {
-  return engine::PreferenceStore::Instance().GetInt(key, defaultValue);
+int Get(std::string_view key, int defaultValue) { return engine::PreferenceStore::Instance().GetInt(key, defaultValue); }
+void Set(std::string_view key, int value) { engine::PreferenceStore::Instance().SetInt(key, value); }
+
+// The par of level N in the level folder now (1 when its file has none or cannot be read), read once
+// per folder and level: the store asks for it whenever a stored best comes in.
+int ParOf(int level) {
+  static std::map<std::pair<std::string, int>, int> pars;
+  const std::filesystem::path folder = AssetPaths::LevelsDirectory();
+  const auto key = std::make_pair(folder.string(), level);
+  if (auto it = pars.find(key); it != pars.end()) return it->second;
+  const LevelLoadResult loaded = LevelAsset::Load(folder, level);
+  const int par = loaded && loaded.level->data.par ? std::max(1, *loaded.level->data.par) : 1;
+  return pars.emplace(key, par).first->second;
 }
-void Set(const std::string& key, int value) { engine::PreferenceStore::Instance().SetInt(key, value); }
 
 }  // namespace
 
@@ -41,8 +56,8 @@ void PreferenceManager::SetDeadEndWarning(int value) { Set(DeadEndWarning, value
 int PreferenceManager::GetAimPreview() { return Get(AimPreview, 1); }
 void PreferenceManager::SetAimPreview(int value) { Set(AimPreview, value); }
 
-std::string PreferenceManager::LevelBestKey(int level) { return "LevelBest_" + std::to_string(level); }
-std::string PreferenceManager::LevelStarsKey(int level) { return "LevelStars_" + std::to_string(level); }
+std::string PreferenceManager::LevelBestKey(int level) { return LevelBest.For(level); }
+std::string PreferenceManager::LevelStarsKey(int level) { return LevelStars.For(level); }
 int PreferenceManager::GetLevelBest(int level) { return Get(LevelBestKey(level), 0); }
 int PreferenceManager::GetLevelStars(int level) { return Get(LevelStarsKey(level), 0); }
 
@@ -60,27 +75,46 @@ bool PreferenceManager::RecordLevelResult(int level, int swipes, int stars) {
   return changed;
 }
 
-std::optional<int> PreferenceManager::DefaultFor(std::string_view key) {
-  for (const Item& item : Items())
-    if (*item.key == key) return item.defaultValue;
-  for (std::string_view prefix : {std::string_view("LevelBest_"), std::string_view("LevelStars_")}) {
-    if (!key.starts_with(prefix)) continue;
-    const std::string_view digits = key.substr(prefix.size());
+std::optional<PreferenceManager::KnownKey> PreferenceManager::Lookup(std::string_view key) {
+  if (const PreferenceKeyRule* rule = FindPreferenceKey(key)) return KnownKey{rule, 0};
+  for (const PreferenceKeyRule& rule : kPreferenceKeys) {
+    if (!rule.perLevel || !key.starts_with(rule.key)) continue;
+    const std::string_view digits = key.substr(rule.key.size());
     int level = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
     if (ec == std::errc() && end == digits.data() + digits.size() && level >= 1 && level <= Constants::TOTAL_LEVELS &&
         digits.front() != '0')
-      return 0;
+      return KnownKey{&rule, level};
   }
   return std::nullopt;
 }
 
+std::optional<int> PreferenceManager::DefaultFor(std::string_view key) {
+  if (const std::optional<KnownKey> known = Lookup(key)) return known->rule->defaultValue;
+  return std::nullopt;
+}
+
+std::optional<engine::PreferenceRule> PreferenceManager::RuleFor(std::string_view key) {
+  const std::optional<KnownKey> known = Lookup(key);
+  if (!known) return std::nullopt;
+  const PreferenceKeyRule& row = *known->rule;
+  engine::PreferenceRule rule{row.policy, row.lowest, row.highest};
+  if (row.highest == PreferenceKeyRule::kTotalLevels) rule.highest = Constants::TOTAL_LEVELS;
+  if (row.lowest == PreferenceKeyRule::kLevelPar) rule.lowest = ParOf(known->level);
+  return rule;
+}
+
+engine::PreferenceRules PreferenceManager::Rules() {
+  return [](std::string_view key) { return RuleFor(key); };
+}
+
 std::span<const PreferenceManager::Item> PreferenceManager::Items() {
-  static const Item items[] = {
-      {&LevelsUnlocked, 1}, {&SolutionTutorial, 0}, {&PowerupsTutorial, 0}, {&UndoTutorial, 0}, {&SwipeTutorial, 0},
-      {&MovesTutorial, 0},  {&RateUs, 0},           {&MusicStatus, 1},      {&SoundStatus, 1},
-      {&DeadEndWarning, 1}, {&AimPreview, 1},
-  };
+  static const auto items = [] {
+    std::vector<Item> out;
+    for (const PreferenceKeyRule& rule : kPreferenceKeys)
+      if (!rule.perLevel) out.push_back({rule.key, rule.defaultValue});
+    return out;
+  }();
   return items;
 }
 

@@ -8,7 +8,6 @@ namespace game {
 namespace {
 
 constexpr std::string_view kPrefix = "MM";
-constexpr uint32_t kVersion = ReplayCode::kVersion;
 constexpr uint32_t kTickVersion = 1;  // events timed in ticks of 1/20 s
 constexpr std::string_view kAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 constexpr int kSizeBits[4] = {4, 8, 12, 16};

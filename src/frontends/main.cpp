@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AssetPaths.h"
 #include "frontends/headless/HeadlessOptions.h"
 #include "frontends/headless/ScriptDriver.h"
 #include "platform/Application.h"
@@ -25,6 +26,38 @@ game::BootOptions BootOptionsFrom(const game::HeadlessOptions& o) {
   b.levelsDirectory = o.levelsDir;
   b.seed = o.seed;
   return b;
+}
+
+// Every option this build knows, one line each.
+std::string FullUsage() {
+#ifdef MORVATH_HAVE_DESKTOP
+  return game::UsageText() + game::DesktopUsageText();
+#else
+  return game::UsageText();
+#endif
+}
+
+// The assets folder: --assets-dir, or the first of the places beside the program that holds it. Answers a
+// message when there is none.
+std::string SettleAssets(const game::HeadlessOptions& options) {
+  if (!options.assetsDir.empty()) {
+    game::AssetPaths::SetAssetsDirectory(options.assetsDir);
+    return {};
+  }
+#ifdef __EMSCRIPTEN__
+  return {};  // the browser build's driver reads its packed files under /assets
+#else
+  const game::AssetPaths::Found found = game::AssetPaths::Locate();
+  if (found.directory.empty()) {
+    std::string places;
+    for (const auto& p : found.looked) places += (places.empty() ? "" : ", ") + p.string();
+    return "cannot find the game's assets (a folder with levels/ in it); looked in " +
+           (places.empty() ? std::string("no place (the program cannot tell where it is)") : places) +
+           "; give --assets-dir DIR";
+  }
+  game::AssetPaths::SetAssetsDirectory(found.directory);
+  return {};
+#endif
 }
 
 int RunHeadless(const game::HeadlessOptions& options) {
@@ -47,7 +80,7 @@ int RunHeadless(const game::HeadlessOptions& options) {
   if (options.script == "-") return driver.Run(std::cin, std::cerr);
   std::ifstream file(options.script);
   if (!file) {
-    std::cerr << "cannot open script \"" << options.script << "\"\n";
+    std::cerr << "cannot open script " << game::ShownText(options.script) << "\n";
     return 2;
   }
   return driver.Run(file, std::cerr);
@@ -70,20 +103,28 @@ int main(int argc, char** argv) {
   game::DesktopOptions desktop;
   if (std::find(args.begin(), args.end(), "--headless") == args.end())
     if (auto error = game::ExtractDesktopOptions(args, desktop)) {
-      std::cerr << "morvath: " << *error << "\n" << game::UsageText() << game::DesktopUsageText();
+      std::cerr << "morvath: " << *error << "\n" << FullUsage();
       return 2;
     }
 #endif
   game::OptionsResult parsed = game::ParseOptions(args);
   if (!parsed.error.empty()) {
-    std::cerr << "morvath: " << parsed.error << "\n" << game::UsageText();
+    std::cerr << "morvath: " << parsed.error << "\n" << FullUsage();
     return 2;
   }
   if (parsed.options.help) {
-    std::cout << game::UsageText();
+    std::cout << FullUsage();
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::cout << game::VersionText();
     return 0;
   }
   if (std::string error = game::CheckOptionPaths(parsed.options); !error.empty()) {
+    std::cerr << "morvath: " << error << "\n";
+    return 2;
+  }
+  if (std::string error = SettleAssets(parsed.options); !error.empty()) {
     std::cerr << "morvath: " << error << "\n";
     return 2;
   }

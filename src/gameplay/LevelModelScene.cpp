@@ -10,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "player/PlayerAnimationController.h"
 #include "player/PlayerController.h"
 #include "powerups/FreezeEnemyPowerUp.h"
 #include "powerups/SlowSpeedPowerUp.h"
@@ -51,6 +52,20 @@ std::optional<PlayState> CurrentPlayState(const LevelModel& model) {
   s.revertCount = std::min(static_cast<int>(due.size()), PlayState::kMaxReverts);
   for (int i = 0; i < s.revertCount; ++i) s.reverts[i] = due[static_cast<size_t>(i)];
   return s;
+}
+
+AttemptStanding StandingNow() {
+  const auto* hero = engine::FindObjectOfType<PlayerController>();
+  if (!hero) return AttemptStanding::none;
+  const auto* chaser = engine::FindObjectOfType<EnemyBehavior>();
+  const std::string pose = hero->playerAnimationController && hero->playerAnimationController->anim
+                               ? hero->playerAnimationController->anim->currentState()
+                               : "";
+  if (pose == "trapDeath") return AttemptStanding::trapped;
+  if (pose == "death" || (chaser && chaser->enemyAttack)) return AttemptStanding::caught;
+  if (pose == "celebration") return AttemptStanding::escaped;
+  if (pose == "defeated" && Constants::PLAYER_MOVES <= 0 && !hero->isMove) return AttemptStanding::outOfMoves;
+  return AttemptStanding::inPlay;
 }
 
 std::vector<PickUp> PickUpsOnBoard() {

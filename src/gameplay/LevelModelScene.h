@@ -19,4 +19,16 @@ std::optional<PlayState> CurrentPlayState(const LevelModel& model);
 // The freeze and slow potions lying on the board, in the order they were made.
 std::vector<PickUp> PickUpsOnBoard();
 
+// How the attempt stands, read from the hero's pose and the chaser: the hint, the rescue offers and the
+// replay player's checks of a replay's events ask it.
+enum class AttemptStanding {
+  inPlay,      // at rest or on the move, moves left
+  outOfMoves,  // come to rest with the budget spent (the extra-moves offer follows)
+  trapped,     // ran into a trap (the revive offer or the failed screen follows)
+  caught,      // the chaser's catch (likewise)
+  escaped,     // through the exit
+  none,        // no hero in the scene
+};
+AttemptStanding StandingNow();
+
 }  // namespace game

@@ -83,6 +83,10 @@ void LevelSpawner::SpawnLevel() {
     engine::Log::Error("level " + std::to_string(Constants::CURRENT_LEVEL) + " cannot be built: " + loadError_);
     if (levelErrorText) levelErrorText->SetText("This level could not be loaded.\n" + loadError_);
     if (levelErrorPanel) levelErrorPanel->SetActive(true);
+    // Nothing of an attempt runs behind the message: with no board the two characters would stand
+    // together at the origin, and the chaser's catch would offer its tutorial.
+    if (playerObj) playerObj->SetActive(false);
+    if (enemyObj) enemyObj->SetActive(false);
     return;
   }
   level_ = std::move(loaded.level);

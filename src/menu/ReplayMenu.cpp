@@ -5,6 +5,7 @@
 #include "core/AssetPaths.h"
 #include "core/Constants.h"
 #include "core/LevelAsset.h"
+#include "core/ReplayCheck.h"
 #include "core/ReplayCode.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -38,8 +39,11 @@ std::string ReplayMenu::Watch(std::string_view code) {
     } else if (ReplayCode::BoardFingerprint(*level.level) != replay.board) {
       problem = "This replay was made on another board for level " + std::to_string(replay.level) +
                 ": the level has changed since, so the replay would not play the same.";
+    } else if (std::optional<std::string> refusal = ReplayCheck::Refusal(*level.level, replay)) {
+      problem = *refusal;
     } else {
-      engine::Log::Info("watching the replay " + std::string(code));
+      // The code as it reads back (the pasted text may hold anything).
+      engine::Log::Info("watching the replay " + ReplayCode::Encode(replay).value_or("?"));
       ReplaySession::Watch(replay);
       Constants::CURRENT_LEVEL = replay.level;
       if (loadingScreen) loadingScreen->SetActive(true);

@@ -36,6 +36,7 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& file, std::st
   AtomicWriteResult result;
   const auto fail = [&result](const std::string& step, int error) {
     result.error = step + ": " + ErrnoText(error);
+    result.errorNumber = error;
     return result;
   };
   // The folder is made when first needed; if that fails, creating the temporary file below fails too and

@@ -16,6 +16,7 @@ struct AtomicWriteResult {
   // Why the file was not replaced ("cannot write the temporary file: No space left on device"); empty
   // when it was.
   std::optional<std::string> error;
+  int errorNumber = 0;  // the errno behind `error`
   // The file was replaced but its folder could not be synced, so the rename may not yet be durable.
   std::optional<std::string> folderSyncError;
   bool ok() const { return !error; }

@@ -42,7 +42,8 @@ class Component : public LifeTracked {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
   // Enabled, and the object is active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  // Inline, in GameObject.h (every frame's passes ask it of every component).
+  inline bool isActiveAndEnabled() const;
 
   // --- scheduled calls by name (simulation time)
   void Invoke(std::string_view method, float delaySeconds);

@@ -6,7 +6,6 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
-#include "platform/LegacyScans.h"
 #include "platform/Scene.h"
 
 namespace engine {
@@ -68,6 +67,17 @@ const std::vector<ComponentRegistry::Entry>& ComponentRegistry::entries() {
   return entries_;
 }
 
+void* ComponentRegistry::First(bool includeInactive) {
+  for (const Entry& e : entries())
+    if (includeInactive || e.component->gameObject()->activeInHierarchy()) return e.typed;
+  return nullptr;
+}
+
+void ComponentRegistry::Members(bool includeInactive, const std::function<void(void*)>& take) {
+  for (const Entry& e : entries())
+    if (includeInactive || e.component->gameObject()->activeInHierarchy()) take(e.typed);
+}
+
 void ComponentRegistry::Insert(Component* c, void* typed) {
   const Entry entry{c->registryKey_, c, typed};
   if (entries_.empty() || entries_.back().key < entry.key) {
@@ -91,7 +101,6 @@ void ComponentRegistry::Remove(Component* c) {
 }
 
 void ComponentRegistry::Joined(Component* c) {
-  if (LegacyScans::on()) return;
   c->registryKey_ = KeyOf(c);
   for (ComponentRegistry* registry : List()) {
     if (!registry->built_) continue;  // it will find the component when it is built
@@ -100,13 +109,11 @@ void ComponentRegistry::Joined(Component* c) {
 }
 
 void ComponentRegistry::Left(Component* c) {
-  if (LegacyScans::on()) return;
   for (int id : c->registries_) List()[static_cast<size_t>(id)]->Remove(c);
   c->registries_.clear();
 }
 
 void ComponentRegistry::Moved(GameObject* o) {
-  if (LegacyScans::on()) return;
   for (const auto& component : o->components()) {
     Left(component.get());
     Joined(component.get());

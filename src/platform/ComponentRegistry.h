@@ -14,11 +14,12 @@
 // component that joins is tested against each registry once (the test is a dynamic_cast), never again.
 // Removal leaves a hole that the next question closes, so a scene unload costs one pass per registry.
 //
-// All for the main thread. LegacyScans::Set(true) drops the registries; they are rebuilt from a scan
-// at the next question after it is cleared again.
+// All for the main thread. Engine::Reset drops the registries; each is rebuilt from a scan at its next
+// question.
 #pragma once
 
 #include <compare>
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -57,6 +58,11 @@ class ComponentRegistry {
 
   // The members in look-up order, with no holes.
   const std::vector<Entry>& entries();
+  // The first member on an object active in the hierarchy (any object with includeInactive), seen as the
+  // registry's type; null when there is none. FindObjectOfType asks this.
+  void* First(bool includeInactive);
+  // Each such member in look-up order, handed to `take` as the registry's type (FindObjectsOfType).
+  void Members(bool includeInactive, const std::function<void(void*)>& take);
   // Changes whenever a member joins or leaves.
   uint64_t version() const { return version_; }
 
@@ -64,7 +70,7 @@ class ComponentRegistry {
   static void Joined(Component* c);   // just added to its object
   static void Left(Component* c);     // about to be deleted
   static void Moved(GameObject* o);   // its scene or its place in it changed
-  static void DropAll();              // forget every member (LegacyScans, Engine::Reset)
+  static void DropAll();              // forget every member (Engine::Reset)
 
  private:
   explicit ComponentRegistry(Match match, int id) : match_(match), id_(id) {}

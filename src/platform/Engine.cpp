@@ -13,7 +13,6 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
-#include "platform/LegacyScans.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -90,16 +89,6 @@ bool TimeReached(double due, double now) { return now + kTimeEpsilon >= due; }
 
 bool Live(const GameObject* o) { return !o->destroyPending() && o->activeInHierarchy(); }
 
-// The objects a pass visits: those of the loaded scenes when the pass begins, in order. Taken up front so
-// that an object moved between scenes during the pass (DontDestroyOnLoad) is visited once and the objects
-// after it are not skipped; Refs, so that an object deleted during the pass is simply passed over.
-std::vector<Ref<GameObject>> PassObjects() {
-  std::vector<Ref<GameObject>> out;
-  for (Scene* s : ScenesInOrder())
-    for (auto& o : s->objects()) out.emplace_back(o.get());
-  return out;
-}
-
 // Objects are only ever deleted by DestroyObjects; a pass that sees this number change re-checks that
 // each component it still holds is alive before touching it.
 uint64_t& DeletionEpoch() {
@@ -113,39 +102,26 @@ uint64_t& DeletionEpoch() {
 // walking the objects' lists at that moment, without a weak reference per object.
 template <class Want, class Fn>
 void ForEachComponent(Want&& want, Fn&& fn) {
-  if (!LegacyScans::on()) {
-    const auto& all = ComponentRegistry::All().entries();
-    std::vector<Component*> pass;
-    pass.reserve(all.size());
-    for (const ComponentRegistry::Entry& e : all) pass.push_back(e.component);
-    const uint64_t epoch = DeletionEpoch();
-    std::vector<std::weak_ptr<void>> lives;  // taken the first time a deletion is seen
-    for (size_t i = 0; i < pass.size(); ++i) {
-      if (DeletionEpoch() != epoch && lives.empty()) {
-        // Something was deleted mid-pass: from here on only components still in the registry are visited.
-        lives.resize(pass.size());
-        std::vector<Component*> alive;
-        for (const ComponentRegistry::Entry& e : ComponentRegistry::All().entries()) alive.push_back(e.component);
-        std::sort(alive.begin(), alive.end());
-        for (size_t j = i; j < pass.size(); ++j)
-          if (std::binary_search(alive.begin(), alive.end(), pass[j])) lives[j] = pass[j]->LifeToken();
-      }
-      if (!lives.empty() && lives[i].expired()) continue;
-      Component* c = pass[i];
-      if (!Live(c->gameObject())) continue;
-      if (want(c)) fn(c);
+  const auto& all = ComponentRegistry::All().entries();
+  std::vector<Component*> pass;
+  pass.reserve(all.size());
+  for (const ComponentRegistry::Entry& e : all) pass.push_back(e.component);
+  const uint64_t epoch = DeletionEpoch();
+  std::vector<std::weak_ptr<void>> lives;  // taken the first time a deletion is seen
+  for (size_t i = 0; i < pass.size(); ++i) {
+    if (DeletionEpoch() != epoch && lives.empty()) {
+      // Something was deleted mid-pass: from here on only components still in the registry are visited.
+      lives.resize(pass.size());
+      std::vector<Component*> alive;
+      for (const ComponentRegistry::Entry& e : ComponentRegistry::All().entries()) alive.push_back(e.component);
+      std::sort(alive.begin(), alive.end());
+      for (size_t j = i; j < pass.size(); ++j)
+        if (std::binary_search(alive.begin(), alive.end(), pass[j])) lives[j] = pass[j]->LifeToken();
     }
-    return;
-  }
-  for (const Ref<GameObject>& ref : PassObjects()) {
-    GameObject* o = ref.Get();
-    if (!o) continue;
-    size_t m = o->components().size();
-    for (size_t j = 0; j < m && j < o->components().size(); ++j) {
-      if (!Live(o)) break;
-      Component* c = o->components()[j].get();
-      if (want(c)) fn(c);
-    }
+    if (!lives.empty() && lives[i].expired()) continue;
+    Component* c = pass[i];
+    if (!Live(c->gameObject())) continue;
+    if (want(c)) fn(c);
   }
 }
 

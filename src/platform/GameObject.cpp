@@ -5,7 +5,6 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
-#include "platform/LegacyScans.h"
 #include "platform/Scene.h"
 
 namespace engine {
@@ -21,13 +20,6 @@ GameObject::GameObject(std::string name, Scene* scene, unsigned long id)
     : name_(std::move(name)), scene_(scene), id_(id) {}
 
 GameObject::~GameObject() = default;
-
-bool GameObject::activeInHierarchy() const {
-  if (!LegacyScans::on()) return activeInHierarchy_;
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
-}
 
 // An object's activity depends only on its own flag and its parent's activity, so a subtree whose root
 // keeps its value is unchanged below.
@@ -154,8 +146,9 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (born_ && !destroyPending_) PropagateActivation(was);
 }
 
-// [world transform] The kept values are composed with the same operations, in the same order, as the
-// walk up the parents that LegacyScans restores, so both give the same bits.
+// [world transform] The kept values are composed with the same operations, in the same order, as a
+// walk up the parents would compose them, so both give the same bits. The kept values are read in
+// GameObjectWorld.cpp.
 
 namespace {
 uint64_t& WorldStampCounter() {
@@ -190,33 +183,6 @@ uint64_t GameObject::hierarchyVersion() { return HierarchyVersion(); }
 uint64_t GameObject::worldStamp() const {
   if (worldStale_) ComposeWorld();
   return worldStamp_;
-}
-
-Vec3 GameObject::position() const {
-  if (!LegacyScans::on()) {
-    if (worldStale_) ComposeWorld();
-    return worldPosition_;
-  }
-  if (!parent_) return localPosition_;
-  return parent_->TransformPoint(localPosition_);
-}
-
-Quat GameObject::rotation() const {
-  if (!LegacyScans::on()) {
-    if (worldStale_) ComposeWorld();
-    return worldRotation_;
-  }
-  if (!parent_) return localRotation_;
-  return parent_->rotation() * localRotation_;
-}
-
-Vec3 GameObject::lossyScale() const {
-  if (!LegacyScans::on()) {
-    if (worldStale_) ComposeWorld();
-    return worldScale_;
-  }
-  if (!parent_) return localScale_;
-  return parent_->lossyScale().Scaled(localScale_);
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/LegacyScans.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -43,7 +42,7 @@ class GameObject : public LifeTracked {
 
   // --- activation
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;  // kept, not walked (see LegacyScans)
+  bool activeInHierarchy() const { return activeInHierarchy_; }  // kept up to date, not walked
   void SetActive(bool value);
 
   // --- hierarchy
@@ -103,14 +102,12 @@ class GameObject : public LifeTracked {
   // whenever a component is added.
   template <class T>
   T* GetComponent() const {
-    if (!LegacyScans::on()) {
-      for (const KeptLookUp& k : lookUps_)
-        if (k.type == TypeTag<T>()) return static_cast<T*>(k.typed);
-    }
+    for (const KeptLookUp& k : lookUps_)
+      if (k.type == TypeTag<T>()) return static_cast<T*>(k.typed);
     T* found = nullptr;
     for (auto& c : components_)
       if ((found = dynamic_cast<T*>(c.get()))) break;
-    if (!LegacyScans::on()) lookUps_.push_back({TypeTag<T>(), found});
+    lookUps_.push_back({TypeTag<T>(), found});
     return found;
   }
   template <class T>
@@ -190,5 +187,9 @@ class GameObject : public LifeTracked {
   mutable Quat worldRotation_{};
   mutable Vec3 worldScale_{1, 1, 1};
 };
+
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+}
 
 }  // namespace engine

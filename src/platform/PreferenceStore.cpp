@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/AtomicFile.h"
+#include "platform/DataFile.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -283,37 +284,32 @@ std::string ErrnoText(int error) { return std::error_code(error, std::generic_ca
 
 std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
-// Reads the whole file into `out`. Answers 0, or the errno of the failure (EFBIG when over the cap).
-int ReadWholeFile(const std::filesystem::path& file, std::string& out) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int result = 0;
+// Why a save failed, as a player would put it.
+std::string ProblemFor(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    case EROFS: return "the save folder is read-only";
+    case EACCES:
+    case EPERM: return "the game may not write to its save folder";
+    case EWOULDBLOCK: return "another copy of the game is busy saving";
+    default: return "the save folder cannot be written to";
+  }
+}
+
+// Reads the whole open file into `out`. Answers 0, or the errno of the failure (EFBIG when over the cap).
+int ReadWholeFile(int fd, std::string& out) {
   char buffer[8192];
   while (true) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      result = errno;
-      break;
+      return errno;
     }
-    if (n == 0) break;
+    if (n == 0) return 0;
     out.append(buffer, static_cast<std::size_t>(n));
-    if (out.size() > FilePreferenceBackend::kMaximumFileSize) {
-      result = EFBIG;
-      break;
-    }
+    if (out.size() > FilePreferenceBackend::kMaximumFileSize) return EFBIG;
   }
-  ::close(fd);
-  return result;
-}
-
-std::string TimeStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
 }
 
 }  // namespace
@@ -323,21 +319,55 @@ FilePreferenceBackend::FilePreferenceBackend(std::filesystem::path file) : file_
 PreferenceMap FilePreferenceBackend::Load() {
   corruptCopy_.clear();
   savingBlocked_ = false;
+  blockedLogged_ = false;
+  // No folder yet: a fresh install, every default applies (an unusable folder shows when the first save
+  // fails). Otherwise the folder's lock keeps another copy's save from changing the file under us.
+  std::error_code error;
+  if (!std::filesystem::is_directory(FolderOf(file_), error)) return {};
+  FolderLock lock(FolderOf(file_));
   RemoveStaleTemporaryFiles();
+  return ReadStored();
+}
 
-  std::string text;
-  const int readError = ReadWholeFile(file_, text);
-  // No file (or no folder) yet: a fresh install, every default applies. An unusable folder shows when
-  // the first save fails.
-  if (readError == ENOENT || readError == ENOTDIR) return {};
-  if (readError == EACCES || readError == EPERM) {
-    // Not damaged, only out of reach: keep it exactly as it is, and do not save over it this run (a save
-    // would replace the progress it holds with the defaults).
-    savingBlocked_ = true;
-    Log::Error("Preferences file " + Quoted(file_) + " cannot be read (" + ErrnoText(readError) +
-               "); it is kept as it is, the defaults apply for this run and nothing is saved over it");
+PreferenceMap FilePreferenceBackend::ReadStored() {
+  const OpenedFile opened = OpenRegularFile(file_, O_RDONLY);
+  if (!opened.ok()) {
+    // Nothing there yet: a fresh install, every default applies.
+    if (opened.found == EntryKind::missing && (opened.error == 0 || opened.error == ENOENT || opened.error == ENOTDIR))
+      return {};
+    if (opened.found != EntryKind::regular && opened.found != EntryKind::missing) {
+      // Not a file of ours at all: moved out of the way, the link itself and never what it points at.
+      int moveError = 0;
+      if (std::optional<std::filesystem::path> aside = SetAsideEntry(file_, &moveError)) {
+        corruptCopy_ = *aside;
+        Log::Error("Preferences: " + Quoted(file_) + " is " + EntryKindText(opened.found) +
+                   ", not a file; it was moved to " + Quoted(*aside) + " and the defaults apply");
+      } else {
+        savingBlocked_ = true;
+        blockedReason_ = "it is " + EntryKindText(opened.found) + " that could not be moved aside";
+        blockedProblem_ = "something other than a save file stands where the game keeps its progress";
+        Log::Error("Preferences: " + Quoted(file_) + " is " + EntryKindText(opened.found) +
+                   ", not a file, and could not be moved aside (" + ErrnoText(moveError) +
+                   "); the defaults apply and nothing is saved this run");
+      }
+      return {};
+    }
+    if (opened.error == EACCES || opened.error == EPERM) {
+      // Not damaged, only out of reach: keep it exactly as it is, and do not save over it this run (a save
+      // would replace the progress it holds with the defaults).
+      savingBlocked_ = true;
+      blockedReason_ = "the file there may not be read (" + ErrnoText(opened.error) + "), and saving would replace it";
+      blockedProblem_ = "the game may not read its save file, so it leaves it as it is";
+      Log::Error("Preferences file " + Quoted(file_) + " cannot be read (" + ErrnoText(opened.error) +
+                 "); it is kept as it is, the defaults apply for this run and nothing is saved over it");
+      return {};
+    }
+    SetAside("cannot be read: " + ErrnoText(opened.error));
     return {};
   }
+  std::string text;
+  const int readError = ReadWholeFile(opened.fd, text);
+  ::close(opened.fd);
   if (readError != 0) {
     SetAside(readError == EFBIG ? "larger than " + std::to_string(kMaximumFileSize) + " bytes"
                                 : "cannot be read: " + ErrnoText(readError));
@@ -374,15 +404,12 @@ void FilePreferenceBackend::RemoveStaleTemporaryFiles() const {
 }
 
 void FilePreferenceBackend::SetAside(const std::string& reason) {
-  const std::string base = file_.string() + ".corrupt-" + TimeStamp();
-  std::filesystem::path copy = base;
-  std::error_code error;
-  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(copy, error)); ++n) {
-    copy = base + "-" + std::to_string(n);
-  }
+  const std::filesystem::path copy = FreeName(file_.string() + ".corrupt-" + FileTimeStamp());
   if (::rename(file_.c_str(), copy.c_str()) != 0) {
     const int renameError = errno;
     savingBlocked_ = true;
+    blockedReason_ = "the damaged file there could not be kept aside";
+    blockedProblem_ = "the save file is damaged and could not be kept aside";
     Log::Error("Preferences file " + Quoted(file_) + " is unreadable or corrupt (" + reason +
                ") and could not be moved to " + Quoted(copy) + " (" + ErrnoText(renameError) +
                "); starting from the defaults and not saving this run, so the file is left as it is");
@@ -393,22 +420,36 @@ void FilePreferenceBackend::SetAside(const std::string& reason) {
              "); kept it as " + Quoted(copy) + " and started from the defaults");
 }
 
-bool FilePreferenceBackend::Save(const PreferenceMap& values) {
+PreferenceSaveResult FilePreferenceBackend::Save(const Update& update) {
   if (savingBlocked_) {
-    Log::Error("Preferences not saved to " + Quoted(file_) +
-               ": the damaged file there could not be kept aside; the value is kept for this run");
-    return false;
+    // Said once: every later change would only repeat it.
+    if (!blockedLogged_)
+      Log::Error("Preferences not saved to " + Quoted(file_) + ": " + blockedReason_ +
+                 "; changes are kept for this run only");
+    blockedLogged_ = true;
+    return {false, blockedProblem_};
   }
-  const AtomicWriteResult written = WriteFileAtomically(file_, FormatPreferenceText(values));
+  // The folder is made when first needed; if that fails, locking it fails too and says why.
+  std::error_code folderError;
+  std::filesystem::create_directories(FolderOf(file_), folderError);
+  FolderLock lock(FolderOf(file_));
+  if (!lock.held()) {
+    Log::Error("Preferences not saved to " + Quoted(file_) + ": cannot lock its folder (" + ErrnoText(lock.error()) +
+               "); the value is kept for this run");
+    return {false, ProblemFor(lock.error() == EWOULDBLOCK ? EWOULDBLOCK : lock.error())};
+  }
+  const PreferenceMap stored = ReadStored();
+  if (savingBlocked_) return Save(update);  // found unreadable just now: said as above
+  const AtomicWriteResult written = WriteFileAtomically(file_, FormatPreferenceText(update(stored)));
   if (!written.ok()) {
     Log::Error("Preferences not saved to " + Quoted(file_) + ": " + *written.error + "; the value is kept for this run");
-    return false;
+    return {false, ProblemFor(written.errorNumber)};
   }
   // The new file is already in place, so an unsynced folder is worth a warning, not a failed save.
   if (written.folderSyncError)
     Log::Warning("Preferences saved to " + Quoted(file_) + " but its folder could not be synced: " +
                  *written.folderSyncError);
-  return true;
+  return {};
 }
 
 // [SECTION] Memory backend
@@ -418,13 +459,15 @@ MemoryPreferenceBackend::MemoryPreferenceBackend(std::shared_ptr<PreferenceMap> 
 
 PreferenceMap MemoryPreferenceBackend::Load() { return *storage_; }
 
-bool MemoryPreferenceBackend::Save(const PreferenceMap& values) {
+PreferenceSaveResult MemoryPreferenceBackend::Save(const Update& update) {
   if (failing_) {
-    Log::Error("Preferences not saved to memory: the store is set to fail; the value is kept for this run");
-    return false;
+    // Said once: every later change would only repeat it.
+    if (!failureLogged_) Log::Error("Preferences not saved: " + problem_ + "; changes are kept for this run only");
+    failureLogged_ = true;
+    return {false, problem_};
   }
-  *storage_ = values;
-  return true;
+  *storage_ = update(*storage_);
+  return {};
 }
 
 // [SECTION] PreferenceStore
@@ -432,6 +475,11 @@ bool MemoryPreferenceBackend::Save(const PreferenceMap& values) {
 PreferenceStore& PreferenceStore::Instance() {
   static PreferenceStore store;
   return store;
+}
+
+void PreferenceStore::SetRules(PreferenceRules rules) {
+  rules_ = std::move(rules);
+  values_ = Checked(std::move(values_), "held");
 }
 
 void PreferenceStore::Open(std::filesystem::path file) {
@@ -442,8 +490,31 @@ void PreferenceStore::OpenInMemory() { SetBackend(nullptr); }
 
 void PreferenceStore::SetBackend(std::unique_ptr<IPreferenceBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<MemoryPreferenceBackend>();
-  values_ = backend_->Load();
+  setHere_.clear();
+  deleted_.clear();
+  cleared_ = false;
+  reported_.clear();
+  values_ = Checked(backend_->Load(), "stored");
   lastSaveSucceeded_ = true;
+  saveProblem_.clear();
+}
+
+int PreferenceStore::CheckedValue(std::string_view key, int value, std::string_view where) {
+  const std::optional<PreferenceRule> rule = RuleOf(key);
+  if (!rule) return value;
+  const int sound = SoundValue(*rule, value);
+  if (sound != value && reported_.insert(std::string(key)).second) {
+    std::string range = std::to_string(rule->lowest) + " to " + std::to_string(rule->highest);
+    if (rule->policy == MergePolicy::fewest) range = "0 (none) or " + range;
+    Log::Error("Preference " + std::string(key) + " " + std::string(where) + " as " + std::to_string(value) +
+               " is outside " + range + "; it counts as " + std::to_string(sound));
+  }
+  return sound;
+}
+
+PreferenceMap PreferenceStore::Checked(PreferenceMap values, std::string_view where) {
+  for (auto& [key, value] : values) value = CheckedValue(key, value, where);
+  return values;
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
@@ -456,12 +527,15 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
     Log::Error("PreferenceStore::SetInt: the key is not UTF-8 text; the value is not stored");
     return;
   }
+  value = CheckedValue(key, value, "set");
   const auto it = values_.find(key);
   if (it == values_.end()) {
     values_.emplace(std::string(key), value);
   } else {
     it->second = value;
   }
+  setHere_.emplace(key);
+  if (auto gone = deleted_.find(key); gone != deleted_.end()) deleted_.erase(gone);
   WriteThrough();
 }
 
@@ -471,17 +545,62 @@ void PreferenceStore::DeleteKey(std::string_view key) {
   const auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
+  if (auto set = setHere_.find(key); set != setHere_.end()) setHere_.erase(set);
+  deleted_.emplace(key);
   WriteThrough();
 }
 
 void PreferenceStore::DeleteAll() {
   values_.clear();
+  setHere_.clear();
+  deleted_.clear();
+  cleared_ = true;
   WriteThrough();
+}
+
+void PreferenceStore::Refresh() {
+  if (!backend_) return;
+  // Something of this copy's own is waiting to be saved: the save merges the stored values in.
+  if (!setHere_.empty() || !deleted_.empty() || cleared_) {
+    WriteThrough();
+    return;
+  }
+  const PreferenceMap stored = Checked(backend_->Load(), "stored");
+  PreferenceMap merged = MergePreferences(stored, values_, setHere_, rules_);
+  const bool onlyHere = merged != stored;
+  values_ = std::move(merged);
+  if (onlyHere) WriteThrough();
 }
 
 void PreferenceStore::WriteThrough() {
   // A default-constructed store has no backend until it is opened: memory only.
-  if (backend_) lastSaveSucceeded_ = backend_->Save(values_);
+  if (!backend_) return;
+  PreferenceMap written;
+  const PreferenceSaveResult result = backend_->Save([&](const PreferenceMap& storedNow) {
+    if (cleared_) return written = PreferenceMap{};
+    const PreferenceMap stored = Checked(storedNow, "stored");
+    PreferenceMap mine = values_;
+    StampChanges(stored, mine, setHere_, rules_);
+    written = MergePreferences(stored, mine, setHere_, rules_);
+    for (const std::string& key : deleted_) {
+      written.erase(key);
+      written.erase(ChangeNumberKey(key));
+    }
+    return written;
+  });
+  if (result.ok) {
+    // What the other copies had saved comes in with the save.
+    values_ = std::move(written);
+    setHere_.clear();
+    deleted_.clear();
+    cleared_ = false;
+    lastSaveSucceeded_ = true;
+    saveProblem_.clear();
+    return;
+  }
+  if (lastSaveSucceeded_) ++saveFailures_;
+  lastSaveSucceeded_ = false;
+  saveProblem_ = result.problem.empty() ? "the save folder cannot be written to" : result.problem;
 }
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 // the end of the current frame, LoadSceneAsync after a short simulated background load. Objects marked
 // DontDestroyOnLoad live in a persistent scene that is never unloaded.
 //
-// Look-ups by component type are answered from per-type registries kept in the scans' order
-// (ComponentRegistry.h); ScanObjectsOfType keeps the scans themselves.
+// Look-ups by component type are answered from per-type registries kept in the order a scan of the
+// loaded scenes' objects and their components would meet them (ComponentRegistry.h).
 //
 // While a scene is being built (and inside a DeferredAwake scope, used to instantiate templates), the
 // objects' lifecycle is held back so that the builder can wire references first; when the outermost
@@ -22,7 +22,6 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
-#include "platform/LegacyScans.h"
 
 namespace engine {
 
@@ -102,43 +101,15 @@ T* FindObjectOfType(bool includeInactive = false);
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
-// The same questions answered by testing every component of every object, as before the registries.
-// LegacyScans and the tests that hold the registries to them use these.
-template <class T>
-T* ScanObjectOfType(bool includeInactive = false) {
-  for (Scene* s : LoadedScenes())
-    for (auto& o : s->objects()) {
-      if (!includeInactive && !o->activeInHierarchy()) continue;
-      if (auto* c = o->GetComponent<T>()) return c;
-    }
-  return nullptr;
-}
-
-template <class T>
-std::vector<T*> ScanObjectsOfType(bool includeInactive = false) {
-  std::vector<T*> out;
-  for (Scene* s : LoadedScenes())
-    for (auto& o : s->objects()) {
-      if (!includeInactive && !o->activeInHierarchy()) continue;
-      for (T* c : o->GetComponents<T>()) out.push_back(c);
-    }
-  return out;
-}
-
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
-  if (LegacyScans::on()) return ScanObjectOfType<T>(includeInactive);
-  for (const ComponentRegistry::Entry& e : ComponentRegistry::Of<T>().entries())
-    if (includeInactive || e.component->gameObject()->activeInHierarchy()) return static_cast<T*>(e.typed);
-  return nullptr;
+  return static_cast<T*>(ComponentRegistry::Of<T>().First(includeInactive));
 }
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
-  if (LegacyScans::on()) return ScanObjectsOfType<T>(includeInactive);
   std::vector<T*> out;
-  for (const ComponentRegistry::Entry& e : ComponentRegistry::Of<T>().entries())
-    if (includeInactive || e.component->gameObject()->activeInHierarchy()) out.push_back(static_cast<T*>(e.typed));
+  ComponentRegistry::Of<T>().Members(includeInactive, [&out](void* typed) { out.push_back(static_cast<T*>(typed)); });
   return out;
 }
 

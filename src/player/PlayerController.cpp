@@ -25,6 +25,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "player/EscapePoint.h"
 #include "ui/AttemptRecorder.h"
+#include "ui/ReplayPlayer.h"
 #include "ui/TutorialManager.h"
 #include "ui/UIManager.h"
 
@@ -420,8 +421,8 @@ void PlayerController::Escape(engine::GameObject& exit) {
   if (UiManager) UiManager->EnableHudBtns(false);
   if (enemyBehavior) enemyBehavior->PlayerEscape();
   Constants::ENEMY_MOVE = 0;
-  // The last level unlocks nothing; an unlocked count is never lowered.
-  if (Constants::CURRENT_LEVEL < Constants::TOTAL_LEVELS &&
+  // The last level unlocks nothing, nor does watching a replay's win; an unlocked count is never lowered.
+  if (Constants::CURRENT_LEVEL < Constants::TOTAL_LEVELS && !ReplayPlayer::Playing() &&
       PreferenceManager::GetUnlockedLevels() < Constants::CURRENT_LEVEL + 1)
     PreferenceManager::SetUnlockedLevels(Constants::CURRENT_LEVEL + 1);
   Play(SoundEffects::GROWL);

@@ -100,6 +100,23 @@ std::array<float, 9> NormalMatrix(const Mat4& m) {
 
 // [SECTION] shaders
 
+// The window's edge darkening, worked out in the fragment shaders of the 3D view: a fragment's colour
+// (clamped first, as the framebuffer would hold it) goes towards u_vignette.rgb by u_vignette.a times a
+// falloff that is nothing in a wide middle ellipse and deepens to the corners. Blending mixes linearly, so
+// darkening every layer's colour before it is blended gives the picture that darkening the finished view
+// would, without a blended pass over the whole window: the dearest thing a software renderer draws. The
+// backdrop is drawn darkened too, only where no opaque mesh is (kBackdropVs).
+#define MORVATH_VIGNETTE_GLSL                                                                   \
+  "uniform vec4 u_vignette; uniform vec2 u_screen;\n"                                           \
+  "vec3 Vignetted(vec3 c) {\n"                                                                  \
+  "  vec2 p = gl_FragCoord.xy / u_screen * 2.0 - 1.0;\n"                                        \
+  "  float k = clamp((sqrt(p.x * p.x * 0.8 + p.y * p.y * 0.9) - 0.45) / 0.8, 0.0, 1.0);\n"      \
+  "  return mix(clamp(c, 0.0, 1.0), u_vignette.rgb, k * k * (3.0 - 2.0 * k) * u_vignette.a);\n" \
+  "}\n"
+
+// The darkening's colour and strength.
+constexpr Color kVignette{0.01f, 0.01f, 0.04f, 0.75f};
+
 constexpr const char* kLitVs = R"(#version 300 es
 precision highp float;
 in vec3 a_pos; in vec3 a_normal; in vec2 a_uv;
@@ -121,6 +138,7 @@ uniform sampler2D u_tex; uniform vec4 u_color; uniform vec4 u_emission;
 uniform vec3 u_lightDir; uniform vec3 u_lightColor; uniform vec3 u_sky; uniform vec3 u_ground; uniform vec3 u_eye;
 uniform int u_worldUv; uniform vec2 u_uvScale;
 out vec4 fragColor;
+)" MORVATH_VIGNETTE_GLSL R"(
 void main() {
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
@@ -145,7 +163,7 @@ void main() {
   float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
   float sheen = h8 * h8 * h8 * 0.12;
   vec3 lit = c.rgb * (ambient + u_lightColor * key) * contact + u_sky * rim + u_lightColor * sheen * key + u_emission.rgb;
-  fragColor = vec4(lit, c.a);
+  fragColor = vec4(Vignetted(lit), c.a);
 })";
 
 constexpr const char* kFlatVs = R"(#version 300 es
@@ -161,6 +179,64 @@ in vec2 v_uv; in vec4 v_color;
 uniform sampler2D u_tex;
 out vec4 fragColor;
 void main() { fragColor = texture(u_tex, v_uv) * v_color; })";
+
+// The same for the 3D view's sprites, shadows and particles, darkened towards the edges.
+constexpr const char* kFlatViewFs = R"(#version 300 es
+precision highp float;
+in vec2 v_uv; in vec4 v_color;
+uniform sampler2D u_tex;
+out vec4 fragColor;
+)" MORVATH_VIGNETTE_GLSL R"(
+void main() {
+  vec4 c = texture(u_tex, v_uv) * v_color;
+  fragColor = vec4(Vignetted(c.rgb), c.a);
+})";
+
+// The backdrop: the clear colour darkened towards the edges, on a grid at the far plane whose corners carry
+// the falloff (a_pos.z), so that each pixel only blends two colours the rasteriser interpolates.
+constexpr const char* kBackdropVs = R"(#version 300 es
+in vec3 a_pos;
+uniform vec3 u_clear; uniform vec4 u_vignette;
+out vec3 v_color;
+void main() {
+  v_color = mix(u_clear, u_vignette.rgb, a_pos.z * u_vignette.a);
+  gl_Position = vec4(a_pos.xy, 1.0, 1.0);
+})";
+
+constexpr const char* kBackdropFs = R"(#version 300 es
+precision mediump float;
+in vec3 v_color;
+out vec4 fragColor;
+void main() { fragColor = vec4(v_color, 1.0); })";
+
+// The falloff the shaders work out, at a point of the view from (-1, -1) to (1, 1).
+float VignetteFalloff(float x, float y) {
+  const float k = std::clamp((std::sqrt(x * x * 0.8f + y * y * 0.9f) - 0.45f) / 0.8f, 0.0f, 1.0f);
+  return k * k * (3 - 2 * k);
+}
+
+// The backdrop's grid: cells of a twelfth of the view's width and a sixteenth of its height (finer grids
+// cost the software renderer more for each triangle than they save), as x, y and the falloff at each
+// corner. Cells where the falloff is nothing at all four corners lie wholly inside the middle ellipse,
+// which is convex, and are left out: the clear colour shows there as it is.
+std::vector<float> BackdropGrid() {
+  constexpr int kColumns = 12, kRows = 16;
+  std::vector<float> out;
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column) {
+      const float x0 = -1 + 2.0f * static_cast<float>(column) / kColumns,
+                  x1 = -1 + 2.0f * static_cast<float>(column + 1) / kColumns;
+      const float y0 = -1 + 2.0f * static_cast<float>(row) / kRows, y1 = -1 + 2.0f * static_cast<float>(row + 1) / kRows;
+      const std::array<std::array<float, 3>, 4> corner{{{x0, y0, VignetteFalloff(x0, y0)},
+                                                        {x1, y0, VignetteFalloff(x1, y0)},
+                                                        {x1, y1, VignetteFalloff(x1, y1)},
+                                                        {x0, y1, VignetteFalloff(x0, y1)}}};
+      if (corner[0][2] == 0 && corner[1][2] == 0 && corner[2][2] == 0 && corner[3][2] == 0) continue;
+      for (int i : {0, 1, 2, 0, 2, 3})
+        out.insert(out.end(), corner[static_cast<size_t>(i)].begin(), corner[static_cast<size_t>(i)].end());
+    }
+  return out;
+}
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -201,8 +277,16 @@ struct SceneRenderer::Impl {
   GLuint lit = 0, flat = 0;
   struct {
     GLint model, viewProj, normalMat, uvScale, uvOffset, tex, color, emission, lightDir, lightColor, sky, ground, eye, worldUv, uvScaleFs;
+    GLint vignette = -1, screen = -1;
   } litU{};
   GLint flatMvp = -1, flatTex = -1;
+  // The flat program of the 3D view (darkened), and the backdrop's.
+  GLuint flatView = 0, backdrop = 0;
+  GLint flatViewMvp = -1, flatViewTex = -1, flatViewVignette = -1, flatViewScreen = -1;
+  GLint backdropClear = -1, backdropVignette = -1;
+  GLuint backdropVao = 0, backdropVbo = 0;
+  GLsizei backdropVertices = 0;
+  bool vignette = true;
   GLuint batchVao = 0, batchVbo = 0;
   std::vector<FlatVertex> batch;
   GLuint batchTexture = 0;
@@ -228,6 +312,10 @@ struct SceneRenderer::Impl {
     if (batchVbo) glDeleteBuffers(1, &batchVbo);
     if (lit) glDeleteProgram(lit);
     if (flat) glDeleteProgram(flat);
+    if (flatView) glDeleteProgram(flatView);
+    if (backdrop) glDeleteProgram(backdrop);
+    if (backdropVao) glDeleteVertexArrays(1, &backdropVao);
+    if (backdropVbo) glDeleteBuffers(1, &backdropVbo);
   }
 
   // [SECTION] resources (meshes, textures, font)
@@ -301,10 +389,19 @@ struct SceneRenderer::Impl {
 
   // --- the flat batch (sprites, shadows, particles, interface)
 
-  void BeginFlat(const Mat4& mvp) {
-    glUseProgram(flat);
-    glUniformMatrix4fv(flatMvp, 1, GL_FALSE, mvp.data());
-    glUniform1i(flatTex, 0);
+  // `inView`: the draws belong to the 3D view, which the edge darkening covers (the interface does not).
+  void BeginFlat(const Mat4& mvp, bool inView, Vec2 screen) {
+    if (inView) {
+      glUseProgram(flatView);
+      glUniformMatrix4fv(flatViewMvp, 1, GL_FALSE, mvp.data());
+      glUniform1i(flatViewTex, 0);
+      glUniform4f(flatViewVignette, kVignette.r, kVignette.g, kVignette.b, vignette ? kVignette.a : 0.0f);
+      glUniform2f(flatViewScreen, screen.x, screen.y);
+    } else {
+      glUseProgram(flat);
+      glUniformMatrix4fv(flatMvp, 1, GL_FALSE, mvp.data());
+      glUniform1i(flatTex, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(batchVao);
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
@@ -344,6 +441,7 @@ struct SceneRenderer::Impl {
 };
 
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
+void SceneRenderer::SetVignette(bool on) { impl_->vignette = on; }
 SceneRenderer::~SceneRenderer() = default;
 
 std::optional<std::string> SceneRenderer::Init(const std::filesystem::path& fontFile) {
@@ -359,6 +457,30 @@ std::optional<std::string> SceneRenderer::Init(const std::filesystem::path& font
             u("u_uvScale")};
   r.flatMvp = glGetUniformLocation(r.flat, "u_mvp");
   r.flatTex = glGetUniformLocation(r.flat, "u_tex");
+  r.flatView = Link(kFlatVs, kFlatViewFs, error);
+  if (!r.flatView) return error;
+  r.flatViewMvp = glGetUniformLocation(r.flatView, "u_mvp");
+  r.flatViewTex = glGetUniformLocation(r.flatView, "u_tex");
+  r.flatViewVignette = glGetUniformLocation(r.flatView, "u_vignette");
+  r.flatViewScreen = glGetUniformLocation(r.flatView, "u_screen");
+  r.litU.vignette = glGetUniformLocation(r.lit, "u_vignette");
+  r.litU.screen = glGetUniformLocation(r.lit, "u_screen");
+  r.backdrop = Link(kBackdropVs, kBackdropFs, error);
+  if (!r.backdrop) return error;
+  r.backdropClear = glGetUniformLocation(r.backdrop, "u_clear");
+  r.backdropVignette = glGetUniformLocation(r.backdrop, "u_vignette");
+  {
+    const std::vector<float> grid = BackdropGrid();
+    r.backdropVertices = static_cast<GLsizei>(grid.size() / 3);
+    glGenVertexArrays(1, &r.backdropVao);
+    glBindVertexArray(r.backdropVao);
+    glGenBuffers(1, &r.backdropVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, r.backdropVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+  }
 
   glGenVertexArrays(1, &r.batchVao);
   glBindVertexArray(r.batchVao);
@@ -552,6 +674,8 @@ void SceneRenderer::Render(int width, int height) {
     glUniform3f(r.litU.ground, light.ground.r, light.ground.g, light.ground.b);
     glUniform3f(r.litU.eye, view.eye.x, view.eye.y, view.eye.z);
     glUniform1i(r.litU.tex, 0);
+    glUniform4f(r.litU.vignette, kVignette.r, kVignette.g, kVignette.b, r.vignette ? kVignette.a : 0.0f);
+    glUniform2f(r.litU.screen, w, h);
     glActiveTexture(GL_TEXTURE0);
 
     std::vector<const MeshDraw*> opaque, seeThrough;
@@ -581,11 +705,25 @@ void SceneRenderer::Render(int width, int height) {
     };
     for (const MeshDraw* d : opaque) drawMesh(*d);
     glDepthMask(GL_FALSE);
+    if (r.vignette) {
+      // The backdrop, darkened towards the edges: the lit board in the middle draws the eye, and the flat
+      // backdrop reads as a room in shadow. At the far plane, so only where no opaque mesh is; opaque, so
+      // nothing is blended; what is see-through is drawn over it.
+      glDisable(GL_BLEND);
+      glUseProgram(r.backdrop);
+      glUniform3f(r.backdropClear, clear.r, clear.g, clear.b);
+      glUniform4f(r.backdropVignette, kVignette.r, kVignette.g, kVignette.b, kVignette.a);
+      glBindVertexArray(r.backdropVao);
+      glDrawArrays(GL_TRIANGLES, 0, r.backdropVertices);
+      glEnable(GL_BLEND);
+      glUseProgram(r.lit);
+      bound = nullptr;
+    }
     for (const MeshDraw* d : seeThrough) drawMesh(*d);
     glBindVertexArray(0);
 
     // Sprites (far to near, then by sort order), shadows and particles: blended, depth-tested, not written.
-    r.BeginFlat(view.viewProjection);
+    r.BeginFlat(view.viewProjection, true, {w, h});
     std::stable_sort(r.sprites.begin(), r.sprites.end(), [](const SpriteQuad& a, const SpriteQuad& b) {
       return a.order != b.order ? a.order < b.order : a.depth > b.depth;
     });
@@ -627,13 +765,7 @@ void SceneRenderer::Render(int width, int height) {
   // [SECTION] interface pass
   const Vec2 screen{w, h};
   const engine::CanvasFit fit = engine::FitCanvas(screen);
-  r.BeginFlat(Mat4::PixelSpace(w, h));
-  if (camera) {
-    // A soft darkening towards the window's edges, under the interface: the lit board in the middle
-    // draws the eye, and the flat backdrop reads as a room in shadow.
-    r.UseFlatTexture(r.Texture("vignette"));
-    r.Quad({0, 0, 0}, {w, 0, 0}, {w, h, 0}, {0, h, 0}, 0, 0, 1, 1, {0.01f, 0.01f, 0.04f, 0.75f});
-  }
+  r.BeginFlat(Mat4::PixelSpace(w, h), false, {w, h});
   auto toScreen = [&](float x, float y) { return Vec3{fit.origin.x + x * fit.scale, fit.origin.y + y * fit.scale, 0}; };
   for (engine::Widget* widget : engine::WidgetDrawOrder()) {
     const GameObject* obj = widget->gameObject();
@@ -717,6 +849,8 @@ std::optional<std::string> WritePng(const std::filesystem::path& file, int width
   return std::nullopt;
 }
 
-std::filesystem::path DefaultFontFile() { return std::filesystem::path(MORVATH_FONTS_DIR) / "DejaVuSans-Bold.ttf"; }
+std::filesystem::path FontFile(const std::filesystem::path& assetsDirectory) {
+  return assetsDirectory / "fonts" / "DejaVuSans-Bold.ttf";
+}
 
 }  // namespace render

@@ -202,12 +202,6 @@ TextureData BuildTexture(std::string_view name, bool* known) {
       const float heel = ellipse(u - 0.05f, v + 0.62f, 0.48f, 0.32f);
       return std::max(Edge(sole * 0.3f), Edge(heel * 0.3f));
     });
-  // The window's edge darkening: clear in a wide middle, deepening to the corners.
-  if (name == "vignette") return Shape([](float u, float v) {
-      const float r = std::sqrt(u * u * 0.8f + v * v * 0.9f);
-      const float k = std::clamp((r - 0.45f) / 0.8f, 0.0f, 1.0f);
-      return k * k * (3 - 2 * k);
-    });
   if (name == "particle") return Shape([](float u, float v) {
       float r = std::sqrt(u * u + v * v);
       return 1 - r * r;

@@ -1,5 +1,6 @@
 // Start-up shared by every front end: where the game keeps its data, the preference store, the random
-// seed, the engine's systems, the scenes, and the speed play runs at.
+// seed, the engine's systems, the scenes, and the speed play runs at; and one log line saying that the
+// advert and social services are simulated.
 #pragma once
 
 #include <cstdint>

@@ -242,7 +242,8 @@ void BuildGamePlayScene(Scene& scene) {
   a::AuthorRescueOffers(canvas, ui);
   a::AuthorScreens(canvas, ui);
 
-  GameObject* errorPanel = a::FullScreenPanel(canvas, "Level Error", Color{0.1f, 0, 0, 0.9f});
+  // Opaque: the screen shows only the error, nothing of the empty scene behind it.
+  GameObject* errorPanel = a::FullScreenPanel(canvas, "Level Error", Color{0.1f, 0, 0, 1});
   engine::Text* errorText = a::Label(errorPanel, "Level Error Text", "", {0.5f, 0.6f}, {960, 700}, 40);
   a::ButtonWidget(errorPanel, "Level Error Home", "HOME", {0.5f, 0.3f}, {360, 140}, [] {
     if (engine::SceneManager::Exists("MainMenu")) engine::SceneManager::LoadScene("MainMenu");

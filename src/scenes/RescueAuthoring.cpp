@@ -71,7 +71,8 @@ RescueOffers AuthorRescueOffers(GameObject* canvas, UIManager* ui) {
   // The notice: a banner above the offers' titles, below the HUD.
   GameObject* notice = Panel(canvas, "No Ad Available", {0.5f, 0.82f}, {960, 160}, {0, 0}, Color{0.1f, 0.1f, 0.1f, 0.92f});
   notice->SetActive(false);
-  Label(notice, "No Ad Available Text", "No video available right now. Try again later.", {0.5f, 0.5f}, {920, 140}, 44);
+  ui->noAdAvailableText =
+      Label(notice, "No Ad Available Text", "No video available right now. Try again later.", {0.5f, 0.5f}, {920, 140}, 44);
   ui->noAdAvailable = notice;
   offers.noAdNotice = notice;
   return offers;

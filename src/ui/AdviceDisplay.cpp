@@ -46,6 +46,8 @@ std::string AdviceText(int verdict, std::optional<SwipeDirection> swipe) {
     case Verdict::undoHelps: return "No win is left from here. Undo: the start can still be won with the moves left.";
     case Verdict::restartOnly: return "No win is left with these moves. Restart the level (R).";
     case Verdict::turnUnderWay: return "Wait for the turn to end, then ask again.";
+    case Verdict::noMovesLeft: return "No moves are left. Take the extra moves on offer, or restart the level (R).";
+    case Verdict::notKnown: return "No hint here: this position is too involved to work out.";
   }
   return "";
 }
@@ -57,7 +59,9 @@ bool AdviceDisplay::ShowHint() {
   const PlayAdvisor::Advice a = advisor->Hint();
   if (hintText) hintText->SetText(AdviceText(static_cast<int>(a.verdict), a.swipe));
   Show(hintPanel, true);
-  if (a.verdict == Verdict::turnUnderWay) return false;
+  // Nothing to charge for: no answer yet, no swipe to hint, or none found.
+  if (a.verdict == Verdict::turnUnderWay || a.verdict == Verdict::noMovesLeft || a.verdict == Verdict::notKnown)
+    return false;
   ++hintsShown_;
   movesAtHint_ = Constants::PLAYER_MOVES;
   return true;

@@ -5,7 +5,8 @@
 // later ones are a rescue paid by an advert like the others (same wrapper, same no-advert notice). The
 // answer shows the next swipe of a shortest win ("Hint: swipe ↑ up"), or says that no win is left and
 // points at undo (a win remains from the start with the moves left) or at restart. It goes away with
-// the next counted swipe. A hint asked while a turn is still under way costs nothing and says to wait.
+// the next counted swipe. A hint asked while a turn is still under way costs nothing and says to wait;
+// with no moves left it says so (and costs nothing); past the search's cap it says that it cannot tell.
 //
 // Dead end. Whenever the hero comes to rest with moves left and no win remains, a small notice says so
 // at once (and what helps), so the player does not spend the rest of the budget finding out. The
@@ -58,7 +59,8 @@ class AdviceDisplay : public engine::Component {
 
   // Whether the next hint is free (the first of the attempt).
   bool NextHintFree() const { return hintsShown_ == 0; }
-  // Shows the hint for the position now; answers false (and charges nothing) while a turn is under way.
+  // Shows the hint for the position now; answers false (and charges nothing) while a turn is under way,
+  // with no moves left, or when no answer is known.
   bool ShowHint();
   // The swipe being aimed, if any.
   std::optional<SwipeDirection> Aiming() const;

@@ -37,7 +37,8 @@ float ChaserCues::FreezeShareLeft() const {
 }
 
 bool ChaserCues::Slowed() const {
-  return spawner && Constants::ENEMY_MOVE_STEP < spawner->levelData.enemyMoveStep;
+  // No level built (its file could not be loaded): no step to be below.
+  return spawner && spawner->level() && Constants::ENEMY_MOVE_STEP < spawner->levelData.enemyMoveStep;
 }
 
 void ChaserCues::LateUpdate() {

@@ -1,6 +1,7 @@
 #include "ui/PlayAdvisor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unordered_set>
 
@@ -11,7 +12,9 @@
 #include "core/ReplayCode.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "player/PlayerController.h"
+#include "powerups/FreezeEnemyPowerUp.h"
 
 namespace game {
 
@@ -51,7 +54,7 @@ std::string FactsKey(const ParsedLevel& level) {
 // ends in a trap, is never simulated at all, and one left in a bucket above the win's is never
 // simulated either. Should the turn end elsewhere than the slide said, the position goes into the
 // bucket of where it really rests. Within a bucket the latest comes first (deeper lines).
-SearchResult HintSearch(const LevelModel& model, const PlayState& start) {
+SearchResult HintSearch(const LevelModel& model, const PlayState& start, long maxTurns) {
   SearchResult out;
   const int budget = start.movesLeft;
   if (budget <= 0 || model.SlidesToExit(start.hero) > budget) return out;
@@ -77,6 +80,10 @@ SearchResult HintSearch(const LevelModel& model, const PlayState& start) {
       int i = e.node;
       if (e.swipe >= 0) {
         const SwipeDirection d = static_cast<SwipeDirection>(e.swipe);
+        if (out.statesVisited >= maxTurns) {
+          out.capped = true;
+          return out;
+        }
         TurnResult t = model.Swipe(nodes[static_cast<size_t>(e.node)].state, d);
         ++out.statesVisited;
         if (t.end == TurnEnd::won) {
@@ -121,6 +128,18 @@ SearchResult HintSearch(const LevelModel& model, const PlayState& start) {
   return out;
 }
 
+std::string_view PlayAdvisor::VerdictName(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::turnUnderWay: return "turn under way";
+    case Verdict::win: return "win";
+    case Verdict::undoHelps: return "undo helps";
+    case Verdict::restartOnly: return "restart only";
+    case Verdict::noMovesLeft: return "no moves left";
+    case Verdict::notKnown: return "not known";
+  }
+  return "?";
+}
+
 PlayAdvisor* PlayAdvisor::Find() { return engine::FindObjectOfType<PlayAdvisor>(); }
 
 void PlayAdvisor::Start() {
@@ -137,8 +156,12 @@ void PlayAdvisor::Start() {
       facts.solutionWins = o.result.end == TurnEnd::won && o.swipe + 1 == base_->level.solution.size();
     }
     if (!base_->level.data.par) {
-      const SearchResult r = ShortestWin(*base_->model, base_->model->Start());
+      const SearchResult r = ShortestWin(*base_->model, base_->model->Start(), kPlayerSearchTurns);
       if (r.won) facts.par = static_cast<int>(r.solution.size());
+      if (r.capped)
+        engine::Log::Info("level " + std::to_string(Constants::CURRENT_LEVEL) +
+                          " has no par in its file, and working it out " + "takes more than " +
+                          std::to_string(kPlayerSearchTurns) + " turns: it stays unknown");
     }
     cached = FactsCache().emplace(key, facts).first;
   }
@@ -185,13 +208,17 @@ PlayAdvisor::Advice PlayAdvisor::Hint() {
   const int step = BoardNow();
   const LevelModel* model = ModelNow();
   std::optional<PlayState> now = Now();
+  // The hero come to rest with the budget spent: no swipe is left to hint.
+  if (StandingNow() == AttemptStanding::outOfMoves) return Advice{Verdict::noMovesLeft, std::nullopt, 0};
   if (!model || !now) return {};
   const auto key = std::make_pair(step, PositionKey(*now));
   if (auto it = advice_.find(key); it != advice_.end()) return it->second;
   Advice a;
   ++searches_;
   const SearchResult r = HintSearch(*model, *now);
-  if (r.won && !r.solution.empty()) {
+  if (r.capped) {
+    a.verdict = Verdict::notKnown;
+  } else if (r.won && !r.solution.empty()) {
     a.verdict = Verdict::win;
     a.swipe = r.solution.front();
     a.swipesToWin = static_cast<int>(r.solution.size());
@@ -205,7 +232,8 @@ PlayAdvisor::Advice PlayAdvisor::Hint() {
     start.frozen = now->frozen;
     start.revertCount = now->revertCount;
     for (int i = 0; i < now->revertCount; ++i) start.reverts[i] = now->reverts[i];
-    a.verdict = now->movesLeft > 0 && HintSearch(*model, start).won ? Verdict::undoHelps : Verdict::restartOnly;
+    const SearchResult fromStart = now->movesLeft > 0 ? HintSearch(*model, start) : SearchResult{};
+    a.verdict = fromStart.capped ? Verdict::notKnown : fromStart.won ? Verdict::undoHelps : Verdict::restartOnly;
   }
   advice_[key] = a;
   return a;
@@ -217,7 +245,9 @@ bool PlayAdvisor::WinRemains() {
   std::optional<PlayState> now = Now();
   if (!model || !now) return true;
   if (line_ && line_->step == step && line_->from == PositionKey(*now) && !line_->swipes.empty()) return true;
-  return Hint().verdict == Verdict::win;
+  // Not known counts as a win remaining: the notice says only what the game knows.
+  const Verdict verdict = Hint().verdict;
+  return verdict == Verdict::win || verdict == Verdict::notKnown;
 }
 
 void PlayAdvisor::Observe() {
@@ -253,6 +283,42 @@ std::optional<TurnResult> PlayAdvisor::Preview(SwipeDirection direction) {
   std::optional<PlayState> now = Now();
   if (!model || !now || now->movesLeft <= 0 || now->lastStop == static_cast<int>(direction)) return std::nullopt;
   return model->Swipe(*now, direction);
+}
+
+PlayState PlayAdvisor::Granted(PlayState state, Rescue rescue, float freezeSeconds) {
+  if (rescue == Rescue::slow) {
+    // As SlowSpeedPowerUp::PerformAction: one cell less per swipe, never below none.
+    if (state.step >= 1) state.step -= 1;
+    return state;
+  }
+  // As FreezeEnemyPowerUp::PerformAction: static at once, walking again when the freeze's time is up.
+  state.frozen = true;
+  const int end = static_cast<int>(std::ceil(static_cast<double>(freezeSeconds) / engine::Time::kFixedDeltaTime - 1e-6));
+  int* reverts = state.reverts;
+  const int count = std::min(state.revertCount, PlayState::kMaxReverts);
+  if (count < PlayState::kMaxReverts) {
+    reverts[count] = end;
+    state.revertCount = count + 1;
+    std::sort(reverts, reverts + state.revertCount);
+  }
+  return state;
+}
+
+PlayAdvisor::RescueCheck PlayAdvisor::CheckRescue(Rescue rescue) {
+  const LevelModel* model = ModelNow();
+  const std::optional<PlayState> now = Now();
+  // Mid-turn (the buttons are hidden then anyway): nothing to judge.
+  if (!model || !now) return RescueCheck::noWinNow;
+  // Only a win there is now can be taken away.
+  const Advice advice = Hint();
+  if (advice.verdict == Verdict::notKnown) return RescueCheck::notKnown;
+  if (advice.verdict != Verdict::win) return RescueCheck::noWinNow;
+  float freezeSeconds = 30;
+  if (const auto* freeze = engine::FindObjectOfType<FreezeEnemyPowerUp>(true)) freezeSeconds = freeze->revertActionTime;
+  ++searches_;
+  const SearchResult after = HintSearch(*model, Granted(*now, rescue, freezeSeconds));
+  if (after.capped) return RescueCheck::notKnown;
+  return after.won ? RescueCheck::leavesAWin : RescueCheck::takesTheWinAway;
 }
 
 }  // namespace game

@@ -19,12 +19,22 @@
 // at first, then the line of the last search. The model being exact, a player who makes the line's
 // first swipe stands where the rest of the line starts, and a win still remains without a search. Only
 // a step off the line costs a search.
+//
+// Every search is capped at kPlayerSearchTurns model turns (core/LevelModel.h), so that no position — a
+// forged replay's, a hand-made level's — can hold the game up: past the cap the answer is "not known"
+// (no hint, no dead-end notice, the rescue offered as usual).
+//
+// The rescue check: before FREEZE or SLOW is sold for an advert, the advisor plays the position as it
+// would be after the grant (frozen for the power-up's time, or one cell less per swipe). A rescue that
+// would take the last win away — a second slow that leaves Morvath standing for good in the only way to
+// the exit — is refused; when there is no win now anyway, or the search reaches its cap, it is offered.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/LevelModel.h"
 #include "platform/Component.h"
@@ -38,7 +48,9 @@ class PlayAdvisor : public engine::Component {
  public:
   engine::Ref<LevelSpawner> spawner;
 
-  enum class Verdict { turnUnderWay, win, undoHelps, restartOnly };
+  enum class Verdict { turnUnderWay, win, undoHelps, restartOnly, noMovesLeft, notKnown };
+  // "turn under way", "win", "undo helps", "restart only", "no moves left", "not known".
+  static std::string_view VerdictName(Verdict verdict);
   struct Advice {
     Verdict verdict = Verdict::turnUnderWay;
     std::optional<SwipeDirection> swipe;  // for win: the first swipe of a shortest win
@@ -61,6 +73,18 @@ class PlayAdvisor : public engine::Component {
   void Observe();
   // What swiping `direction` from the position now does; nothing while a turn is under way.
   std::optional<TurnResult> Preview(SwipeDirection direction);
+
+  // Whether granting a freeze or a slow now would leave the attempt without a win it has now.
+  enum class Rescue { freeze, slow };
+  enum class RescueCheck {
+    leavesAWin,       // a win now and after the grant
+    noWinNow,         // nothing to take away
+    takesTheWinAway,  // a win now, none after the grant: refused
+    notKnown,         // the search reached its cap: offered as usual
+  };
+  RescueCheck CheckRescue(Rescue rescue);
+  // The position after the grant (exposed for the tests).
+  static PlayState Granted(PlayState state, Rescue rescue, float freezeSeconds);
   // The model of the level with the potions now on the board, waits allowed.
   const LevelModel* ModelNow();
   // How many searches the advisor has run (answers it had already are not counted).
@@ -90,13 +114,14 @@ class PlayAdvisor : public engine::Component {
   std::pair<engine::GridIndex, engine::GridIndex> lastCells_{};
 };
 
-// A shortest win from `start` in `model`, as ShortestWin answers it, found best first: a position is
+// A shortest win from `start` in `model`, as ShortestWin answers it (capped at `maxTurns` the same way),
+// found best first: a position is
 // taken in order of the swipes spent plus the fewest swipes that could still reach the exit — the hero's
 // slides alone, the chaser left out, which can only make a win longer — so positions that cannot win in
 // the moves left are never expanded. A swipe's turn is simulated only when its position comes up (the
 // drawn board's slide tells its place in the order beforehand), so swipes that could not win in time, or
 // that run into a trap, are never simulated. The answer's length equals ShortestWin's.
-SearchResult HintSearch(const LevelModel& model, const PlayState& start);
+SearchResult HintSearch(const LevelModel& model, const PlayState& start, long maxTurns = kPlayerSearchTurns);
 
 // "up", "down", "left" or "right": the driver's (and the screen's) name of a board direction.
 // The screen word of a swipe ("up" for forward …), as the driver and the hint name it.

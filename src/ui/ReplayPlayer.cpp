@@ -5,7 +5,7 @@
 
 #include "chaser/EnemyBehavior.h"
 #include "core/Constants.h"
-#include "core/PreferenceManager.h"
+#include "gameplay/LevelModelScene.h"
 #include "moves/MovesController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -40,7 +40,6 @@ void ReplayPlayer::Awake() {
   replay_ = ReplaySession::Take();
   if (banner) banner->SetActive(active());
   if (!active()) return;
-  unlockedBefore_ = PreferenceManager::GetUnlockedLevels();
   if (bannerText) bannerText->SetText("REPLAY \xC2\xB7 LEVEL " + std::to_string(replay_->level));
   engine::Log::Info("watching a replay of level " + std::to_string(replay_->level) + ": " +
                     std::to_string(replay_->events.size()) + " events");
@@ -65,8 +64,17 @@ void ReplayPlayer::Start() {
 uint64_t ReplayPlayer::StepOf(size_t index) const { return start_ + replay_->events[index].step; }
 
 void ReplayPlayer::PerformAt(size_t index) {
+  if (!refusal_.empty()) return;
   if (index != next_) {
     // An earlier swipe still waits for the gate: this event follows it.
+    return;
+  }
+  if (std::optional<std::string> why = Impossible(replay_->events[index])) {
+    // The rest is not played: from here on it would be no game a player could have played.
+    refusal_ = "This replay stops here: " + *why + " (event " + std::to_string(index + 1) +
+               "), which cannot happen in play.";
+    engine::Log::Info(refusal_);
+    if (bannerText) bannerText->SetText("REPLAY STOPPED \xC2\xB7 " + *why);
     return;
   }
   if (!Perform(replay_->events[index])) {
@@ -93,6 +101,30 @@ void ReplayPlayer::PerformAt(size_t index) {
   }
 }
 
+std::optional<std::string> ReplayPlayer::Impossible(const ReplayEvent& e) const {
+  switch (e.kind) {
+    case ReplayEventKind::extraMoves:
+      if (Constants::PLAYER_MOVES > 0) return "it adds extra moves while moves are left";
+      return std::nullopt;
+    case ReplayEventKind::revive: {
+      const AttemptStanding standing = StandingNow();
+      if (standing != AttemptStanding::trapped && standing != AttemptStanding::caught)
+        return "it revives the hero with no trap or catch before";
+      return std::nullopt;
+    }
+    case ReplayEventKind::freeze:
+    case ReplayEventKind::slow: {
+      const bool shown = ui && ui->freezeButton && ui->freezeButton->gameObject()->activeSelf() && ui->slowMoveButton &&
+                         ui->slowMoveButton->gameObject()->activeSelf();
+      if (!shown)
+        return std::string("it uses ") + (e.kind == ReplayEventKind::freeze ? "a freeze" : "a slow") +
+               " while the FREEZE and SLOW buttons are hidden";
+      return std::nullopt;
+    }
+    default: return std::nullopt;
+  }
+}
+
 bool ReplayPlayer::Perform(const ReplayEvent& e) {
   if (IsSwipe(e.kind)) {
     // As a finger would: only through the open input gate.
@@ -104,8 +136,15 @@ bool ReplayPlayer::Perform(const ReplayEvent& e) {
   if (!ui) return true;
   switch (e.kind) {
     case ReplayEventKind::undo: MovesController::Instance()->UndoMove(); break;
-    case ReplayEventKind::freeze: ui->FreezeEnemy({}); break;
-    case ReplayEventKind::slow: ui->SlowEnemy({}); break;
+    // The press hides both buttons (until a freeze runs out), the grant follows.
+    case ReplayEventKind::freeze:
+      ui->PowerUpButtons(false);
+      ui->FreezeEnemy({});
+      break;
+    case ReplayEventKind::slow:
+      ui->PowerUpButtons(false);
+      ui->SlowEnemy({});
+      break;
     case ReplayEventKind::revive:
       // The offer (or, with no advert, the failed screen it led to) gives way to the revive.
       ui->CancelInvoke("InvokeLevelFailed");
@@ -127,9 +166,8 @@ void ReplayPlayer::Update() {
   // The viewer watches: the hero reads no finger and the HUD's buttons stay away.
   if (hero) hero->isFingureDown = false;
   if (ui && ui->HudBtns && ui->HudBtns->activeSelf()) ui->HudBtns->SetActive(false);
-  if (finished() && bannerText) bannerText->SetText("REPLAY \xC2\xB7 LEVEL " + std::to_string(replay_->level) + " \xC2\xB7 END");
-  // Watching a win unlocks nothing.
-  if (PreferenceManager::GetUnlockedLevels() != unlockedBefore_) PreferenceManager::SetUnlockedLevels(unlockedBefore_);
+  if (finished() && refusal_.empty() && bannerText)
+    bannerText->SetText("REPLAY \xC2\xB7 LEVEL " + std::to_string(replay_->level) + " \xC2\xB7 END");
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "core/ReplayCode.h"
 #include "platform/Component.h"
@@ -67,9 +68,13 @@ class ReplayPlayer : public engine::Component {
   const std::optional<Replay>& replay() const { return replay_; }
   size_t nextEvent() const { return next_; }
   bool finished() const { return replay_ && next_ >= replay_->events.size(); }
+  // Why the replay stopped before its end (an event that cannot happen where it came); empty otherwise.
+  const std::string& refusal() const { return refusal_; }
 
  private:
   bool Perform(const ReplayEvent& e);
+  // Why `e` cannot happen in the scene as it stands, or nothing.
+  std::optional<std::string> Impossible(const ReplayEvent& e) const;
   // Performs event `index` (and, for a code of step-exact times, nothing else: each event has its own
   // posting). A swipe that finds the gate shut is tried again at the next step, and what follows waits.
   void PerformAt(size_t index);
@@ -78,7 +83,7 @@ class ReplayPlayer : public engine::Component {
   size_t next_ = 0;
   uint64_t start_ = 0;  // the fixed step the level started at
   bool waiting_ = false;  // a swipe waits for the input gate: the later events wait behind it
-  int unlockedBefore_ = 1;
+  std::string refusal_;
 };
 
 }  // namespace game

@@ -50,8 +50,9 @@ class UIManager : public engine::Component {
   engine::Ref<engine::Text> movesToAdd;
   // The moves bar (decoration; nothing drives it).
   engine::Ref<engine::Image> movesBar;
-  // The notice that no advert is available.
+  // The notice that no advert is available, and its text (which also says why a rescue is refused).
   engine::Ref<engine::GameObject> noAdAvailable;
+  engine::Ref<engine::Text> noAdAvailableText;
   // The floating move-deduction label.
   engine::Ref<engine::GameObject> moveAnimator;
   // The moves display.
@@ -237,6 +238,12 @@ class UIManager : public engine::Component {
   static int ExtraMovesAmount();
   // Shows the no-advert notice for `seconds`, restarting the time when it is already up.
   void ShowNoAdAvailable(float seconds);
+  // The rescue check: a freeze or slow that would take away the last win of the attempt is not sold.
+  // Answers true when it was refused (the player told why; no advert shown, nothing granted).
+  bool RefuseRescueThatTakesTheWin(bool freeze);
+  // Says why a rescue is not offered: the one place the refusal speaks (the no-advert notice's banner,
+  // for 5 s).
+  void ShowRescueRefused(const std::string& text);
   // Registers the argument-less operations above by name, for button bindings and scheduled calls (the
   // constructor calls it).
   void RegisterRescueMethods();

@@ -10,6 +10,11 @@
 // solution's start) run on once the advert has closed. With no advert of any kind loaded the notice
 // "no advert available" is shown for a few seconds, a second request restarting its time; the revive
 // shows nothing and does nothing then.
+//
+// Freeze and slow first ask the rules model whether the attempt would still have a win after the grant
+// (when it has one now); one that would take the win away is refused with a message, before any advert,
+// and nothing is sold. This is the one rescue flow that does not follow the common pattern, on purpose: a
+// rescue must never leave the player worse off than declining it.
 #include <functional>
 #include <sstream>
 #include <utility>
@@ -22,6 +27,7 @@
 #include "core/Constants.h"
 #include "core/GameManager.h"
 #include "core/ParticleSystemManager.h"
+#include "core/ReplayCheck.h"
 #include "core/SoundManager.h"
 #include "moves/LevelSolution.h"
 #include "moves/MovesController.h"
@@ -47,7 +53,7 @@ constexpr float kStaminaNoticeTime = 6;
 constexpr float kBurstDelay = 3;
 constexpr float kBurstTime = 10;
 // Moves a revive gives back.
-constexpr float kReviveMoves = 2;
+constexpr float kReviveMoves = ReplayCheck::kReviveMoves;
 
 void Play(SoundEffects effect) {
   if (SoundManager::Instance) SoundManager::Instance->PlaySound(effect);
@@ -103,8 +109,8 @@ const Step kNothing = [] {};
 }  // namespace
 
 int UIManager::ExtraMovesAmount() {
-  const int raw = static_cast<int>(Constants::LEVEL_MOVES * static_cast<float>(Constants::STAMINA_PERCENTAGE_TO_INCREASE));
-  return raw >= 100 ? raw / 100 : 1;
+  // The one formula, which the replay check also uses to follow a recorded attempt's budget.
+  return ExtraMovesFor(Constants::LEVEL_MOVES, Constants::STAMINA_PERCENTAGE_TO_INCREASE);
 }
 
 void UIManager::RegisterRescueMethods() {
@@ -125,10 +131,37 @@ void UIManager::RegisterRescueMethods() {
   RegisterMethod("ShowLevelSolutions_IOS", [this] { ShowLevelSolutions_IOS(); });
 }
 
+namespace {
+
+constexpr const char* kNoAdText = "No video available right now. Try again later.";
+
+}  // namespace
+
 void UIManager::ShowNoAdAvailable(float seconds) {
+  if (noAdAvailableText) noAdAvailableText->SetText(kNoAdText);
   if (noAdAvailable && noAdAvailable->activeSelf()) CancelInvoke("DisableNoAdAvailable");
   if (noAdAvailable) noAdAvailable->SetActive(true);
   Invoke("DisableNoAdAvailable", seconds);
+}
+
+void UIManager::ShowRescueRefused(const std::string& text) {
+  if (noAdAvailable && noAdAvailable->activeSelf()) CancelInvoke("DisableNoAdAvailable");
+  if (noAdAvailableText) noAdAvailableText->SetText(text);
+  if (noAdAvailable) noAdAvailable->SetActive(true);
+  Invoke("DisableNoAdAvailable", kNoticeTime);
+}
+
+bool UIManager::RefuseRescueThatTakesTheWin(bool freeze) {
+  PlayAdvisor* advisor = PlayAdvisor::Find();
+  if (!advisor || !advisor->ready()) return false;
+  const PlayAdvisor::RescueCheck check =
+      advisor->CheckRescue(freeze ? PlayAdvisor::Rescue::freeze : PlayAdvisor::Rescue::slow);
+  // Past the search's cap the game cannot tell: offered as usual.
+  if (check != PlayAdvisor::RescueCheck::takesTheWinAway) return false;
+  engine::Log::Info(std::string(freeze ? "freeze" : "slow") + " not offered: it would leave this attempt no win");
+  ShowRescueRefused(freeze ? "Freezing Morvath now would leave no way to win. Not offered: no advert."
+                           : "Slowing Morvath now would leave no way to win. Not offered: no advert.");
+  return true;
 }
 
 void UIManager::DisableNoAdAvailable() {
@@ -223,6 +256,8 @@ void UIManager::OnStaminaScreenCancelBtnPressed() {
 
 void UIManager::ShowRadToFreezeEnemy() {
   Play(SoundEffects::BTN_CLICK);
+  // Before any advert: a freeze that takes the last win away is not sold.
+  if (RefuseRescueThatTakesTheWin(true)) return;
   auto hideButtons = [this] { PowerUpButtons(false); };
   if (!OfferAdvert(hideButtons, RewardUserDelegate(this, &UIManager::FreezeEnemy), kNothing, hideButtons,
                    [this] { FreezeEnemy({}); }))
@@ -241,6 +276,9 @@ void UIManager::FreezeEnemy_IOS() { FreezeEnemy({}); }
 
 void UIManager::SowRadToSlowEnemy() {
   Play(SoundEffects::BTN_CLICK);
+  // Before any advert: a slow that takes the last win away (a second slow can leave Morvath standing
+  // for good in the only way out) is not sold.
+  if (RefuseRescueThatTakesTheWin(false)) return;
   auto hideButtons = [this] { PowerUpButtons(false); };
   if (!OfferAdvert(hideButtons, RewardUserDelegate(this, &UIManager::SlowEnemy), kNothing, hideButtons,
                    [this] { SlowEnemy({}); }))
@@ -266,8 +304,10 @@ void UIManager::ShowRadToHint() {
     engine::Log::Error("ShowRadToHint: the scene has no advice display; no hint is shown");
     return;
   }
-  // The first hint of the attempt is free, as is asking while a turn is still under way.
-  if (display->NextHintFree() || !engine::FindObjectOfType<PlayAdvisor>() || !PlayAdvisor::Find()->Now()) {
+  // The first hint of the attempt is free, as is asking while a turn is still under way or with no moves
+  // left (there is no swipe to hint then).
+  if (display->NextHintFree() || !engine::FindObjectOfType<PlayAdvisor>() || !PlayAdvisor::Find()->Now() ||
+      Constants::PLAYER_MOVES <= 0) {
     display->ShowHint();
     return;
   }

@@ -77,7 +77,7 @@ int Brightness(const render::TextureData& t, int x, int y) {
 TEST(Textures, EveryTextureTheScenesNameIsPaintedByCode) {
   for (const char* name : {"chess", "wooden", "blue", "orangeWall", "yellowWall", "brownWall", "crate", "spikes", "cell", "shadow",
                            "particle", "circle", "ring", "star", "heart", "lock", "arrow", "rounded", "white",
-                           "footprint", "vignette", "boxShadow"}) {
+                           "footprint", "boxShadow"}) {
     SCOPED_TRACE(name);
     bool known = false;
     render::TextureData t = render::BuildTexture(name, &known);
@@ -174,7 +174,7 @@ TEST(CharacterRig, TheMaterialColourDressesTheFigure) {
 
 class FontTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_FALSE(font_.Load(render::DefaultFontFile()).has_value()); }
+  static void SetUpTestSuite() { ASSERT_FALSE(font_.Load(render::FontFile(std::string(MORVATH_ASSETS_DIR))).has_value()); }
   static render::Font font_;
 };
 render::Font FontTest::font_;

@@ -94,9 +94,19 @@ TEST(Driver, BadScriptsStopWithTheLineAndAReason) {
       {"level 2.5\n", "line 1: the level number must be a whole number from 1 to 1000000, not \"2.5\""},
       // A bad word is a bad line even when no advert is on screen to end.
       {"ad nonsense\n", "line 1: ad takes watch, close or fail, not \"nonsense\""},
-      // An unknown command is quoted cut short, its control bytes escaped.
-      {std::string(500, 'x') + "\n", "line 1: unknown command \"" + std::string(40, 'x') + "...\"\n"},
+      // Any word from the script is quoted cut after 80 characters, its control bytes escaped.
+      {std::string(500, 'x') + "\n", "line 1: unknown command \"" + std::string(80, 'x') + "...\"\n"},
       {"fly\x1b[2J\n", "line 1: unknown command \"fly\\x1b[2J\""},
+      {"frames " + std::string(100000, '7') + "\n",
+       "the frame count must be a whole number from 0 to 10000000, not \"" + std::string(80, '7') + "...\"\n"},
+      {"wait \x07\x1b]0;pwned\x07\n", "the seconds to wait must be a number, not \"\\x07\\x1b]0;pwned\\x07\""},
+      {"timescale \x08\x08x\n", "the time scale must be a number, not \"\\x08\\x08x\""},
+      {"pref set LevelsUnlocked \x1b[31m\n", "the preference value must be a whole number, not \"\\x1b[31m\""},
+      {"press \x1b[2J\n", "line 1: no interface object named \"\\x1b[2J\""},
+      // A cell outside the board is refused before it becomes a cell index.
+      {"level 1\npickup freeze 65536 0\n", "line 2: the pick-up's column must be a whole number from 0 to 5, not \"65536\""},
+      {"level 1\npickup slow 0 -1\n", "line 2: the pick-up's row must be a whole number from 0 to 5, not \"-1\""},
+      {"level 1\npickup slow 2147483648 0\n", "line 2: the pick-up's column must be a whole number from 0 to 5"},
   };
   for (const Case& c : cases) {
     TemporaryFolder data;
@@ -144,12 +154,16 @@ TEST(Driver, BadOptionsExitTwoWithAReason) {
       {{"--frame-dt"}, "--frame-dt needs a value"},
       {{"--path-mode", "threads"}, "--path-mode takes workers, deterministic or immediate"},
       {{"--colour", "blue"}, "unknown option \"--colour\""},
+      {{"--ads", "\x1b[2J" + std::string(200, 'a')}, "--ads takes always, never or random, not \"\\x1b[2J"},
+      {{"--levels-dir", "/nowhere\n" + std::string(300, 'b')}, "--levels-dir \"/nowhere\\x0a"},
   };
   for (const Case& c : cases) {
     auto r = RunDriver("print\n", c.args);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty());
+    // The message quotes at most 80 characters of what it was given, on one line.
+    EXPECT_LT(r.err.find('\n'), 200u) << r.err;
   }
 }
 
@@ -261,6 +275,26 @@ TEST(Driver, ALevelFileThatIsNoFileSaysWhatItIs) {
     EXPECT_NE(states[0]["levelError"].get<std::string>().find(c.expected), std::string::npos)
         << c.what << ": " << states[0]["levelError"];
   }
+}
+
+// The level-error screen shows the error and nothing of an attempt behind it: no catch (and so no
+// solution offer) between characters standing together with no board, no slow badge, however long it
+// stays up.
+TEST(Driver, TheLevelErrorScreenShowsOnlyTheError) {
+  TemporaryFolder data, levels;
+  std::filesystem::copy_file(std::string(MORVATH_TEST_DATA_DIR) + "/levels/bad_number.txt",
+                             std::filesystem::path(levels.path()) / "5.txt");
+  auto r =
+      RunDriver("level 5\nframes 120\nprint\nwait 100\nprint\n", {"--data-dir", data.path(), "--levels-dir", levels.path()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto states = r.States();
+  ASSERT_EQ(states.size(), 2u);
+  for (const auto& s : states) {
+    EXPECT_TRUE(testing_support::Shows(s, "Level Error"));
+    for (const char* stray : {"Solution Tutorial", "Slow Badge", "Revive Offer", "Level Failed", "Level Complete"})
+      EXPECT_FALSE(testing_support::Shows(s, stray)) << stray;
+  }
+  EXPECT_EQ(r.err.find("Caught"), std::string::npos) << r.err;
 }
 
 // Text that is not UTF-8 never costs the printed state: a level that has it is refused with its line,

@@ -126,7 +126,7 @@ TEST_F(GameStateTest, SettersWriteUnderTheirKeysAndFlagsStoreOne) {
   struct Flag {
     void (*set)();
     int (*get)();
-    const std::string& key;
+    std::string_view key;
   };
   const Flag flags[] = {
       {PreferenceManager::SetSolutionTutorialStatus, PreferenceManager::GetSolutionTutorialStatus, PreferenceManager::SolutionTutorial},
@@ -142,8 +142,8 @@ TEST_F(GameStateTest, SettersWriteUnderTheirKeysAndFlagsStoreOne) {
     EXPECT_EQ(store.GetInt(f.key, -1), 1) << f.key;
     EXPECT_EQ(f.get(), 1) << f.key;
   }
-  PreferenceManager::SetUnlockedLevels(99);  // stored as given; callers keep it in range
-  EXPECT_EQ(store.GetInt("LevelsUnlocked", -1), 99);
+  PreferenceManager::SetUnlockedLevels(12);
+  EXPECT_EQ(store.GetInt("LevelsUnlocked", -1), 12);
   PreferenceManager::SetMusicStatus(0);
   PreferenceManager::SetSoundStatus(0);
   EXPECT_EQ(store.GetInt("MusicStatus", -1), 0);

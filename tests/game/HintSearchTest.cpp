@@ -51,4 +51,28 @@ TEST(HintSearchTest, AsShortAsTheBreadthFirstSearch) {
   EXPECT_GT(wins, 5);
 }
 
+// A position whose search has no end in sight: level 27 (pinned) with his step taken to 0, 29 moves
+// and a freeze potion in the middle — the position a forged replay code once reached, whose hint then
+// ran for minutes. Both searches stop at their cap of model turns and say that they do not know.
+TEST(HintSearchTest, BothSearchesStopAtTheirCapOfTurnsAndSayTheyDoNotKnow) {
+  LevelLoadResult r = LevelAsset::Load(MORVATH_TEST_DATA_DIR "/pinned", 27);
+  ASSERT_TRUE(r) << r.error.Message();
+  const std::vector<PickUp> potion{{PickUpKind::freeze, CellCentre(r.level->data.selectGridType, 4, 4), 30}};
+  const LevelModel model(*r.level, ModelSettings{false, true, 2}, potion);
+  PlayState s = model.Start();
+  s.step = 0;
+  s.movesLeft = 29;
+  const SearchResult hint = HintSearch(model, s);
+  EXPECT_TRUE(hint.capped);
+  EXPECT_FALSE(hint.won);
+  EXPECT_EQ(hint.statesVisited, kPlayerSearchTurns);
+  const SearchResult bfs = ShortestWin(model, s, 1000);
+  EXPECT_TRUE(bfs.capped);
+  EXPECT_EQ(bfs.statesVisited, 1000);
+  // A search that ends before its cap is not capped, and its answer stands.
+  const SearchResult start = HintSearch(model, model.Start());
+  EXPECT_FALSE(start.capped);
+  EXPECT_TRUE(start.won);
+}
+
 }  // namespace

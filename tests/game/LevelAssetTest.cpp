@@ -438,6 +438,60 @@ TEST(BrokenLevels, EachFaultIsReportedWithItsLineFieldAndReason) {
   }
 }
 
+// Text an editor saved in another encoding or with other line ends is named as such, not taken for a
+// file of unknown fields or missing ones.
+TEST(BrokenLevels, OtherEncodingsAndLineEndsAreNamedAsSuch) {
+  const std::string valid = ReadText(FixturesDir() + "/valid.txt");
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string out;
+    for (size_t i = 0; i < valid.size();) {
+      if (valid.compare(i, from.size(), from) == 0) {
+        out += to;
+        i += from.size();
+      } else {
+        out += valid[i++];
+      }
+    }
+    return out;
+  };
+  // Each character as UTF-16 or UTF-32 code units (the file is ASCII), after an optional mark.
+  auto wide = [&](const std::string& mark, int width, bool bigEndian) {
+    std::string out = mark;
+    for (char c : valid) {
+      std::string unit(static_cast<size_t>(width), '\0');
+      unit[bigEndian ? static_cast<size_t>(width - 1) : 0] = c;
+      out += unit;
+    }
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"CR-only line ends", replaced("\n", "\r"), 1, "a line ends in a carriage return alone (CR-only line ends"},
+      {"one bare CR among LFs", replaced("levelMoves: 4\n", "levelMoves: 4\r"), 6, "CR-only line ends"},
+      {"UTF-16 LE", wide("\xFF\xFE", 2, false), 1,
+       "the file is UTF-16 (little-endian) text (it starts with that byte order mark)"},
+      {"UTF-16 BE", wide("\xFE\xFF", 2, true), 1, "the file is UTF-16 (big-endian) text"},
+      {"UTF-32 LE", wide(std::string("\xFF\xFE\0\0", 4), 4, false), 1, "the file is UTF-32 (little-endian) text"},
+      {"UTF-32 BE", wide(std::string("\0\0\xFE\xFF", 4), 4, true), 1, "the file is UTF-32 (big-endian) text"},
+      {"UTF-16 without a mark", wide("", 2, false), 1, "NUL bytes, as UTF-16 or UTF-32 text without a byte order mark"},
+  };
+  for (const Case& c : cases) {
+    LevelLoadResult r = LevelAsset::Parse(c.text, "7.txt");
+    ASSERT_FALSE(r) << c.what;
+    EXPECT_EQ(r.error.line, c.line) << c.what << ": " << r.error.Message();
+    EXPECT_NE(r.error.reason.find(c.reason), std::string::npos) << c.what << ": " << r.error.Message();
+    EXPECT_NE(r.error.reason.find("save"), std::string::npos) << c.what << ": says what to do";
+  }
+  // CR LF (Windows) and a UTF-8 mark read as they always did.
+  EXPECT_TRUE(LevelAsset::Parse(replaced("\n", "\r\n"), "7.txt"));
+  EXPECT_TRUE(LevelAsset::Parse("\xEF\xBB\xBF" + valid, "7.txt"));
+}
+
 TEST(BrokenLevels, MessageNamesFileLineAndField) {
   LevelLoadResult r = LevelAsset::Parse(ReadText(FixturesDir() + "/bad_number.txt"), "levels/9.txt");
   ASSERT_FALSE(r);

@@ -1,5 +1,5 @@
 // The per-type component registries, GetComponent's kept answers, the kept activeInHierarchy and the
-// kept world transforms held to the scans and walks they replace (LegacyScans keeps those): seeded
+// kept world transforms held to the scans and walks they replace (support/Scans.h, and the walks below): seeded
 // random sequences of the operations that change what a look-up sees — objects created under random parents, components of a small class
 // tree added, objects switched on and off, components enabled and disabled, objects destroyed, moved to
 // the persistent scene, re-parented across scenes, moved and turned, and scene loads — with every
@@ -12,10 +12,10 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/LegacyScans.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "support/EngineFixture.h"
+#include "support/Scans.h"
 
 namespace engine {
 namespace {
@@ -51,13 +51,11 @@ Vec3 WalkPosition(const GameObject* o) {
   return p ? WalkPosition(p) + WalkRotation(p) * o->localPosition().Scaled(WalkScale(p)) : o->localPosition();
 }
 
+using testing_support::ScanObjectOfType;
+using testing_support::ScanObjectsOfType;
+
 class ComponentRegistryTest : public testing_support::EngineFixture {
  protected:
-  void TearDown() override {
-    LegacyScans::Set(false);
-    EngineFixture::TearDown();
-  }
-
   // Every object of the loaded scenes, in scan order.
   static std::vector<GameObject*> Objects() {
     std::vector<GameObject*> out;
@@ -173,11 +171,10 @@ TEST_F(ComponentRegistryTest, LookUpsAnswerWhatTheScansAnswerThroughRandomSceneC
         what = "scene load";
       }
       if (step == 200) {
-        // A stretch on the old scans drops the registries; they come back from a scan.
-        LegacyScans::Set(true);
+        // Registries dropped (as Engine::Reset drops them) come back from a scan at their next question.
+        ComponentRegistry::DropAll();
         Engine::Frame(1.0 / 60);
-        LegacyScans::Set(false);
-        what += ", then a frame on the old scans";
+        what += ", then the registries dropped and a frame";
       }
       ExpectSameAsOld("step " + std::to_string(step) + " (" + what + ")");
       if (HasFatalFailure()) return;

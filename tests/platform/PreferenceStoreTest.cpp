@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataFile.h"
 #include "platform/Log.h"
 #include "support/TemporaryFolder.h"
 
@@ -368,10 +369,16 @@ TEST_F(PreferenceStoreTest, AFileThatMayNotBeReadIsKeptAndNeverSavedOver) {
     store.Open(File());
     if (store.GetInt("LevelsUnlocked", 1) != 1) ::_exit(11);  // defaults for this run
     store.SetInt("LevelsUnlocked", 2);
+    store.SetInt("RateUs", 1);
     if (store.LastSaveSucceeded()) ::_exit(12);  // never saved over the file
     if (lines.empty() || lines[0].find("cannot be read") == std::string::npos ||
         lines[0].find("kept as it is") == std::string::npos)
       ::_exit(13);
+    // Each save says why it did not save, once, and never calls the file damaged.
+    if (lines.size() != 2 || lines[1].find("may not be read") == std::string::npos) ::_exit(14);
+    for (const std::string& line : lines)
+      if (line.find("damaged") != std::string::npos || line.find("corrupt") != std::string::npos) ::_exit(15);
+    if (store.SaveProblem().find("may not read") == std::string::npos) ::_exit(16);
     ::_exit(0);
   }
   int status = 0;
@@ -380,6 +387,42 @@ TEST_F(PreferenceStoreTest, AFileThatMayNotBeReadIsKeptAndNeverSavedOver) {
   ASSERT_EQ(::chmod(File().c_str(), 0600), 0);
   EXPECT_EQ(ReadFile(File()), "{\"LevelsUnlocked\": 17}") << "the file is untouched";
   EXPECT_TRUE(EntriesStartingWith(folder_.Path(), "preferences.json.corrupt-").empty()) << "not taken for corrupt";
+}
+
+// Every save takes the data folder's lock: while another copy holds it, a save waits a moment and then
+// gives up (the value kept in memory), and the next save carries it.
+TEST_F(PreferenceStoreTest, SavesTakeTheFoldersLockAndWaitForAnotherHolder) {
+  PreferenceStore store;
+  store.Open(File());
+  store.SetInt("LevelsUnlocked", 2);
+  int held[2], release[2];
+  ASSERT_EQ(::pipe(held), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    ::alarm(60);
+    FolderLock lock(folder_.Path());
+    char c = lock.held() ? 'h' : 'x';
+    if (::write(held[1], &c, 1) != 1) ::_exit(3);
+    ::read(release[0], &c, 1);
+    ::_exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(::read(held[0], &answer, 1), 1);
+  ASSERT_EQ(answer, 'h');
+  LogCapture log;
+  store.SetInt("LevelsUnlocked", 3);
+  EXPECT_FALSE(store.LastSaveSucceeded());
+  EXPECT_EQ(store.SaveProblem(), "another copy of the game is busy saving");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot lock its folder"));
+  EXPECT_EQ(ReadFile(File()), "{\n  \"LevelsUnlocked\": 2\n}\n") << "nothing written while another holds the lock";
+  ASSERT_EQ(::write(release[1], "r", 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+  store.SetInt("RateUs", 1);
+  EXPECT_TRUE(store.LastSaveSucceeded());
+  EXPECT_EQ(ReadFile(File()), "{\n  \"LevelsUnlocked\": 3,\n  \"RateUs\": 1\n}\n");
 }
 
 TEST_F(PreferenceStoreTest, AKeyThatIsNotUtf8IsRefusedAndNeverWrittenBack) {

@@ -86,6 +86,21 @@ TEST(AdviceTest, HWithNoWinLeftPointsAtRestart) {
   EXPECT_EQ(s[0]["hintVerdict"], "restart only");
 }
 
+TEST(AdviceTest, HWithNoMovesLeftSaysThereAreNoneAndCostsNothing) {
+  // The budget of 3 of the rescue fixtures' level 17 spent bouncing up and down the west column; the
+  // first hint is taken before, so one asked with no moves left would be a paid one.
+  TemporaryFolder data;
+  const auto r = RunDriver("level 17\npress Hint Button\n" + Swipes("up down up") + "key down h\nkey up h\nprint\n",
+                           {"--data-dir", data.path(), "--ads", "never", "--levels-dir", MORVATH_TEST_DATA_DIR "/rescue"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto s = r.States();
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0]["constants"]["PLAYER_MOVES"], 0.0);
+  EXPECT_EQ(TextOf(s[0], "Hint Text"), "No moves are left. Take the extra moves on offer, or restart the level (R).");
+  EXPECT_EQ(s[0]["hintVerdict"], "no moves left");
+  EXPECT_FALSE(Shows(s[0], "No Ad Available")) << "nothing to pay for";
+}
+
 TEST(AdviceTest, TheDeadEndNoticeComesAtOnceUnlessItIsSwitchedOff) {
   const std::string play = "level 4\n" + Swipes("right down") + "print\nswipe left\nsettle\nprint\n";
   auto on = Play(play);

@@ -54,6 +54,8 @@ TEST_F(TurnOutcomeTest, TheExitUnlocksTheNextLevelOnlyWhenItIsNotUnlockedYet) {
   for (const Case& c : {Case{20, 1, 21}, Case{20, 20, 21}, Case{20, 25, 25}, Case{35, 35, 35}, Case{35, 9, 9}}) {
     SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.unlockedBefore) + " unlocked");
     Constants::ENEMY_MOVE = 0;
+    // A fresh install per case: a stored unlock never goes down again.
+    engine::PreferenceStore::Instance().OpenInMemory();
     PreferenceManager::SetUnlockedLevels(c.unlockedBefore);
     Level(c.level);
     Swipe("up");

@@ -16,6 +16,7 @@ Journal& SharedJournal() {
 void FreshEngine() {
   engine::Engine::Reset();
   engine::ResetUiPointers();
+  engine::PreferenceStore::Instance().SetRules({});
   engine::PreferenceStore::Instance().OpenInMemory();
   SharedJournal().Clear();
 }

@@ -3,6 +3,8 @@
 
 #include "core/AssetPaths.h"
 #include "core/Constants.h"
+#include "core/PreferenceManager.h"
+#include "platform/PreferenceStore.h"
 
 namespace testing_support {
 
@@ -10,6 +12,8 @@ void FreshGame() {
   FreshEngine();
   game::Constants::ResetToInitialValues();
   game::AssetPaths::SetLevelsDirectory({});
+  // The game's policies and ranges, as start-up installs them.
+  engine::PreferenceStore::Instance().SetRules(game::PreferenceManager::Rules());
 }
 
 }  // namespace testing_support

@@ -1,5 +1,6 @@
 // GameFixture: the engine fixture plus the game's own process-wide state — `Constants` back to their
-// initial values and the shipped levels folder — before and after every test. FreshGame() does the same
+// initial values, the shipped levels folder and the preference store with the game's rules (the merge
+// policies and ranges start-up installs) — before and after every test. FreshGame() does the same
 // in the middle of a test.
 #pragma once
 

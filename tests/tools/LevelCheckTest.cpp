@@ -211,6 +211,12 @@ TEST(LevelCheckCommand, ReportsBothFaultyFixturesAsFailuresWithTheirReasons) {
   EXPECT_NE(run.out.find("2 level(s), 2 failed"), std::string::npos) << run.out;
 }
 
+TEST(LevelCheckCommand, VersionPrintsTheProjectVersion) {
+  CliRun run = RunChecker("--version");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, std::string("levelcheck ") + MORVATH_EXPECTED_VERSION + "\n");
+}
+
 TEST(LevelCheckCommand, RejectsAnUnknownOption) {
   CliRun run = RunChecker("--frobnicate");
   EXPECT_EQ(run.status, 2);

@@ -75,13 +75,15 @@ const turnOver = async (page) => {
   return !s.player.isMove && !s.enemy.allowToMove && s.player.isAlive ? s : null;
 };
 
+// The second swipe's finger keeps moving for a quarter of a second, as a real one does, so that some of
+// its movement comes after the first turn is over even when a loaded machine draws few frames a second.
 test("a second swipe begun 60 to 200 ms after the first one's release is counted", async () => {
   for (const gap of [60, 80, 100, 140, 200]) {
     const { context, page, cdp, centre } = await freshLevel3();
     const start = (await state(page)).constants.PLAYER_MOVES;
     await swipe(cdp, centre, 0, -1); // up: one cell
     await pause(gap);
-    await swipe(cdp, centre, 1, 0); // right
+    await swipe(cdp, centre, 1, 0, { moves: 14, length: 150 }); // right
     await pause(300);
     const s = await waitFor(() => turnOver(page), "the second turn to end");
     assert.equal(s.constants.PLAYER_MOVES, start - 2, `both swipes counted, the second ${gap} ms after the first`);

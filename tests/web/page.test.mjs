@@ -10,6 +10,8 @@ import { serve, launch, launchWithProfile, temporaryProfile, phone, openGame, co
 
 const PREFS_ITEM = "morvaths-maze/preferences.json";
 const WIN_LEVEL_1 = ["level 1", "press Level Description OK", "swipe up", "settle", "swipe right", "settle", "wait 2"];
+// Level 1 won the long way: up, back down, up again and right (4 swipes, 2 stars).
+const WIN_LEVEL_1_IN_4 = ["level 1", "press Level Description OK", "swipe up", "settle", "swipe down", "settle", "swipe up", "settle", "swipe right", "settle", "wait 2"];
 
 let server, url, browser;
 before(async () => {
@@ -112,6 +114,90 @@ test("two tabs never undo each other's unlocks; the newer sound switch wins", as
   await waitFor(async () => (await state(b)).prefs.SoundStatus === 0, "tab B to take in tab A's sound switch");
   assert.equal((await storedPrefs(b)).SoundStatus, 0);
   await context.close();
+});
+
+test("a switch turned off stays off after a reload, and a better best replaces a worse one", async () => {
+  const { context, page } = await freshPage();
+  for (const line of ["pref set DeadEndWarning 0", "pref set AimPreview 0", "pref set SoundStatus 0"])
+    assert.equal(await command(page, line), "", line);
+  for (const line of WIN_LEVEL_1_IN_4) assert.doesNotMatch(await command(page, line), /^line \d+:/, line);
+  assert.deepEqual((await state(page)).levelResults["1"], { best: 4, stars: 2 });
+  for (const line of WIN_LEVEL_1) assert.doesNotMatch(await command(page, line), /^line \d+:/, line);
+  await page.reload();
+  await openGame(page, url);
+  const s = await state(page);
+  assert.equal(s.prefs.DeadEndWarning, 0, "the dead-end notice stays off");
+  assert.equal(s.prefs.AimPreview, 0, "the aiming preview stays off");
+  assert.equal(s.prefs.SoundStatus, 0);
+  assert.deepEqual(s.levelResults["1"], { best: 2, stars: 3 }, "the better result is kept");
+  const stored = await storedPrefs(page);
+  assert.equal(stored.LevelBest_1, 2);
+  assert.equal(stored.DeadEndWarning, 0);
+  // Turned back on, it stays on too: the newer setting wins, not the larger value.
+  await command(page, "pref set DeadEndWarning 1");
+  await page.reload();
+  await openGame(page, url);
+  assert.equal((await state(page)).prefs.DeadEndWarning, 1);
+  await context.close();
+});
+
+test("two tabs: a switch one tab turns off is not turned back on by the other's older copy", async () => {
+  const context = await browser.newContext(phone);
+  const a = await context.newPage();
+  await openGame(a, url);
+  const b = await context.newPage();
+  await openGame(b, url);
+  await command(a, "pref set AimPreview 0");
+  await waitFor(async () => (await state(b)).prefs.AimPreview === 0, "tab B to take in tab A's setting");
+  // B wins a level (a write of its whole map); A's setting and B's unlock both stay.
+  for (const line of WIN_LEVEL_1) await command(b, line);
+  await command(a, "pref set LevelsUnlocked 1");
+  const stored = await storedPrefs(a);
+  assert.equal(stored.AimPreview, 0);
+  assert.equal(stored.LevelsUnlocked, 2, "an unlock is never lowered, not even by a tab asked to");
+  await waitFor(async () => (await state(a)).prefs.LevelsUnlocked === 2, "tab A to keep tab B's unlock");
+  await context.close();
+});
+
+test("a save the browser refuses (storage full or switched off) is shown on screen and the game plays on", async () => {
+  const cases = [
+    {
+      what: "full",
+      // Every write is refused as a full quota refuses it.
+      init: () => {
+        Storage.prototype.setItem = function () {
+          throw new DOMException("the quota has been exceeded", "QuotaExceededError");
+        };
+      },
+      words: "the browser's storage for this site is full",
+    },
+    {
+      what: "switched off",
+      // As a browser with site data blocked: touching localStorage at all throws.
+      init: () => {
+        Object.defineProperty(window, "localStorage", { configurable: true, get: () => { throw new DOMException("denied", "SecurityError"); } });
+      },
+      words: "this browser does not let the page keep anything",
+    },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext(phone);
+    await context.addInitScript(c.init);
+    const page = await context.newPage();
+    const problems = await openGame(page, url);
+    // The first save of the visit fails: the banner says so at the next frame.
+    assert.equal(await command(page, "pref set SoundStatus 0"), "");
+    await command(page, "frames 1");
+    const s = await state(page);
+    const notice = s.ui.find((u) => u.name === "Save Notice Text");
+    assert.ok(notice, `${c.what}: the notice is on screen`);
+    assert.equal(notice.text, `Your progress could not be saved: ${c.words}.\nYou can play on: the game tries again with the next change.`);
+    // And the game plays on, keeping what is won for the visit.
+    for (const line of WIN_LEVEL_1) assert.doesNotMatch(await command(page, line), /^line \d+:/, `${c.what}: ${line}`);
+    assert.equal((await state(page)).prefs.LevelsUnlocked, 2, `${c.what}: the win is kept for the visit`);
+    assert.deepEqual(problems, [], `${c.what}: nothing thrown`);
+    await context.close();
+  }
 });
 
 test("a damaged stored copy is kept aside and the game starts from the defaults", async () => {

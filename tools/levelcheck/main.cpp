@@ -23,6 +23,7 @@
 #include "tools/levelcheck/LevelFigures.h"
 #include "tools/levelcheck/Lines.h"
 #include "tools/levelcheck/Players.h"
+#include "tools/levelcheck/Proof.h"
 #include "tools/levelcheck/Replay.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +34,9 @@ namespace {
 
 #ifndef MORVATH_ASSETS_DIR
 #define MORVATH_ASSETS_DIR "assets"
+#endif
+#ifndef MORVATH_VERSION
+#define MORVATH_VERSION "unknown"
 #endif
 #ifndef MORVATH_GAME_BINARY
 #define MORVATH_GAME_BINARY ""
@@ -57,10 +61,19 @@ constexpr const char* kUsage =
     "  --frame-dts A,B     frame durations of the differential run, seconds (default 1/60,1/144)\n"
     "  --path-modes A,B    path-finding modes of the differential run (default workers,deterministic,immediate)\n"
     "  --jobs N            levels checked (and replayed) at a time (default: the cores, at most 8), or game\n"
-    "                      processes at once in the differential run (default half the cores)\n"
+    "                      processes at once in the differential run (default half the cores) and the proof\n"
+    "                      (default every core)\n"
     "  --batch N           sequences per game process in the differential run (default 25)\n"
     "  --spread            play each sequence in one set-up (round robin) instead of in every one\n"
     "  --seed N            base seed of the differential run's sequences (default 1)\n"
+    "  --prove             play every resting state the model's search reaches within the budget, and every\n"
+    "                      swipe and the undo from each, in the model and in the game, and compare them; the\n"
+    "                      last line reads 'proof: L levels, S states, E edges, M mismatches'\n"
+    "  --frame-dt S        the proof's frame duration, seconds (default 1/60)\n"
+    "  --every N           the proof checks only the edges of every N-th state (a fixed sample; default 1)\n"
+    "  --walks-per-run N   walks per game process in the proof (default 300)\n"
+    "  --help, -h          print this and exit\n"
+    "  --version           print the checker's version and exit\n"
     "\n"
     "\n"
     "usage: levelcheck generate --plan FILE [--levels FIRST-LAST,…] [--time S] [--threads N] [--iterations N]\n"
@@ -83,6 +96,8 @@ struct Options {
   PlayersOptions players;
   int differential = -1;  // sequences per level; −1: no differential run
   DifferentialOptions diff;
+  bool prove = false;
+  ProofOptions proof;
 };
 
 std::string ReadFile(const fs::path& p, bool& ok) {
@@ -373,8 +388,9 @@ int CheckMain(Options& o) {
   return failed ? 1 : 0;
 }
 
-// The level named on the command line (a number in the levels folder, or a file) for the differential run.
-int DifferentialMain(Options& o) {
+// The levels named on the command line (numbers in the levels folder, or files) for the differential run
+// and the proof; empty when one cannot be read (said on standard output).
+std::optional<std::vector<DifferentialLevel>> ReadLevels(Options& o) {
   if (o.levels.empty())
     for (int i = 1; i <= 35; ++i) o.levels.push_back(std::to_string(i));
   std::vector<DifferentialLevel> levels;
@@ -393,14 +409,28 @@ int DifferentialMain(Options& o) {
     l.text = ReadFile(file, ok);
     if (!ok) {
       std::cout << "levelcheck: cannot read " << file.string() << "\n";
-      return 2;
+      return std::nullopt;
     }
     levels.push_back(std::move(l));
   }
+  return levels;
+}
+
+int DifferentialMain(Options& o) {
+  const std::optional<std::vector<DifferentialLevel>> levels = ReadLevels(o);
+  if (!levels) return 2;
   o.diff.sequences = o.differential;
   o.diff.game = o.game;
   o.diff.model = o.model;
-  return RunDifferential(levels, o.diff, std::cout, std::cerr);
+  return RunDifferential(*levels, o.diff, std::cout, std::cerr);
+}
+
+int ProveMain(Options& o) {
+  const std::optional<std::vector<DifferentialLevel>> levels = ReadLevels(o);
+  if (!levels) return 2;
+  o.proof.game = o.game;
+  o.proof.model = o.model;
+  return RunProof(*levels, o.proof, std::cout, std::cerr);
 }
 
 // Replays `text` (a level file) in the game: true when the game reaches the exit with the level's own
@@ -598,6 +628,9 @@ int main(int argc, char** argv) {
       if (a == "--help" || a == "-h") {
         std::cout << kUsage;
         return 0;
+      } else if (a == "--version") {
+        std::cout << "levelcheck " << MORVATH_VERSION << "\n";
+        return 0;
       } else if (a == "--levels-dir") {
         o.levelsDir = value();
       } else if (a == "--write") {
@@ -617,6 +650,7 @@ int main(int argc, char** argv) {
         if (!ParseInt(value(), n) || n < 1 || n > 256) throw std::runtime_error("--jobs: expected a whole number from 1 to 256");
         o.jobs = static_cast<unsigned>(n);
         o.diff.jobs = n;
+        o.proof.jobs = n;
       } else if (a == "--trace") {
         o.trace = true;
       } else if (a == "--differential") {
@@ -643,6 +677,26 @@ int main(int argc, char** argv) {
         std::stringstream list(value());
         for (std::string item; std::getline(list, item, ',');)
           if (!item.empty()) o.diff.pathModes.push_back(item);
+      } else if (a == "--prove") {
+        o.prove = true;
+      } else if (a == "--frame-dt") {
+        const std::string item = value();
+        const size_t slash = item.find('/');
+        double v = 0;
+        if (slash != std::string::npos) {
+          const double num = std::atof(item.substr(0, slash).c_str()), den = std::atof(item.substr(slash + 1).c_str());
+          v = den > 0 ? num / den : 0;
+        } else {
+          v = std::atof(item.c_str());
+        }
+        if (!(v > 0) || v > 1) throw std::runtime_error("--frame-dt: the duration must lie above 0 and at most 1 s");
+        o.proof.frameDt = v;
+      } else if (a == "--every") {
+        if (!ParseInt(value(), o.proof.every) || o.proof.every < 1)
+          throw std::runtime_error("--every: expected a number above 0");
+      } else if (a == "--walks-per-run") {
+        if (!ParseInt(value(), o.proof.walksPerRun) || o.proof.walksPerRun < 1)
+          throw std::runtime_error("--walks-per-run: expected a number above 0");
       } else if (a == "--spread") {
         o.diff.spread = true;
       } else if (a == "--batch") {
@@ -666,6 +720,7 @@ int main(int argc, char** argv) {
     std::cerr << "levelcheck: " << e.what() << "\n" << kUsage;
     return 2;
   }
+  if (o.prove) return ProveMain(o);
   if (o.differential > 0) return DifferentialMain(o);
   return CheckMain(o);
 }

@@ -98,6 +98,8 @@ async function main(argv) {
 if (import.meta.url === `file://${process.argv[1]}`) {
   main(process.argv.slice(2)).catch((e) => {
     console.error(`serve: ${e.message}`);
+    // A port another program holds: say how to choose another.
+    if (e.code === "EADDRINUSE") console.error(`serve: port ${e.port} is taken by another program; choose another with --port N (./play --web --port 9000), or 0 for any free one`);
     process.exit(2);
   });
 }

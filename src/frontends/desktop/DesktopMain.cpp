@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AssetPaths.h"
 #include "core/Constants.h"
 #include "frontends/shared/OpenAlDevice.h"
 #include "frontends/headless/ScriptDriver.h"
@@ -198,9 +199,16 @@ double ThreadCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+double ProcessCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 struct FrameStats {
-  std::vector<double> cpuMs;   // CPU time of the main thread per frame (presenting excluded)
-  std::vector<double> wallMs;  // wall time of the frame's work (presenting excluded)
+  std::vector<double> cpuMs;      // CPU time of the main thread per frame (presenting excluded)
+  std::vector<double> processMs;  // CPU time of every thread of the process per frame, presenting included
+  std::vector<double> wallMs;     // wall time of the frame's work (presenting excluded)
 
   static double Percentile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
@@ -211,9 +219,13 @@ struct FrameStats {
     return v[i];
   }
   void Print(std::ostream& out) const {
-    char line[256];
-    std::snprintf(line, sizeof line, "frame-stats: %zu frames; main-thread CPU per frame: median %.3f ms, p99 %.3f ms; wall time per frame without presenting: median %.3f ms, p99 %.3f ms\n",
-                  cpuMs.size(), Percentile(cpuMs, 0.5), Percentile(cpuMs, 0.99), Percentile(wallMs, 0.5), Percentile(wallMs, 0.99));
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "frame-stats: %zu frames; main-thread CPU per frame: median %.3f ms, p99 %.3f ms; process CPU per frame "
+                  "(all threads, presenting included): median %.3f ms, p99 %.3f ms; wall time per frame without presenting: "
+                  "median %.3f ms, p99 %.3f ms\n",
+                  cpuMs.size(), Percentile(cpuMs, 0.5), Percentile(cpuMs, 0.99), Percentile(processMs, 0.5),
+                  Percentile(processMs, 0.99), Percentile(wallMs, 0.5), Percentile(wallMs, 0.99));
     out << line;
   }
 };
@@ -290,7 +302,7 @@ int RunDesktop(const BootOptions& boot, const HeadlessOptions& options, const De
   int status = 0;
   {
     render::SceneRenderer renderer;
-    if (auto error = renderer.Init(render::DefaultFontFile())) {
+    if (auto error = renderer.Init(render::FontFile(AssetPaths::AssetsDirectory()))) {
       std::cerr << "morvath: the renderer cannot start: " << *error << "\n";
       glfwDestroyWindow(state.window);
       glfwTerminate();
@@ -321,8 +333,10 @@ int RunDesktop(const BootOptions& boot, const HeadlessOptions& options, const De
     // events, the engine's frame and the drawing, whoever called Engine::Frame (the loop or the script).
     FrameStats stats;
     bool timing = false;
+    // The main thread's figures leave the present out; the process's take in everything from one present's
+    // end to the next, since a software renderer's threads draw the frame while the present waits for them.
     auto lastWall = std::chrono::steady_clock::now();
-    double lastCpu = 0;
+    double lastCpu = 0, lastProcess = 0;
     engine::Engine::SetRenderHook([&] {
       const engine::Vec2 fb = FramebufferSize(state.window);
       renderer.Render(static_cast<int>(fb.x), static_cast<int>(fb.y));
@@ -334,9 +348,12 @@ int RunDesktop(const BootOptions& boot, const HeadlessOptions& options, const De
       }
       glfwSwapBuffers(state.window);
       if (scripted) glfwPollEvents();  // the window stays responsive while a script runs
+      const double processNow = ProcessCpuSeconds();
+      if (timing) stats.processMs.push_back((processNow - lastProcess) * 1000.0);
       timing = true;
       lastWall = std::chrono::steady_clock::now();
       lastCpu = ThreadCpuSeconds();
+      lastProcess = processNow;
     });
     auto frame = [&](double dt) {
       engine::Input::SetScreenSize(FramebufferSize(state.window));

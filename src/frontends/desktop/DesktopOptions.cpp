@@ -13,8 +13,13 @@ bool ParseLong(const std::string& text, long& out) {
 }  // namespace
 
 std::string DesktopUsageText() {
-  return "       morvath [--screenshot FILE] [--script FILE] [--frame-stats] [--frames N] [--all-effects]\n"
-         "               [--window WxH] [--data-dir DIR] [--levels-dir DIR] [--seed N] [--frame-dt SECONDS]\n";
+  return "window options:\n"
+         "  --script FILE          play FILE's driver commands in the window, each frame drawn\n"
+         "  --screenshot FILE      then save the last frame as a PNG picture in FILE\n"
+         "  --frame-stats          at the end, print CPU time per frame, of the main thread and the whole process\n"
+         "  --frames N             close the window after N frames\n"
+         "  --all-effects          switch on every particle effect once started (for timing)\n"
+         "  --window WxH           open the window W x H screen units large (default 540x960)\n";
 }
 
 std::optional<std::string> ExtractDesktopOptions(std::vector<std::string>& args, DesktopOptions& out) {

@@ -2,7 +2,8 @@
 // options (data folder, levels folder, adverts, seed, frame step) are parsed:
 //   --screenshot FILE   run the script (if any) in a real window, then write the last frame to FILE (PNG)
 //   --script FILE       script of driver commands to run in the window, one a frame step (see the README)
-//   --frame-stats       at the end, print the median and 99th-percentile CPU time per frame
+//   --frame-stats       at the end, print the median and 99th-percentile CPU time per frame, of the main
+//                       thread and of the whole process (every thread: a software renderer's draw on others)
 //   --frames N          close the window after N frames (for timing runs)
 //   --all-effects       switch on every particle effect of the scene once the script has run
 //   --window WxH        the window's size in screen units (default 540x960, portrait)
@@ -26,6 +27,7 @@ struct DesktopOptions {
 
 // Removes the desktop options from `args` into `out`; answers a message for a bad one.
 std::optional<std::string> ExtractDesktopOptions(std::vector<std::string>& args, DesktopOptions& out);
+// One line per window option, to follow UsageText.
 std::string DesktopUsageText();
 
 }  // namespace game

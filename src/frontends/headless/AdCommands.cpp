@@ -9,7 +9,7 @@ namespace {
 
 void AdsCommand(ScriptDriver&, const std::vector<std::string>& a) {
   auto mode = engine::ParseAdMode(a[0]);
-  if (!mode) throw ScriptError("ads takes always, never or random, not \"" + a[0] + "\"");
+  if (!mode) throw ScriptError("ads takes always, never or random, not " + ScriptDriver::Shown(a[0]));
   engine::AdService::SetMode(*mode);
 }
 

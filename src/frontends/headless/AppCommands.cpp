@@ -30,7 +30,7 @@ void AppCommand(ScriptDriver& d, const std::vector<std::string>& a) {
       throw ScriptError("the seconds to move the clock on must be from 0 to " + std::to_string(static_cast<long>(kMaxClockStep)));
     engine::WallClock::Advance(std::chrono::duration_cast<engine::WallClock::Duration>(std::chrono::duration<double>(seconds)));
   } else {
-    throw ScriptError("app takes pause, resume or clock, not \"" + a[0] + "\"");
+    throw ScriptError("app takes pause, resume or clock, not " + ScriptDriver::Shown(a[0]));
   }
   d.Frame();  // what the callbacks started reaches the services
 }

@@ -27,8 +27,8 @@ constexpr int kStalledFrames = 30;
 int PreferenceDefault(const std::string& key) {
   if (auto value = PreferenceManager::DefaultFor(key)) return *value;
   // The fixed keys are too many to list in a short message; `print` shows them all.
-  throw ScriptError("unknown preference key \"" + key +
-                    "\" (the keys are those `print` shows under prefs, and LevelBest_N, LevelStars_N)");
+  throw ScriptError("unknown preference key " + ScriptDriver::Shown(key) +
+                    " (the keys are those `print` shows under prefs, and LevelBest_N, LevelStars_N)");
 }
 
 void LoadSceneCommand(ScriptDriver& d, const std::vector<std::string>& a) {
@@ -36,7 +36,7 @@ void LoadSceneCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   if (!engine::SceneManager::Exists(name)) {
     std::string known;
     for (const auto& n : engine::SceneManager::Names()) known += (known.empty() ? "" : ", ") + n;
-    throw ScriptError("unknown scene \"" + name + "\" (scenes: " + (known.empty() ? "none" : known) + ")");
+    throw ScriptError("unknown scene " + ScriptDriver::Shown(name) + " (scenes: " + (known.empty() ? "none" : known) + ")");
   }
   // Only the splash authors the run's surviving services; any other way in gets them here.
   if (name != kFirstScene) EnsureGameServices();
@@ -54,7 +54,9 @@ void WaitCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   const double target = Time::timeAsDouble() + seconds - 1e-9;
   int stalled = 0;
   for (long frames = 0; Time::timeAsDouble() < target; ++frames) {
-    if (frames >= kMaxFrames) throw ScriptError("wait " + a[0] + " did not finish within " + std::to_string(kMaxFrames) + " frames");
+    if (frames >= kMaxFrames)
+      throw ScriptError("wait " + ScriptDriver::Shown(a[0]) + " did not finish within " + std::to_string(kMaxFrames) +
+                        " frames");
     double before = Time::timeAsDouble();
     d.Frame();
     stalled = Time::timeAsDouble() > before ? 0 : stalled + 1;
@@ -85,9 +87,18 @@ void PrefCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   } else if (a[0] == "set") {
     if (a.size() != 3) throw ScriptError("usage: pref set KEY VALUE");
     PreferenceDefault(a[1]);
-    engine::PreferenceStore::Instance().SetInt(a[1], ScriptDriver::ParseInt(a[2], "the preference value"));
+    const int value = ScriptDriver::ParseInt(a[2], "the preference value");
+    // Checked where it comes in, as a value read from the file is: only a sound value is stored.
+    if (const std::optional<engine::PreferenceRule> rule = PreferenceManager::RuleFor(a[1]);
+        rule && engine::SoundValue(*rule, value) != value) {
+      const std::string range = std::to_string(rule->lowest) + " to " + std::to_string(rule->highest);
+      // The key is a known one and the value a parsed number: both safe to show as they are.
+      throw ScriptError(a[1] + " takes " + (rule->policy == engine::MergePolicy::fewest ? "0 (none) or " : "") + range +
+                        ", not " + a[2]);
+    }
+    engine::PreferenceStore::Instance().SetInt(a[1], value);
   } else {
-    throw ScriptError("pref takes get or set, not \"" + a[0] + "\"");
+    throw ScriptError("pref takes get or set, not " + ScriptDriver::Shown(a[0]));
   }
 }
 
@@ -120,7 +131,7 @@ void PrintCore(nlohmann::ordered_json& j) {
   };
   nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
   for (const auto& item : PreferenceManager::Items())
-    prefs[*item.key] = engine::PreferenceStore::Instance().GetInt(*item.key, item.defaultValue);
+    prefs[std::string(item.key)] = engine::PreferenceStore::Instance().GetInt(item.key, item.defaultValue);
   j["prefs"] = prefs;
   // Web addresses the game opened (the driver opens none for real) and the last text copied.
   j["openedUrls"] = engine::Application::OpenedUrls();

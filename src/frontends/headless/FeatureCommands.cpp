@@ -38,7 +38,7 @@ bool* PadButton(engine::GamepadState& pad, const std::string& name) {
   if (name == "right") return &pad.right;
   if (name == "a") return &pad.a;
   if (name == "b") return &pad.b;
-  throw ScriptError("unknown pad button \"" + name + "\" (up, down, left, right, a, b)");
+  throw ScriptError("unknown pad button " + ScriptDriver::Shown(name) + " (up, down, left, right, a, b)");
 }
 
 void PadCommand(ScriptDriver& d, const std::vector<std::string>& a) {
@@ -56,7 +56,7 @@ void PadCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   } else if (a[0] == "unplug") {
     pad = {};
   } else {
-    throw ScriptError("pad takes down, up, stick or unplug, not \"" + a[0] + "\"");
+    throw ScriptError("pad takes down, up, stick or unplug, not " + ScriptDriver::Shown(a[0]));
   }
   engine::Gamepad::Feed(pad);
   d.Frame();
@@ -84,7 +84,7 @@ void ReplayCommand(ScriptDriver& d, const std::vector<std::string>& a) {
     if (!recorder) throw ScriptError("replay share works in the gameplay scene");
     recorder->ShareReplay();
   } else {
-    throw ScriptError("replay takes watch or share, not \"" + a[0] + "\"");
+    throw ScriptError("replay takes watch or share, not " + ScriptDriver::Shown(a[0]));
   }
   d.Frame();
 }
@@ -128,8 +128,7 @@ void PrintAids(ordered_json& j) {
   if (auto* advisor = PlayAdvisor::Find(); advisor && advisor->ready()) {
     const PlayAdvisor::Advice a = advisor->Hint();
     j["hint"] = a.verdict == PlayAdvisor::Verdict::win ? ordered_json(ScreenDirectionName(*a.swipe)) : ordered_json(nullptr);
-    const char* verdicts[] = {"turn under way", "win", "undo helps", "restart only"};
-    j["hintVerdict"] = verdicts[static_cast<int>(a.verdict)];
+    j["hintVerdict"] = std::string(PlayAdvisor::VerdictName(a.verdict));
     // How many swipes the shortest win takes from here, this one included (null without a win).
     j["hintSwipes"] = a.verdict == PlayAdvisor::Verdict::win ? ordered_json(a.swipesToWin) : ordered_json(nullptr);
   } else {

@@ -5,6 +5,7 @@
 // Every input command feeds its events and then runs one frame, so the game reads them exactly as it
 // reads a real finger: through the interface's pointer dispatch (the play area's finger-down latch) and
 // the input's touch phases.
+#include <cstdio>
 #include <string>
 
 #include "chaser/EnemyBehavior.h"
@@ -12,6 +13,7 @@
 #include "core/TurnRules.h"
 #include "frontends/headless/ScriptDriver.h"
 #include "moves/MovesController.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -48,7 +50,7 @@ void FingerUp() { engine::UiPointerUp(0, CanvasPoint(ScreenCentre())); }
 // The screen direction of a swipe word, up being the hero's forward (the board's +y).
 Vec2 SwipeDirection(const std::string& name) {
   const std::optional<game::SwipeDirection> d = ParseScreenWord(name);
-  if (!d) throw ScriptError("unknown swipe direction \"" + name + "\" (up, down, left or right)");
+  if (!d) throw ScriptError("unknown swipe direction " + ScriptDriver::Shown(name) + " (up, down, left or right)");
   const engine::GridIndex step = SwipeStep(*d);
   return {static_cast<float>(step.x), static_cast<float>(step.y)};
 }
@@ -143,7 +145,7 @@ Vec2 Position(const std::vector<std::string>& a) {
 void TouchCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   const std::string& phase = a[0];
   if (phase != "down" && phase != "move" && phase != "up")
-    throw ScriptError("unknown touch phase \"" + phase + "\" (down, move or up)");
+    throw ScriptError("unknown touch phase " + ScriptDriver::Shown(phase) + " (down, move or up)");
   if (a.size() != 3) throw ScriptError("touch " + phase + " needs the position: touch " + phase + " X Y");
   const Vec2 p = Position(a);
   if (phase == "down") Input::TouchDown(0, p);
@@ -158,7 +160,7 @@ void FingerCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   } else if (a[0] == "up") {
     FingerUp();
   } else {
-    throw ScriptError("unknown finger event \"" + a[0] + "\" (down or up)");
+    throw ScriptError("unknown finger event " + ScriptDriver::Shown(a[0]) + " (down or up)");
   }
   d.Frame();
 }
@@ -169,14 +171,14 @@ void KeyCommand(ScriptDriver& d, const std::vector<std::string>& a) {
     std::string known;
     for (size_t k = 0; k < size_t(engine::Key::Count); ++k)
       known += (known.empty() ? "" : ", ") + std::string(engine::KeyName(engine::Key(k)));
-    throw ScriptError("unknown key \"" + a[1] + "\" (" + known + ")");
+    throw ScriptError("unknown key " + ScriptDriver::Shown(a[1]) + " (" + known + ")");
   }
   if (a[0] == "down") {
     Input::KeyDown(key);
   } else if (a[0] == "up") {
     Input::KeyUp(key);
   } else {
-    throw ScriptError("unknown key event \"" + a[0] + "\" (down or up)");
+    throw ScriptError("unknown key event " + ScriptDriver::Shown(a[0]) + " (down or up)");
   }
   d.Frame();
 }
@@ -208,6 +210,27 @@ void SettleCommand(ScriptDriver& d, const std::vector<std::string>&) {
   } while (!TurnOver());
 }
 
+// `exact on` adds each character's placement to the bit to the printed state: position x y z and rotation
+// x y z w, as C hexadecimal floats (the level checker's proof compares them with the model's). Off by
+// default: the WebAssembly build's maths library may round a heading differently in the last bit, and
+// the printed states of the two builds are compared.
+bool printExact = false;
+
+void ExactCommand(ScriptDriver&, const std::vector<std::string>& a) {
+  if (a[0] != "on" && a[0] != "off") throw ScriptError("exact takes on or off, not \"" + a[0] + "\"");
+  printExact = a[0] == "on";
+}
+
+std::string ExactPlacement(const engine::GameObject& obj) {
+  const engine::Vec3 p = obj.position();
+  const engine::Quat q = obj.rotation();
+  char text[256];
+  std::snprintf(text, sizeof text, "%a %a %a %a %a %a %a", static_cast<double>(p.x), static_cast<double>(p.y),
+                static_cast<double>(p.z), static_cast<double>(q.x), static_cast<double>(q.y), static_cast<double>(q.z),
+                static_cast<double>(q.w));
+  return text;
+}
+
 const char* EnemyTypeName(EnemyBehavior::EnemyType t) {
   return t == EnemyBehavior::EnemyType::STATIC ? "STATIC" : "DYNAMIC";
 }
@@ -220,6 +243,7 @@ void PrintTurn(ordered_json& j) {
     p["currentDirection"] = hero->currentDirection;
     p["collideDirection"] = hero->collideDirection;
     p["isFingureDown"] = hero->isFingureDown;
+    if (printExact) p["exact"] = ExactPlacement(*hero->gameObject());
   }
   if (auto* chaser = engine::FindObjectOfType<EnemyBehavior>(); chaser && j["enemy"].is_object()) {
     ordered_json& e = j["enemy"];
@@ -229,6 +253,7 @@ void PrintTurn(ordered_json& j) {
     e["isPlayerEscape"] = chaser->isPlayerEscape;
     e["enemyAttack"] = chaser->enemyAttack;
     e["enabled"] = chaser->enabled();
+    if (printExact) e["exact"] = ExactPlacement(*chaser->gameObject());
   }
   if (const auto* moves = MovesController::RegisteredInstance(); moves && j["history"].is_object())
     j["history"]["isPlayerReposition"] = moves->isPlayerReposition;
@@ -243,6 +268,7 @@ void AddInputCommands(CommandTable& t, std::vector<PrintSection>& sections) {
   t["finger"] = {"finger down|up", 1, 1, FingerCommand};
   t["key"] = {"key down|up NAME", 2, 2, KeyCommand};
   t["settle"] = {"settle", 0, 0, SettleCommand};
+  t["exact"] = {"exact on|off", 1, 1, ExactCommand};
   sections.push_back(PrintTurn);
 }
 

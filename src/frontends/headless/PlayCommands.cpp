@@ -70,12 +70,12 @@ void PressCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   for (const auto& w : a) name += (name.empty() ? "" : " ") + w;
   engine::GameObject* obj = engine::FindObjectByName(name);
   if (!obj) {
-    if (engine::FindObjectByName(name, true)) throw ScriptError("\"" + name + "\" is not active");
-    throw ScriptError("no interface object named \"" + name + "\"");
+    if (engine::FindObjectByName(name, true)) throw ScriptError(ScriptDriver::Shown(name) + " is not active");
+    throw ScriptError("no interface object named " + ScriptDriver::Shown(name));
   }
   auto* button = obj->GetComponent<engine::Button>();
-  if (!button) throw ScriptError("\"" + name + "\" is not a button");
-  if (!button->Press()) throw ScriptError("\"" + name + "\" cannot be pressed now");
+  if (!button) throw ScriptError(ScriptDriver::Shown(name) + " is not a button");
+  if (!button->Press()) throw ScriptError(ScriptDriver::Shown(name) + " cannot be pressed now");
   d.Frame();
 }
 

@@ -36,20 +36,20 @@ void PowerUpCommand(ScriptDriver& d, const std::vector<std::string>& a) {
     if (!slow) throw ScriptError("the scene has no active slow power-up");
     slow->PerformAction();
   } else {
-    throw ScriptError("powerup takes freeze or slow, not \"" + a[0] + "\"");
+    throw ScriptError("powerup takes freeze or slow, not " + ScriptDriver::Shown(a[0]));
   }
   d.Frame();
 }
 
 void PickUpCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   const char* name = a[0] == "freeze" ? PowerUpSpawner::kFreezePotion : a[0] == "slow" ? PowerUpSpawner::kSlowSpeedPotion : nullptr;
-  if (!name) throw ScriptError("pickup takes freeze or slow, not \"" + a[0] + "\"");
+  if (!name) throw ScriptError("pickup takes freeze or slow, not " + ScriptDriver::Shown(a[0]));
   const auto* spawner = engine::FindObjectOfType<LevelSpawner>();
   if (!spawner || !spawner->level()) throw ScriptError("pickup needs a level on the board");
-  const int column = ScriptDriver::ParseInt(a[1], "the pick-up's column");
-  const int row = ScriptDriver::ParseInt(a[2], "the pick-up's row");
-  if (!spawner->level()->OnBoard({column, row}))
-    throw ScriptError("pickup: cell [" + a[1] + ", " + a[2] + "] is not on the board");
+  // Checked against the board before anything becomes a cell index (16 bits a coordinate).
+  const ParsedLevel& level = *spawner->level();
+  const int column = static_cast<int>(ScriptDriver::ParseWhole(a[1], "the pick-up's column", 0, level.columns - 1));
+  const int row = static_cast<int>(ScriptDriver::ParseWhole(a[2], "the pick-up's row", 0, level.rows - 1));
   Templates::Instantiate(name, CellCentre(spawner->levelData.selectGridType, column, row), engine::Quat::Identity());
   d.Frame();
 }

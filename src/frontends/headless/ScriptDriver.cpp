@@ -34,7 +34,7 @@ void ScriptDriver::LoadScene(const std::string& name) {
   constexpr int kSceneSwitchFrames = 600;
   engine::SceneManager::LoadScene(name);
   for (int i = 0; engine::SceneManager::loadPending(); ++i) {
-    if (i >= kSceneSwitchFrames) throw ScriptError("scene \"" + name + "\" did not load");
+    if (i >= kSceneSwitchFrames) throw ScriptError("scene " + Shown(name) + " did not load");
     Frame();
   }
 }
@@ -101,34 +101,11 @@ long ScriptDriver::ParseWhole(const std::string& text, const char* what, long mi
   return value;
 }
 
-std::string ScriptDriver::Shown(const std::string& text) {
-  std::string out = "\"";
-  size_t shown = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (shown == kShownLength) {
-      out += "...";
-      break;
-    }
-    const auto c = static_cast<unsigned char>(text[i]);
-    // Count characters, not bytes: continuation bytes of UTF-8 add to the character before them.
-    if ((c & 0xc0) != 0x80) ++shown;
-    if (c < 0x20 || c == 0x7f) {
-      constexpr char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
 double ScriptDriver::ParseNumber(const std::string& text, const char* what) {
   double value = 0;
   auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-    throw ScriptError(std::string(what) + " must be a number, not \"" + text + "\"");
+    throw ScriptError(std::string(what) + " must be a number, not " + Shown(text));
   return value;
 }
 
@@ -136,7 +113,7 @@ int ScriptDriver::ParseInt(const std::string& text, const char* what) {
   int value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size())
-    throw ScriptError(std::string(what) + " must be a whole number, not \"" + text + "\"");
+    throw ScriptError(std::string(what) + " must be a whole number, not " + Shown(text));
   return value;
 }
 

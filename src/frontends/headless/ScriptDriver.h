@@ -74,9 +74,9 @@ class ScriptDriver {
   static long ParseCount(const std::string& text, const char* what, long max);
   // A whole number from `min` to `max`; anything else, a sign or a fraction included, gets one message.
   static long ParseWhole(const std::string& text, const char* what, long min, long max);
-  // `text` as it is shown in a message: quoted, control bytes escaped, cut to kShownLength characters.
-  static std::string Shown(const std::string& text);
-  static constexpr size_t kShownLength = 40;
+  // `text` as it is shown in a message (ShownText): quoted, control bytes escaped, cut to kShownLength
+  // characters.
+  static std::string Shown(std::string_view text) { return ShownText(text); }
   static double ParseNumber(const std::string& text, const char* what);
   static int ParseInt(const std::string& text, const char* what);
 

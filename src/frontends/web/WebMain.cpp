@@ -38,6 +38,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/AssetPaths.h"
 #include "frontends/shared/OpenAlDevice.h"
 #include "frontends/headless/HeadlessOptions.h"
 #include "frontends/headless/ScriptDriver.h"
@@ -355,7 +356,7 @@ int main() {
   FitCanvas(p);
 
   p.renderer = std::make_unique<render::SceneRenderer>();
-  if (auto error = p.renderer->Init(render::DefaultFontFile())) {
+  if (auto error = p.renderer->Init(render::FontFile(game::AssetPaths::AssetsDirectory()))) {
     WebReportFatal("The game's renderer cannot start: " + *error);
     return 1;
   }

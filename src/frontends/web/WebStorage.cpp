@@ -9,7 +9,6 @@
 #include <optional>
 #include <sstream>
 
-#include "frontends/web/PreferenceMerge.h"
 #include "platform/Log.h"
 
 // [SECTION] localStorage access
@@ -24,16 +23,21 @@ EM_JS(char*, morvath_storage_get, (const char* key), {
   }
 });
 
-// Answers 1 when stored; otherwise logs the browser's reason and answers 0.
+// Answers 1 when stored; otherwise logs the browser's reason and answers 0 when the storage is full, 2
+// when the page may not use it at all (switched off, or no localStorage). (JavaScript inside: clang-format
+// would split its === apart.)
+// clang-format off
 EM_JS(int, morvath_storage_set, (const char* key, const char* value), {
   try {
     window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
     return 1;
   } catch (e) {
     console.error("localStorage refused " + UTF8ToString(key) + ": " + e);
-    return 0;
+    var full = e && (e.name === "QuotaExceededError" || e.name === "NS_ERROR_DOM_QUOTA_REACHED" || e.code === 22);
+    return full ? 0 : 2;
   }
 });
+// clang-format on
 
 EM_JS(void, morvath_storage_listen, (const char* key), {
   var watched = UTF8ToString(key);
@@ -50,6 +54,8 @@ bool& OtherTabWrote() {
   return value;
 }
 
+enum class StoreOutcome { stored, full, refused };
+
 std::optional<std::string> GetItem(const std::string& key) {
   char* raw = morvath_storage_get(key.c_str());
   if (!raw) return std::nullopt;
@@ -58,7 +64,15 @@ std::optional<std::string> GetItem(const std::string& key) {
   return value;
 }
 
-bool SetItem(const std::string& key, const std::string& value) { return morvath_storage_set(key.c_str(), value.c_str()) == 1; }
+StoreOutcome StoreItem(const std::string& key, const std::string& value) {
+  switch (morvath_storage_set(key.c_str(), value.c_str())) {
+    case 1: return StoreOutcome::stored;
+    case 0: return StoreOutcome::full;
+    default: return StoreOutcome::refused;
+  }
+}
+
+bool SetItem(const std::string& key, const std::string& value) { return StoreItem(key, value) == StoreOutcome::stored; }
 
 // The stored preferences; a damaged item is copied aside (once) and reads as empty.
 engine::PreferenceMap ReadStored() {
@@ -95,15 +109,15 @@ namespace game {
 
 engine::PreferenceMap WebPreferenceBackend::Load() { return ReadStored(); }
 
-bool WebPreferenceBackend::Save(const engine::PreferenceMap& values) {
-  const engine::PreferenceMap merged = MergePreferences(values, ReadStored());
-  if (!SetItem(kItem, engine::FormatPreferenceText(merged))) {
-    engine::Log::Error(std::string("Could not store the preferences in the browser (") + kItem + "); they are kept for this visit only");
-    return false;
-  }
-  // Another tab had got further: the next Sync brings its values into this tab's store.
-  if (merged != values) OtherTabWrote() = true;
-  return true;
+engine::PreferenceSaveResult WebPreferenceBackend::Save(const Update& update) {
+  // localStorage has no lock between tabs; a write another tab makes in between reaches this tab as a
+  // `storage` event, whose merge (Sync) writes back whatever this tab holds that it lacks.
+  const StoreOutcome outcome = StoreItem(kItem, engine::FormatPreferenceText(update(ReadStored())));
+  if (outcome == StoreOutcome::stored) return {};
+  engine::Log::Error(std::string("Could not store the preferences in the browser (") + kItem +
+                     "); they are kept for this visit only");
+  return {false, outcome == StoreOutcome::full ? "the browser's storage for this site is full"
+                                               : "this browser does not let the page keep anything"};
 }
 
 void WebPreferenceBackend::ListenToOtherTabs() { morvath_storage_listen(kItem); }
@@ -111,11 +125,8 @@ void WebPreferenceBackend::ListenToOtherTabs() { morvath_storage_listen(kItem); 
 void WebPreferenceBackend::Sync() {
   if (!OtherTabWrote()) return;
   OtherTabWrote() = false;
-  engine::PreferenceStore& store = engine::PreferenceStore::Instance();
-  // The other tab wrote last, so its switches are the newer ones.
-  const engine::PreferenceMap merged = MergePreferences(ReadStored(), store.Values());
-  for (const auto& [key, value] : merged)
-    if (!store.HasKey(key) || store.GetInt(key, 0) != value) store.SetInt(key, value);
+  // The same merge as a save: nothing either tab earned or set last is undone.
+  engine::PreferenceStore::Instance().Refresh();
 }
 
 // [SECTION] file mirror

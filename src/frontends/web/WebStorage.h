@@ -3,13 +3,14 @@
 // The preferences are one localStorage item, "morvaths-maze/preferences.json", holding the same JSON
 // text as the desktop file. localStorage writes are synchronous and each replaces the whole item, so a
 // change is either stored whole or not at all, even when the tab closes right after it (IndexedDB,
-// being asynchronous, could not promise that). Before each write the tab merges its values with what is
-// stored (PreferenceMerge.h), so a tab that has not yet heard of another tab's unlock cannot write it
-// back down; when another tab writes, the browser's `storage` event merges the stored values into this
-// tab's store at once (Sync; a hidden tab gets no frames to wait for). An item that does not parse is copied aside to
-// "morvaths-maze/preferences.json.corrupt-<ms since 1970>" with an error in the log, and the defaults
-// apply; nothing is thrown away. A write the browser refuses (storage full or switched off) is logged
-// and the values live on in memory for the visit.
+// being asynchronous, could not promise that). Each write is the store's merge of its values with what is
+// stored (platform/PreferenceMerge.h, the same rule as the desktop's), so a tab that has not yet heard of
+// another tab's unlock cannot write it back down, and a switch turned off stays off; when another tab
+// writes, the browser's `storage` event merges the stored values into this tab's store at once (Sync,
+// PreferenceStore::Refresh; a hidden tab gets no frames to wait for). An item that does not parse is
+// copied aside to "morvaths-maze/preferences.json.corrupt-<ms since 1970>" with an error in the log, and
+// the defaults apply; nothing is thrown away. A write the browser refuses (storage full or switched off)
+// is logged, the game says so on screen, and the values live on in memory for the visit.
 //
 // The other small files of the data directory (the scheduled reminders, the analytics log) live in the
 // in-memory file system while the page runs; FileMirror copies each to a localStorage item of its name
@@ -31,12 +32,12 @@ class WebPreferenceBackend final : public engine::IPreferenceBackend {
   static constexpr const char* kItem = "morvaths-maze/preferences.json";
 
   engine::PreferenceMap Load() override;
-  bool Save(const engine::PreferenceMap& values) override;
+  engine::PreferenceSaveResult Save(const Update& update) override;
 
   // Called once: listens for other tabs' writes.
   static void ListenToOtherTabs();
-  // Applies what other tabs (or a merge at save time) brought in: the stored values merged with the
-  // store's, written into the store key by key. Called once per frame; cheap when nothing changed.
+  // Takes in what another tab stored (PreferenceStore::Refresh), once per `storage` event; also called
+  // once per frame, when it costs nothing unless an event was missed.
   static void Sync();
 };
 

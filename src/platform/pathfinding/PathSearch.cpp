@@ -133,87 +133,138 @@ PathStatus PathSearch::SearchUnitFourWay(const GridSnapshot& grid, GridIndex sta
   }
   const uint32_t base = unitBase_ + span;
   unitBase_ = base;
-  UnitState* state = unitCells_.data();
-  const uint8_t* ways = grid.ways.data();
+  UnitState* const state = unitCells_.data();
+  const uint8_t* const ways = grid.ways.data();
   const int goalX = goal.x, goalY = goal.y;
   const int startCell = grid.CellNumber(start), goalCell = grid.CellNumber(goal);
 
-  std::vector<UnitOpen>& now = unitNow_;
-  std::vector<UnitOpen>& next = unitNext_;
-  now.clear();
-  next.clear();
+  // The two buckets are the kept arrays used as stacks, their sizes held here rather than in the vectors,
+  // so that the loop keeps them in registers; an expansion adds at most four entries, and room for them
+  // is made before it.
+  constexpr size_t kLeastRoom = 64;
+  if (unitNow_.size() < kLeastRoom) unitNow_.resize(kLeastRoom);
+  if (unitNext_.size() < kLeastRoom) unitNext_.resize(kLeastRoom);
+  std::vector<UnitOpen>* nowStore = &unitNow_;
+  std::vector<UnitOpen>* nextStore = &unitNext_;
+  UnitOpen* now = nowStore->data();
+  UnitOpen* next = nextStore->data();
+  size_t nowSize = 0, nextSize = 0;
+  size_t nowRoom = nowStore->size(), nextRoom = nextStore->size();
+  auto grow = [](std::vector<UnitOpen>& store, UnitOpen*& at, size_t& room) {
+    store.resize(store.size() * 2);
+    at = store.data();
+    room = store.size();
+  };
+
   uint32_t order = 0;
   int expanded = 0;
-  state[startCell] = UnitState{base, 0};
-  now.push_back({startCell, 0, order++, start.x, start.y});
+  state[startCell] = UnitState{base, -1, start};
+  // The entry to take next, in scalars: after an expansion that kept one or two entries in this bucket,
+  // the first of them opened is taken next (it goes first), so it never goes through the array.
+  int32_t topCell = startCell, topCost = 0;
+  int topX = start.x, topY = start.y;
+  bool haveTop = true;
   while (true) {
-    if (now.empty()) {
-      if (next.empty()) {
-        expanded_ = expanded;
-        return PathStatus::NoPath;
-      }
-      std::swap(now, next);
-      // Next taken at the back: larger cost first, then the one opened first. The bucket is usually a
-      // few entries, so an insertion sort unless it is large; as the bucket is in opening order, an
-      // entry moves left past every entry of its own cost or more.
-      if (now.size() > 24) {
-        std::sort(now.begin(), now.end(),
-                  [](const UnitOpen& a, const UnitOpen& b) { return a.cost != b.cost ? a.cost < b.cost : a.order > b.order; });
-      } else {
-        for (size_t i = 1; i < now.size(); ++i) {
-          const UnitOpen moving = now[i];
-          size_t j = i;
-          for (; j > 0 && now[j - 1].cost >= moving.cost; --j) now[j] = now[j - 1];
-          now[j] = moving;
+    if (!haveTop) {
+      if (nowSize == 0) {
+        if (nextSize == 0) {
+          expanded_ = expanded;
+          return PathStatus::NoPath;
+        }
+        std::swap(now, next);
+        std::swap(nowStore, nextStore);
+        std::swap(nowRoom, nextRoom);
+        nowSize = nextSize;
+        nextSize = 0;
+        // Next taken at the back: larger cost first, then the one opened first. The bucket is usually a
+        // few entries, so an insertion sort unless it is large; as the bucket is in opening order, an
+        // entry moves left past every entry of its own cost or more.
+        if (nowSize > 24) {
+          std::sort(now, now + nowSize, [](const UnitOpen& a, const UnitOpen& b) {
+            return a.cost != b.cost ? a.cost < b.cost : a.order > b.order;
+          });
+        } else {
+          for (size_t i = 1; i < nowSize; ++i) {
+            const UnitOpen moving = now[i];
+            size_t j = i;
+            for (; j > 0 && now[j - 1].cost >= moving.cost; --j) now[j] = now[j - 1];
+            now[j] = moving;
+          }
         }
       }
+      const UnitOpen& taken = now[--nowSize];
+      if (state[taken.cell].reached - base != static_cast<uint32_t>(taken.cost)) continue;  // stale: reached cheaper since
+      topCell = taken.cell;
+      topCost = taken.cost;
+      topX = taken.x;
+      topY = taken.y;
     }
-    const UnitOpen top = now.back();
-    now.pop_back();
-    if (state[top.cell].reached - base != static_cast<uint32_t>(top.cost)) continue;  // stale: reached cheaper since
+    haveTop = false;
     ++expanded;
-    if (top.cell == goalCell) break;
-    const int32_t cost = top.cost + 1;
+    if (topCell == goalCell) break;
+    if (nowSize + 4 > nowRoom) [[unlikely]]
+      grow(*nowStore, now, nowRoom);
+    if (nextSize + 4 > nextRoom) [[unlikely]]
+      grow(*nextStore, next, nextRoom);
+    const int32_t cost = topCost + 1;
     const uint32_t reached = base + static_cast<uint32_t>(cost);
-    const int x = top.x, y = top.y;
-    const uint8_t way = ways[top.cell];
-    int keptHere = 0;
+    const int x = topX, y = topY;
+    const int32_t from = topCell;
+    const GridIndex fromAt(x, y);
+    const uint8_t way = ways[from];
+    // The entries kept in this bucket (one along each axis at most), as scalars.
+    int kept = 0;
+    int32_t firstCell = 0, secondCell = 0;
+    int firstX = 0, firstY = 0, secondX = 0, secondY = 0;
+    uint32_t secondOrder = 0;
     // One step: open the neighbour unless it was reached at least as cheaply; `towards` says whether
     // the step brings it nearer the goal, keeping the estimate being taken.
-    auto step = [&](uint8_t s, int nextCell, int nx, int ny, bool towards) __attribute__((always_inline)) {
+    auto step = [&](int nextCell, int nx, int ny, bool towards) __attribute__((always_inline)) {
       UnitState& ns = state[nextCell];
       if (ns.reached - base <= static_cast<uint32_t>(cost)) return;
-      ns = UnitState{reached, s};
-      const UnitOpen entry{nextCell, cost, order++, static_cast<int16_t>(nx), static_cast<int16_t>(ny)};
-      if (towards) {
-        now.push_back(entry);
-        ++keptHere;
+      ns = UnitState{reached, from, fromAt};
+      if (!towards) {
+        next[nextSize++] = {nextCell, cost, order++, static_cast<int16_t>(nx), static_cast<int16_t>(ny)};
+      } else if (kept++ == 0) {
+        firstCell = nextCell;
+        firstX = nx;
+        firstY = ny;
+        ++order;
       } else {
-        next.push_back(entry);
+        secondCell = nextCell;
+        secondX = nx;
+        secondY = ny;
+        secondOrder = order++;
       }
     };
     // In the order +x, -x, +y, -y, as the heap search tries them.
-    if (way & GridSnapshot::kWayPlusX) step(0, top.cell + 1, x + 1, y, x < goalX);
-    if (way & GridSnapshot::kWayMinusX) step(1, top.cell - 1, x - 1, y, x > goalX);
-    if (way & GridSnapshot::kWayPlusY) step(2, top.cell + width, x, y + 1, y < goalY);
-    if (way & GridSnapshot::kWayMinusY) step(3, top.cell - width, x, y - 1, y > goalY);
-    // Those kept in this bucket (one along each axis at most) go to the back, the first opened last,
-    // so that it is taken first.
-    if (keptHere == 2) std::swap(now[now.size() - 1], now[now.size() - 2]);
+    if (way & GridSnapshot::kWayPlusX) step(from + 1, x + 1, y, x < goalX);
+    if (way & GridSnapshot::kWayMinusX) step(from - 1, x - 1, y, x > goalX);
+    if (way & GridSnapshot::kWayPlusY) step(from + width, x, y + 1, y < goalY);
+    if (way & GridSnapshot::kWayMinusY) step(from - width, x, y - 1, y > goalY);
+    // Those kept in this bucket have a cost above everything in it, so the first of them opened is taken
+    // next and the other right after.
+    if (kept > 0) {
+      if (kept == 2)
+        now[nowSize++] = {secondCell, cost, secondOrder, static_cast<int16_t>(secondX), static_cast<int16_t>(secondY)};
+      topCell = firstCell;
+      topCost = cost;
+      topX = firstX;
+      topY = firstY;
+      haveTop = true;
+    }
   }
   expanded_ = expanded;
-  // The goal's cost is its number of steps; the route is walked back from the goal, step by step.
-  const int32_t offset[4] = {1, -1, width, -width};
+  // The goal's cost is its number of steps; the route is walked back from the goal, each cell naming the
+  // one it was reached from (by number, to go on, and by coordinates, to write down).
   route.resize(static_cast<size_t>(state[goalCell].reached - base) + 1);
-  int cell = goalCell, x = goalX, y = goalY;
+  route.back() = goal;
+  int32_t cell = goalCell;
   for (size_t i = route.size() - 1; i > 0; --i) {
-    route[i] = GridIndex(x, y);
-    const uint8_t s = state[cell].step;
-    cell -= offset[s];
-    x -= kSteps[s].dx;
-    y -= kSteps[s].dy;
+    const UnitState& at = state[cell];
+    route[i - 1] = at.fromAt;
+    cell = at.from;
   }
-  route[0] = start;
   return PathStatus::Found;
 }
 

@@ -19,7 +19,10 @@
 // two-bucket open list instead of a heap: the same entries taken in the same order, so the same route,
 // with none of the heap's work. They follow the snapshot's neighbour links (no bounds or walkability
 // tests per step), carry each open cell's coordinates (no division per step) and tell from the step's
-// direction alone whether a neighbour stays in the bucket being taken. Any other search runs on the heap.
+// direction alone whether a neighbour stays in the bucket being taken. The entry taken next is usually
+// one the last expansion has just opened towards the goal; it goes straight on in registers instead of
+// through the list, and each cell names the cell it was reached from, so that the route is walked back
+// with one read a cell. Any other search runs on the heap.
 //
 // A PathSearch keeps its per-cell work arrays and open lists between searches (stamped per search rather
 // than cleared), so one instance per thread searches without allocating once it has seen the largest
@@ -109,7 +112,8 @@ class PathSearch {
   // The four-way unit-cost search's own per-cell record (see SearchUnitFourWay) and open entry.
   struct UnitState {
     uint32_t reached = 0;  // the search's base plus the cheapest cost found so far
-    uint8_t step = 0;      // the step (+x, -x, +y, -y) that reached the cell that cheaply
+    int32_t from = -1;     // the cell that reached it that cheaply, by number
+    GridIndex fromAt;      // and by coordinates
   };
   struct UnitOpen {
     int32_t cell;

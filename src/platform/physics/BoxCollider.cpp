@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/GameObject.h"
-#include "platform/LegacyScans.h"
 #include "platform/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -51,15 +50,38 @@ bool BoxCollider::takesPart() const {
   return isActiveAndEnabled() && !gameObject()->destroyPending();
 }
 
-OrientedBox BoxCollider::WorldBox() const {
-  const GameObject* o = gameObject();
-  if (!o || LegacyScans::on()) return ComputeWorldBox();
-  const uint64_t stamp = o->worldStamp();
-  if (stamp != keptStamp_) {
-    keptBox_ = ComputeWorldBox();
-    keptStamp_ = stamp;
+void BoxCollider::Refresh() const {
+  const uint64_t stamp = gameObject()->worldStamp();
+  if (stamp == keptStamp_) return;
+  const OrientedBox box = ComputeWorldBox();
+  // A new transform often leaves the box where it was (a parent moved back, a value set again): the
+  // version moves only when the box did.
+  const bool same = keptStamp_ != 0 && box.center == keptBox_.center && box.halfSize == keptBox_.halfSize &&
+                    box.axisX == keptBox_.axisX && box.axisZ == keptBox_.axisZ;
+  if (!same) {
+    keptBox_ = box;
+    keptBounds_ = box.WorldBounds();
+    ++boxVersion_;
   }
+  keptStamp_ = stamp;
+}
+
+OrientedBox BoxCollider::WorldBox() const {
+  if (!gameObject()) return ComputeWorldBox();
+  Refresh();
   return keptBox_;
+}
+
+Bounds BoxCollider::WorldBounds() const {
+  if (!gameObject()) return ComputeWorldBox().WorldBounds();
+  Refresh();
+  return keptBounds_;
+}
+
+uint64_t BoxCollider::boxVersion() const {
+  if (!gameObject()) return 0;
+  Refresh();
+  return boxVersion_;
 }
 
 OrientedBox BoxCollider::ComputeWorldBox() const {

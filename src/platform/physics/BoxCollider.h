@@ -34,10 +34,15 @@ class BoxCollider : public Component {
   // Enabled, on an active object that is not being destroyed.
   bool takesPart() const;
 
-  // The box in world space, and its axis-aligned bounds. Kept between calls while neither the object's
-  // world transform nor the box changes.
+  // The box in world space, and its axis-aligned bounds. Both are kept between calls while neither the
+  // object's world transform nor the box changes.
   OrientedBox WorldBox() const;
-  Bounds WorldBounds() const { return WorldBox().WorldBounds(); }
+  Bounds WorldBounds() const;
+  // A number that changes whenever the world box does (the physics step re-tests only the pairs of
+  // colliders whose number changed).
+  uint64_t boxVersion() const;
+  // The box in world space worked out afresh from the object's transform, bypassing the kept one.
+  OrientedBox ComputeWorldBox() const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -48,9 +53,12 @@ class BoxCollider : public Component {
   Vec3 center_{};
   bool isTrigger_ = false;
   unsigned long sequence_;
-  OrientedBox ComputeWorldBox() const;
+  // Brings the kept box up to date with the object's world transform.
+  void Refresh() const;
   mutable OrientedBox keptBox_;
+  mutable Bounds keptBounds_;
   mutable uint64_t keptStamp_ = 0;  // the object's worldStamp when keptBox_ was made; 0: none
+  mutable uint64_t boxVersion_ = 0;
 };
 
 }  // namespace engine

@@ -4,64 +4,41 @@
 // [SECTION] detection  sort-and-sweep along x, exact box tests, pairs that began this step
 // [SECTION] dispatch   events in sequence order, liveness checked before every call
 //
-// Pairs are keyed by the two sequence numbers (lower first), never by pointer, so a collider that is
-// deleted and a new one that happens to reuse its memory can never be mistaken for each other.
+// [SECTION] step       the end of every step: what it found is kept, then dispatched
+//
+// Which colliders a step looks at and which of their pairs it tests again is PhysicsStep.cpp's; the
+// state and the pair test both use are declared in PhysicsPairs.h.
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/LegacyScans.h"
 #include "platform/Log.h"
 #include "platform/Ref.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/PhysicsPairs.h"
 
 namespace engine {
 
+using physics::Entry;
+using physics::Event;
+using physics::EventKind;
+using physics::Found;
+using physics::PairKey;
+using physics::State;
+using physics::state;
+
 // [SECTION] state
 
-namespace {
-
-struct PairKey {
-  unsigned long lo;
-  unsigned long hi;
-  auto operator<=>(const PairKey&) const = default;
-};
-
-struct Entry {
-  BoxCollider* collider;
-  GameObject* object;
-  OrientedBox box;
-  Bounds bounds;
-  bool trigger;
-  bool mover;
-};
-
-struct State {
-  std::vector<BoxCollider*> registry;  // sorted by sequence
-  std::vector<PairKey> triggers;       // sorted
-  std::vector<PairKey> contacts;       // sorted
-  unsigned long nextSequence = 1;
-  bool resetHookAdded = false;
-  bool dispatching = false;
-  // What the last step saw, for the next one to test only the pairs that can have changed.
-  std::vector<Entry> lastEntries;             // in sequence order
-  std::vector<unsigned long> lastSequences;   // the same, their sequence numbers
-  bool haveLast = false;
-  uint64_t lastHierarchy = 0;
-  std::vector<unsigned long> rejoined;        // joined or left the world since the last step
-};
-
-// Never destroyed: colliders still alive when the program exits unregister from their destructors.
-State& state() {
-  static State* s = new State;
+physics::State& physics::state() {
+  static auto* s = new State;
   return *s;
 }
+
+namespace {
 
 bool BySequence(const BoxCollider* a, const BoxCollider* b) { return a->sequence() < b->sequence(); }
 
@@ -89,6 +66,7 @@ void PhysicsWorld::Reset() {
   s.dispatching = false;
   s.lastEntries.clear();
   s.lastSequences.clear();
+  s.lastBoxVersions.clear();
   s.haveLast = false;
   s.rejoined.clear();
 }
@@ -143,17 +121,6 @@ bool PhysicsWorld::InSubtree(const GameObject* object, const GameObject* root) {
 
 namespace {
 
-enum class EventKind { Contact, Trigger };
-
-struct Event {
-  PairKey key;
-  EventKind kind;
-  Ref<BoxCollider> lo;
-  Ref<BoxCollider> hi;
-  Vec3 normalForLo;  // contacts: from hi towards lo
-  Vec3 point;
-};
-
 bool Contains(const std::vector<PairKey>& sorted, const PairKey& k) {
   return std::binary_search(sorted.begin(), sorted.end(), k);
 }
@@ -165,6 +132,59 @@ Vec3 MeetingPoint(const Bounds& a, const Bounds& b) {
   return {mid(a.min.x, a.max.x, b.min.x, b.max.x), mid(a.min.y, a.max.y, b.min.y, b.max.y),
           mid(a.min.z, a.max.z, b.min.z, b.max.z)};
 }
+
+}  // namespace
+
+bool physics::SweepsFirst(const Entry& a, const Entry& b) {
+  if (a.bounds.min.x != b.bounds.min.x) return a.bounds.min.x < b.bounds.min.x;
+  return a.collider->sequence() < b.collider->sequence();
+}
+
+// The test of one pair, `first` being the one the sweep meets first; exactly the sweep's test.
+void physics::TestPair(const State& s, const Entry& first, const Entry& second, Found& found) {
+  const Bounds reach = first.bounds.Grown(PhysicsWorld::kContactOffset);
+  if (second.bounds.min.x >= reach.max.x) return;
+  if (first.object == second.object || !reach.Intersects(second.bounds)) return;
+  const bool firstIsLo = first.collider->sequence() < second.collider->sequence();
+  const Entry& lo = firstIsLo ? first : second;
+  const Entry& hi = firstIsLo ? second : first;
+  const PairKey key{lo.collider->sequence(), hi.collider->sequence()};
+  if (lo.trigger || hi.trigger) {
+    // Neighbouring cells share faces: their bounds do not intersect, so most pairs stop here.
+    if (!lo.bounds.Intersects(hi.bounds) || Separation(lo.box, hi.box) >= -kBoxOverlapEpsilon) return;
+    found.triggers.push_back(key);
+    if (!Contains(s.triggers, key)) found.events.push_back({key, EventKind::Trigger, lo.collider, hi.collider, {}, {}});
+  } else {
+    const bool moving = (lo.mover && !PhysicsWorld::InSubtree(hi.object, lo.object)) ||
+                        (hi.mover && !PhysicsWorld::InSubtree(lo.object, hi.object));
+    if (!moving || Separation(lo.box, hi.box) >= PhysicsWorld::kContactOffset) return;
+    found.contacts.push_back(key);
+    if (!Contains(s.contacts, key))
+      found.events.push_back({key, EventKind::Contact, lo.collider, hi.collider, ContactNormal(lo.bounds, hi.bounds),
+                              MeetingPoint(lo.bounds, hi.bounds)});
+  }
+}
+
+// The sort is stable over entries in sequence order, so equal lower x go by sequence, as SweepsFirst.
+void physics::SweepAll(const State& s, const std::vector<Entry>& entries, Found& found) {
+  std::vector<size_t> order(entries.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return entries[a].bounds.min.x < entries[b].bounds.min.x; });
+  for (size_t ii = 0; ii < order.size(); ++ii) {
+    const Entry& first = entries[order[ii]];
+    const float reachMaxX = first.bounds.Grown(PhysicsWorld::kContactOffset).max.x;
+    for (size_t kk = ii + 1; kk < order.size(); ++kk) {
+      const Entry& second = entries[order[kk]];
+      if (second.bounds.min.x >= reachMaxX) break;
+      TestPair(s, first, second, found);
+    }
+  }
+}
+
+// [SECTION] dispatch
+
+namespace {
 
 // Every enabled component of the receiver's object hears about `other`, while the object stays live.
 template <class Fn>
@@ -200,168 +220,22 @@ void Dispatch(const Event& e) {
 
 }  // namespace
 
-namespace {
+// [SECTION] step
 
-bool SameBox(const OrientedBox& a, const OrientedBox& b) {
-  return a.center == b.center && a.halfSize == b.halfSize && a.axisX == b.axisX && a.axisZ == b.axisZ;
-}
-
-bool SameEntry(const Entry& a, const Entry& b) {
-  return a.collider == b.collider && a.object == b.object && a.trigger == b.trigger && a.mover == b.mover &&
-         SameBox(a.box, b.box);
-}
-
-// Whether `a` comes before `b` in the sweep's order: by the bounds' lower x, then by sequence (the sort is
-// stable over entries in sequence order).
-bool SweepsFirst(const Entry& a, const Entry& b) {
-  if (a.bounds.min.x != b.bounds.min.x) return a.bounds.min.x < b.bounds.min.x;
-  return a.collider->sequence() < b.collider->sequence();
-}
-
-struct Found {
-  std::vector<PairKey> triggers, contacts;
-  std::vector<Event> events;
-};
-
-// The test of one pair, `first` being the one the sweep meets first; exactly the sweep's test.
-void TestPair(const State& s, const Entry& first, const Entry& second, Found& found) {
-  const Bounds reach = first.bounds.Grown(PhysicsWorld::kContactOffset);
-  if (second.bounds.min.x >= reach.max.x) return;
-  if (first.object == second.object || !reach.Intersects(second.bounds)) return;
-  const bool firstIsLo = first.collider->sequence() < second.collider->sequence();
-  const Entry& lo = firstIsLo ? first : second;
-  const Entry& hi = firstIsLo ? second : first;
-  const PairKey key{lo.collider->sequence(), hi.collider->sequence()};
-  if (lo.trigger || hi.trigger) {
-    // Neighbouring cells share faces: their bounds do not intersect, so most pairs stop here.
-    if (!lo.bounds.Intersects(hi.bounds) || Separation(lo.box, hi.box) >= -kBoxOverlapEpsilon) return;
-    found.triggers.push_back(key);
-    if (!Contains(s.triggers, key)) found.events.push_back({key, EventKind::Trigger, lo.collider, hi.collider, {}, {}});
-  } else {
-    const bool moving = (lo.mover && !PhysicsWorld::InSubtree(hi.object, lo.object)) ||
-                        (hi.mover && !PhysicsWorld::InSubtree(lo.object, hi.object));
-    if (!moving || Separation(lo.box, hi.box) >= PhysicsWorld::kContactOffset) return;
-    found.contacts.push_back(key);
-    if (!Contains(s.contacts, key))
-      found.events.push_back({key, EventKind::Contact, lo.collider, hi.collider, ContactNormal(lo.bounds, hi.bounds),
-                              MeetingPoint(lo.bounds, hi.bounds)});
-  }
-}
-
-// Every pair the sweep along x lets through.
-void SweepAll(const State& s, const std::vector<Entry>& entries, Found& found) {
-  std::vector<size_t> order(entries.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return entries[a].bounds.min.x < entries[b].bounds.min.x; });
-  for (size_t ii = 0; ii < order.size(); ++ii) {
-    const Entry& first = entries[order[ii]];
-    const float reachMaxX = first.bounds.Grown(PhysicsWorld::kContactOffset).max.x;
-    for (size_t kk = ii + 1; kk < order.size(); ++kk) {
-      const Entry& second = entries[order[kk]];
-      if (second.bounds.min.x >= reachMaxX) break;
-      TestPair(s, first, second, found);
-    }
-  }
-}
-
-// Only the pairs with a collider that moved, changed or joined since the last step; a pair of two
-// colliders that are just as they were keeps the answer it had. Answers false (and finds nothing) when
-// so much changed that the sweep is cheaper.
-bool SweepChanged(const State& s, const std::vector<Entry>& entries, Found& found) {
-  std::vector<char> changed(entries.size(), 0);
-  std::vector<unsigned long> rejoined = s.rejoined;
-  std::sort(rejoined.begin(), rejoined.end());
-  size_t changedCount = 0;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const unsigned long seq = entries[i].collider->sequence();
-    auto last = std::lower_bound(s.lastSequences.begin(), s.lastSequences.end(), seq);
-    const bool same = last != s.lastSequences.end() && *last == seq &&
-                      SameEntry(entries[i], s.lastEntries[static_cast<size_t>(last - s.lastSequences.begin())]) &&
-                      !std::binary_search(rejoined.begin(), rejoined.end(), seq);
-    if (!same) {
-      changed[i] = 1;
-      ++changedCount;
-    }
-  }
-  if (changedCount * 8 > entries.size()) return false;
-
-  // Pairs of two unchanged colliders that are both still here stand as they were.
-  std::vector<unsigned long> unchanged;
-  for (size_t i = 0; i < entries.size(); ++i)
-    if (!changed[i]) unchanged.push_back(entries[i].collider->sequence());
-  auto keeps = [&](const PairKey& k) {
-    return std::binary_search(unchanged.begin(), unchanged.end(), k.lo) &&
-           std::binary_search(unchanged.begin(), unchanged.end(), k.hi);
-  };
-  for (const PairKey& k : s.triggers)
-    if (keeps(k)) found.triggers.push_back(k);
-  for (const PairKey& k : s.contacts)
-    if (keeps(k)) found.contacts.push_back(k);
-
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (!changed[i]) continue;
-    for (size_t j = 0; j < entries.size(); ++j) {
-      if (j == i || (changed[j] && j < i)) continue;  // a pair of two changed colliders is tested once
-      const Entry& a = entries[i];
-      const Entry& b = entries[j];
-      if (SweepsFirst(a, b)) {
-        TestPair(s, a, b, found);
-      } else {
-        TestPair(s, b, a, found);
-      }
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
-void PhysicsWorld::Step(float /*dt*/) {
-  State& s = state();
-  if (s.dispatching) {
-    Log::Error("PhysicsWorld::Step was called from inside a contact or trigger callback; the nested step is skipped");
-    return;
-  }
-
-  const bool legacy = LegacyScans::on();
-  // The movers: objects with a Rigidbody.
-  std::vector<const GameObject*> movers;
-  if (!legacy) {
-    for (const ComponentRegistry::Entry& e : ComponentRegistry::Of<Rigidbody>().entries())
-      movers.push_back(e.component->gameObject());
-    std::sort(movers.begin(), movers.end());
-  }
-  std::vector<Entry> entries;
-  entries.reserve(s.registry.size());
-  for (BoxCollider* c : s.registry) {
-    if (!c->takesPart()) continue;
-    OrientedBox box = c->WorldBox();
-    GameObject* o = c->gameObject();
-    const bool mover = legacy ? o->GetComponent<Rigidbody>() != nullptr
-                              : std::binary_search(movers.begin(), movers.end(), static_cast<const GameObject*>(o));
-    entries.push_back({c, o, box, box.WorldBounds(), c->isTrigger(), mover});
-  }
-
-  Found found;
-  const bool incremental = !legacy && s.haveLast && s.lastHierarchy == GameObject::hierarchyVersion() &&
-                           SweepChanged(s, entries, found);
-  if (!incremental) {
-    found = Found{};
-    SweepAll(s, entries, found);
-  }
-  std::sort(found.triggers.begin(), found.triggers.end());
-  std::sort(found.contacts.begin(), found.contacts.end());
+void physics::FinishStep(State& s, std::vector<Entry> entries, std::vector<uint64_t> boxVersions, Found found) {
+  // Kept pairs come in order; only those found again or anew may not.
+  if (!std::is_sorted(found.triggers.begin(), found.triggers.end())) std::sort(found.triggers.begin(), found.triggers.end());
+  if (!std::is_sorted(found.contacts.begin(), found.contacts.end())) std::sort(found.contacts.begin(), found.contacts.end());
   s.triggers = std::move(found.triggers);
   s.contacts = std::move(found.contacts);
   s.lastSequences.clear();
   for (const Entry& e : entries) s.lastSequences.push_back(e.collider->sequence());
   s.lastEntries = std::move(entries);
+  s.lastBoxVersions = std::move(boxVersions);
   s.haveLast = true;
   s.lastHierarchy = GameObject::hierarchyVersion();
   s.rejoined.clear();
 
-  // [SECTION] dispatch
   std::vector<Event>& events = found.events;
   std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.key < b.key; });
   s.dispatching = true;

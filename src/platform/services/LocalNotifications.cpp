@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
@@ -21,6 +20,7 @@
 
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
+#include "platform/DataFile.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/services/WallClock.h"
@@ -160,14 +160,31 @@ void SetAside(const std::filesystem::path& file, const std::string& reason) {
 
 std::vector<LocalNotification> Load(const std::filesystem::path& file) {
   std::vector<LocalNotification> out;
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) return out;
-  if (std::filesystem::file_size(file, error) > (1u << 20)) {
+  // Only a regular file of its own (platform/DataFile.h): a link, a folder or a pipe there is moved aside.
+  const OpenedFile opened = OpenRegularFile(file, O_RDONLY);
+  if (!opened.ok()) {
+    if (opened.found == EntryKind::missing || opened.found == EntryKind::regular) return out;
+    const std::optional<std::filesystem::path> aside = SetAsideEntry(file);
+    Log::Error("Notifications: the reminder file \"" + file.string() + "\" is " + EntryKindText(opened.found) +
+               ", not a file" + (aside ? "; it was moved to \"" + aside->string() + "\"" : "; it could not be moved aside") +
+               " and no reminders are scheduled");
+    return out;
+  }
+  std::string text;
+  char buffer[8192];
+  bool tooLarge = false;
+  for (ssize_t n; (n = ::read(opened.fd, buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<size_t>(n));
+    if (text.size() > (1u << 20)) {
+      tooLarge = true;
+      break;
+    }
+  }
+  ::close(opened.fd);
+  if (tooLarge) {
     SetAside(file, "is too large");
     return out;
   }
-  std::ifstream in(file, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("notifications") || !j["notifications"].is_array()) {
     SetAside(file, "is not a reminder list");

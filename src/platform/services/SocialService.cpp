@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -22,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
+#include "platform/DataFile.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Ref.h"
@@ -102,23 +102,43 @@ std::string NewTokenText() {
 
 namespace {
 
+// Opens the analytics log for appending as a regular file of its own (platform/DataFile.h): a link, a
+// folder or a pipe in its place is moved aside once, with a message naming it, and a fresh file is made.
+// A file the game creates is the player's alone (0600); a file already there keeps its mode.
+int OpenAnalyticsLog(const std::filesystem::path& file) {
+  OpenedFile opened = OpenRegularFile(file, O_WRONLY | O_APPEND | O_CREAT, 0600);
+  if (!opened.ok() && opened.found != EntryKind::regular && opened.found != EntryKind::missing) {
+    const EntryKind found = opened.found;
+    int moveError = 0;
+    if (std::optional<std::filesystem::path> aside = SetAsideEntry(file, &moveError)) {
+      Log::Error("Social service: the analytics log \"" + file.string() + "\" is " + EntryKindText(found) +
+                 ", not a file; it was moved to \"" + aside->string() + "\" and a new log is started");
+      opened = OpenRegularFile(file, O_WRONLY | O_APPEND | O_CREAT, 0600);
+    }
+  }
+  return opened.fd;
+}
+
 void AppendAnalytics(const std::string& what) {
   State& s = S();
   const std::string line = WallClock::Iso8601(WallClock::Now()) + " " + what;
   s.analyticsLines.push_back(line);
   const std::filesystem::path file = SocialService::AnalyticsFile();
   if (file.empty()) return;
-  std::error_code error;
-  if (std::filesystem::file_size(file, error) > SocialService::kAnalyticsFileLimit && !error) {
+  int fd = OpenAnalyticsLog(file);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && static_cast<std::uintmax_t>(st.st_size) > SocialService::kAnalyticsFileLimit) {
+    // Started afresh; the old one is kept as "analytics.log.1" (a rename: whatever stood there is replaced,
+    // never written through).
+    ::close(fd);
     std::filesystem::path old = file;
     old += ".1";
+    std::error_code error;
     std::filesystem::rename(file, old, error);
+    fd = OpenAnalyticsLog(file);
   }
-  // Only the player may read what would be reported, as with the other data files (0600).
   const std::string text = line + "\n";
-  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  bool written = fd >= 0 && ::fchmod(fd, 0600) == 0 &&
-                 ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   if (fd >= 0 && ::close(fd) != 0) written = false;
   if (!written) {
     if (s.failedAnalyticsFile != file) {
@@ -142,7 +162,14 @@ std::vector<std::string> SocialService::ReadAnalyticsTail(std::size_t count) {
   std::vector<std::string> lines;
   const std::filesystem::path file = AnalyticsFile();
   if (file.empty() || count == 0) return lines;
-  std::ifstream in(file, std::ios::binary);
+  // Only a regular file of its own: never through a link, never waiting on a pipe.
+  const OpenedFile opened = OpenRegularFile(file, O_RDONLY);
+  if (!opened.ok()) return lines;
+  std::string text;
+  char buffer[8192];
+  for (ssize_t n; (n = ::read(opened.fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  ::close(opened.fd);
+  std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     lines.push_back(std::move(line));
     if (lines.size() > count) lines.erase(lines.begin());
