@@ -11,9 +11,13 @@
 #include <sstream>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "tools/levelcheck/Lines.h"
+#include "tools/levelcheck/MoveHistory.h"
 #include "tools/levelcheck/Players.h"
+#include "tools/levelcheck/Proof.h"
+#include "ui/PlayAdvisor.h"
 
 namespace game::levelcheck {
 namespace {
@@ -115,7 +119,7 @@ TEST(PlayersGames, EveryGamePlaysInTheModelToItsRecordedEndAndASeedGivesTheSameG
     options.games = 60;
     options.keepGames = true;
     for (PlayerKind kind : kPlayerKinds) {
-      if (kind == PlayerKind::aided) continue;
+      if (kind == PlayerKind::aided) continue;  // its games have undos (PlayersAided)
       SCOPED_TRACE(std::string(PlayerName(kind)));
       const PlayerResult r = PlayGames(*e, look, kind, level.data.levelMoves, options);
       ASSERT_EQ(r.games, 60);
@@ -197,6 +201,87 @@ TEST(PlayersRank, TheWeakestPlayerWinningHalfItsGames) {
   EXPECT_EQ(RankName(4), "aided");
   EXPECT_EQ(ShareText(0.495), "49.5%");
   EXPECT_EQ(ShareText(1), "100%");
+}
+
+// The aided player's games played again action by action with the game's move history and undo: every
+// swipe is one the preview shows as safe and not undone there before, every undo comes when the dead-end
+// notice shows — as the game's own advisor finds it — or when every safe swipe has been undone there, and
+// each game ends as recorded.
+TEST(PlayersAided, EveryGameFollowsThePreviewAndTheDeadEndNoticeAndNeverRepeatsAnUndoneSwipe) {
+  for (int n : {0, 2, 3, 4, 5}) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    const ParsedLevel level = LoadShipped(n);
+    const LevelModel model(level);
+    ModelSettings waits;
+    waits.allowWaits = true;
+    const LevelModel advisorModel(level, waits);  // as the game's advisor builds it
+    const MoveHistoryModel history(model);
+    const int budget = level.data.levelMoves;
+    std::unique_ptr<Exploration> e = Explore(model, budget);
+    Lookahead look(e->graph);
+    PlayersOptions options;
+    options.games = 60;
+    options.keepGames = true;
+    const PlayerResult r = PlayGames(*e, look, PlayerKind::aided, budget, options);
+    ASSERT_EQ(r.played.size(), 60u);
+    int wins = 0, undos = 0, notices = 0;
+    for (const PlayedGame& g : r.played) {
+      SCOPED_TRACE(PlayerActionsText(g.actions));
+      ProofPosition at{model.Start(), history.Start()};
+      at.state.movesLeft = budget;
+      std::set<std::tuple<int, int, int, int, int>> undone;
+      std::vector<std::tuple<int, int, int, int, int>> made;  // per history entry after the start
+      TurnEnd end = TurnEnd::rest;
+      for (size_t i = 0; i < g.actions.size(); ++i) {
+        const bool notice = !HintSearch(advisorModel, at.state).won;
+        notices += notice ? 1 : 0;
+        uint8_t safe = 0, allowed = 0;
+        for (int d = 0; d < 4; ++d) {
+          if (at.state.lastStop == d) continue;
+          const TurnEnd preview = model.Swipe(at.state, static_cast<D>(d)).end;
+          if (preview != TurnEnd::rest && preview != TurnEnd::won) continue;
+          safe |= static_cast<uint8_t>(1u << d);
+          if (!undone.count({at.state.hero.x, at.state.hero.y, at.state.chaser.x, at.state.chaser.y, d}))
+            allowed |= static_cast<uint8_t>(1u << d);
+        }
+        const bool canUndo = at.history.hero.size() >= 2;
+        const PlayerAction a = g.actions[i];
+        if (a == PlayerAction::undo) {
+          ++undos;
+          EXPECT_TRUE(canUndo);
+          EXPECT_TRUE(notice || !allowed) << "an undo with a win left and a safe swipe not undone yet, action " << i + 1;
+          ASSERT_FALSE(made.empty());
+          undone.insert(made.back());
+          made.pop_back();
+        } else {
+          EXPECT_FALSE(canUndo && (notice || !allowed)) << "a swipe where the notice asks for an undo, action " << i + 1;
+          const uint8_t bit = static_cast<uint8_t>(1u << static_cast<int>(a));
+          if (allowed) {
+            EXPECT_TRUE(allowed & bit) << "a swipe the preview shows losing, or one undone here before, action " << i + 1;
+          } else if (safe) {
+            EXPECT_TRUE(safe & bit) << "a swipe the preview shows losing, action " << i + 1;
+          }
+        }
+        const size_t entries = at.history.hero.size();
+        const ProofOutcome o = PlayAction(model, history, at, static_cast<ProofAction>(a));
+        ASSERT_TRUE(o.predicted);
+        if (a != PlayerAction::undo && o.next.history.hero.size() > entries)
+          made.emplace_back(at.state.hero.x, at.state.hero.y, at.state.chaser.x, at.state.chaser.y, static_cast<int>(a));
+        end = o.end;
+        if (o.end != TurnEnd::rest && o.end != TurnEnd::free) {
+          EXPECT_EQ(i + 1, g.actions.size()) << "the game goes on after its end";
+          break;
+        }
+        at = o.next;
+      }
+      EXPECT_EQ(TurnEndName(end), TurnEndName(g.end));
+      wins += g.end == TurnEnd::won ? 1 : 0;
+    }
+    EXPECT_EQ(wins, r.wins);
+    EXPECT_EQ(r.unplayed, 0);
+    EXPECT_GT(undos, 0);
+    EXPECT_GT(notices, 0);
+  }
 }
 
 // Whether a win remains from `s` within its moves left (waits included), on the model itself.

@@ -140,6 +140,9 @@ std::unique_ptr<Exploration> Explore(const LevelModel& model, int budget, int pa
   e->toWin = ToWin(g, true);
   e->toWinNoWaits = ToWin(g, false);
   const std::vector<int>& toWin = e->toWin;
+  e->depth.assign(g.size(), -1);
+  for (size_t i = 0; i < g.size(); ++i)
+    if (depths[i]) e->depth[i] = std::countr_zero(depths[i]);
   for (size_t i = 0; i < g.size(); ++i) {
     for (uint64_t m = depths[i]; m; m &= m - 1) {
       const int d = std::countr_zero(m);

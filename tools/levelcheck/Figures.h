@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/LevelAsset.h"
@@ -47,7 +48,15 @@ struct Exploration {
   StateFigures figures;
   std::vector<int> toWin;         // waits allowed (as the dead ends are counted)
   std::vector<int> toWinNoWaits;  // no waits (as par is)
+  std::vector<int> depth;         // the fewest swipes from the start (−1: not within the budget)
   static constexpr int kFar = 1 << 28;
+  // Whether a win remains from `node` within `moves` (waits allowed), when the exploration tells: for a
+  // node met within the budget, and moves that stay within it. Empty when it does not tell.
+  std::optional<bool> WinWithin(int32_t node, int moves) const {
+    if (node < 0 || static_cast<size_t>(node) >= depth.size() || depth[static_cast<size_t>(node)] < 0) return std::nullopt;
+    if (moves > figures.budget - depth[static_cast<size_t>(node)]) return std::nullopt;
+    return toWin[static_cast<size_t>(node)] <= moves;
+  }
   int ToWin(int32_t node) const { return node >= 0 && static_cast<size_t>(node) < toWin.size() ? toWin[static_cast<size_t>(node)] : kFar; }
   int ToWinNoWaits(int32_t node) const {
     return node >= 0 && static_cast<size_t>(node) < toWinNoWaits.size() ? toWinNoWaits[static_cast<size_t>(node)] : kFar;

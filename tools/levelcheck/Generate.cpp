@@ -309,7 +309,8 @@ std::vector<LevelPlan> ParsePlans(const std::string& text) {
   return plans;
 }
 
-BoardFigures MeasureBoard(const ParsedLevel& level, int slack, int parCap, const ModelSettings& settings, int playerGames) {
+BoardFigures MeasureBoard(const ParsedLevel& level, int slack, int parCap, const ModelSettings& settings, int playerGames,
+                          bool withAided) {
   BoardFigures b;
   const LevelModel model(level, settings);
   b.caughtAtStart = model.CaughtAtStart();
@@ -323,6 +324,7 @@ BoardFigures MeasureBoard(const ParsedLevel& level, int slack, int parCap, const
     if (playerGames > 0) {
       PlayersOptions options;
       options.games = playerGames;
+      options.aided = withAided;
       b.players = PlayAll(*e, b.states.budget, options);
       b.playerGames = playerGames;
     }
@@ -501,6 +503,8 @@ Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const Mode
                 const std::atomic<bool>* cancel, const std::vector<std::vector<SwipeDirection>>* avoid, int climbGames) {
   std::mt19937 rng(seed);
   const int cap = plan.parMax + 1;
+  // The aided player's games tell the climb something only where the lookahead players are to lose.
+  const bool aided = plan.number >= kLookaheadFailsFrom;
   Draft draft(plan, rng);
   // Boards that cannot meet the level's targets whatever the chaser does are told apart cheaply first:
   // a walled-in chaser, or no way to the exit within the window even without him.
@@ -511,7 +515,7 @@ Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const Mode
       return quick;
     }
     if (SlidePar(d.level(), cap) == 0) return quick;
-    return MeasureBoard(d.level(), plan.slack, cap, settings, climbGames);
+    return MeasureBoard(d.level(), plan.slack, cap, settings, climbGames, aided);
   };
   auto score = [&](const BoardFigures& f) {
     double value = BoardScore(plan, f);
@@ -566,7 +570,7 @@ Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const Mode
     LevelLoadResult parsed = LevelAsset::Parse(CandidateText(plan, c), "generated");
     if (parsed) {
       c.level = *parsed.level;
-      c.figures = MeasureBoard(c.level, plan.slack, cap, settings, climbGames);
+      c.figures = MeasureBoard(c.level, plan.slack, cap, settings, climbGames, aided);
     }
     if (!parsed || !c.figures.states.won || c.figures.states.par != bestFigures.states.par) {
       c.figures.states.won = false;

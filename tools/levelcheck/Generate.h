@@ -94,9 +94,10 @@ struct BoardFigures {
   int playerGames = 0;    // games each player played (0: none)
 };
 // Measures a board whose budget is its par + `slack` (par searched up to `parCap` swipes), its lines and,
-// when `playerGames` > 0, that many games of each simulated player.
+// when `playerGames` > 0, that many games of each simulated player (the aided player left out unless
+// `withAided`).
 BoardFigures MeasureBoard(const ParsedLevel& level, int slack, int parCap, const ModelSettings& settings = {},
-                          int playerGames = 0);
+                          int playerGames = 0, bool withAided = true);
 // The targets of one level on its own (the plan's number decides which apply).
 TargetCheck LevelTargets(const LevelPlan& plan, const BoardFigures& figures);
 // What a level and the one before it must meet together: the rank falls by at most one step and rises by

@@ -1,5 +1,11 @@
 #include "tools/levelcheck/Players.h"
 
+#include <set>
+#include <tuple>
+
+#include "tools/levelcheck/MoveHistory.h"
+#include "tools/levelcheck/Proof.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -136,9 +142,127 @@ uint8_t Lookahead::Choices(int32_t node, int moves, int horizon) {
   return mask;
 }
 
+bool WinsLeft::Within(int32_t node, int moves) {
+  if (moves <= 0) return false;
+  if (const std::optional<bool> told = e_.WinWithin(node, moves)) return *told;
+  if (auto it = fewest_.find(node); it != fewest_.end()) return it->second <= moves;
+  if (auto it = beyond_.find(node); it != beyond_.end() && it->second >= moves) return false;
+  // Breadth first over the graph, at most `moves` swipes deep.
+  StateGraph& g = e_.graph;
+  std::vector<int32_t> layer{node}, next;
+  std::set<int32_t> seen{node};
+  for (int depth = 1; depth <= moves && !layer.empty(); ++depth) {
+    next.clear();
+    for (int32_t at : layer) {
+      const std::array<int32_t, 4> edges = g.Expand(static_cast<size_t>(at)).next;
+      for (int32_t to : edges) {
+        if (to == StateGraph::kWon) {
+          fewest_[node] = depth;
+          return true;
+        }
+        if (to < 0 || depth == moves || !seen.insert(to).second) continue;
+        next.push_back(to);
+      }
+    }
+    std::swap(layer, next);
+  }
+  beyond_[node] = moves;
+  return false;
+}
+
+namespace {
+
+// The aided player's games (Players.h): the preview, the dead-end notice and the undo, with the move
+// history as the game keeps it (MoveHistory.h).
+PlayerResult PlayAided(Exploration& exploration, int budget, const PlayersOptions& options) {
+  StateGraph& graph = exploration.graph;
+  const LevelModel& model = graph.model();
+  const MoveHistoryModel history(model);
+  WinsLeft winsLeft(exploration);
+  PlayerResult result;
+  result.kind = PlayerKind::aided;
+  if (model.CaughtAtStart() || budget <= 0) {
+    result.games = options.games;
+    return result;
+  }
+  using Cells = std::pair<engine::GridIndex, engine::GridIndex>;  // the hero's and the chaser's
+  const auto cellsKey = [](const Cells& c, SwipeDirection d) {
+    return std::make_tuple(c.first.x, c.first.y, c.second.x, c.second.y, static_cast<int>(d));
+  };
+  // Each game ends within its budget of counted swipes; undos are bounded by them.
+  const int limit = 4 * budget + 16;
+  for (int game = 0; game < options.games; ++game) {
+    std::mt19937 rng = GameRng(options.seed, PlayerKind::aided, game);
+    PlayedGame played;
+    ProofPosition at{model.Start(), history.Start()};
+    at.state.movesLeft = budget;
+    // The swipe that made each entry of the hero's history after the start, and where it was made from.
+    std::vector<std::pair<Cells, SwipeDirection>> made;
+    std::set<std::tuple<int, int, int, int, int>> undone;  // (cells, swipe) never made again
+    bool unplayed = false;
+    for (int step = 0;; ++step) {
+      if (step >= limit) throw std::logic_error("an aided game runs on past any budget");
+      const int moves = at.state.movesLeft;
+      const Cells here{at.state.hero, at.state.chaser};
+      const int32_t node = graph.Add(at.state);
+      const bool notice = !winsLeft.Within(node, moves);
+      // The preview of each swipe is the model's turn, as the graph holds it: safe unless it ends the
+      // attempt (caught, trapped, or at rest with the last move spent).
+      const std::array<int32_t, 4> next = graph.Expand(static_cast<size_t>(node)).next;
+      uint8_t counted = 0, safe = 0, allowed = 0;
+      for (size_t k = 0; k < kOrder.size(); ++k) {
+        const SwipeDirection dir = kOrder[k];
+        if (next[k] == StateGraph::kFree) continue;
+        counted |= Bit(dir);
+        if (next[k] == StateGraph::kLost || (next[k] >= 0 && moves - 1 <= 0)) continue;
+        safe |= Bit(dir);
+        if (!undone.count(cellsKey(here, dir))) allowed |= Bit(dir);
+      }
+      const bool canUndo = at.history.hero.size() >= 2 && !made.empty();
+      if ((notice || !allowed) && canUndo) {
+        undone.insert(cellsKey(made.back().first, made.back().second));
+        made.pop_back();
+        const ProofOutcome o = PlayAction(model, history, at, ProofAction::undo);
+        played.actions.push_back(PlayerAction::undo);
+        if (!o.predicted) {
+          unplayed = true;
+          break;
+        }
+        if (o.end != TurnEnd::rest && o.end != TurnEnd::free) {
+          played.end = o.end;
+          break;
+        }
+        at = o.next;
+        continue;
+      }
+      const uint8_t choices = allowed ? allowed : safe ? safe : counted;
+      const SwipeDirection d = Draw(choices, rng);
+      const size_t entries = at.history.hero.size();
+      const ProofOutcome o = PlayAction(model, history, at, static_cast<ProofAction>(d));
+      played.actions.push_back(static_cast<PlayerAction>(d));
+      if (o.end != TurnEnd::rest && o.end != TurnEnd::free) {
+        played.end = o.end;
+        break;
+      }
+      if (o.next.history.hero.size() > entries) made.emplace_back(here, d);
+      at = o.next;
+    }
+    ++result.games;
+    if (unplayed) {
+      ++result.unplayed;
+      played.end = TurnEnd::rest;
+    }
+    if (played.end == TurnEnd::won) ++result.wins;
+    if (options.keepGames) result.played.push_back(std::move(played));
+  }
+  return result;
+}
+
+}  // namespace
+
 PlayerResult PlayGames(Exploration& exploration, Lookahead& lookahead, PlayerKind kind, int budget,
                        const PlayersOptions& options) {
-  if (kind == PlayerKind::aided) throw std::logic_error("the aided player is not available in this build");
+  if (kind == PlayerKind::aided) return PlayAided(exploration, budget, options);
   StateGraph& graph = exploration.graph;
   const LevelModel& model = graph.model();
   PlayerResult result;
@@ -199,7 +323,7 @@ PlayerShares PlayAll(Exploration& exploration, int budget, const PlayersOptions&
   PlayerShares shares;
   Lookahead lookahead(exploration.graph);
   for (PlayerKind kind : kPlayerKinds) {
-    if (kind == PlayerKind::aided) continue;
+    if (kind == PlayerKind::aided && !options.aided) continue;
     PlayerResult r = PlayGames(exploration, lookahead, kind, budget, options);
     shares.share[static_cast<size_t>(kind)] = r.Share();
     if (results) results->push_back(std::move(r));

@@ -54,6 +54,9 @@ struct PlayerResult {
   PlayerKind kind = PlayerKind::random;
   int games = 0;
   int wins = 0;
+  // Aided games that reached an undo after which the chaser walks on, which the checker does not play:
+  // they end there and count as not won.
+  int unplayed = 0;
   double Share() const { return games ? static_cast<double>(wins) / games : 0; }
   std::vector<PlayedGame> played;  // every game, when asked for
 };
@@ -78,14 +81,28 @@ class Lookahead {
   std::unordered_map<uint64_t, uint8_t> choices_;
 };
 
+// Whether a win remains from a position with its moves left, waits allowed: what the game's dead-end
+// notice asks its advisor (ui/PlayAdvisor.h) after every turn. From the exploration where it tells, else
+// by a search of the graph, remembered per node.
+class WinsLeft {
+ public:
+  explicit WinsLeft(Exploration& exploration) : e_(exploration) {}
+  bool Within(int32_t node, int moves);
+
+ private:
+  Exploration& e_;
+  std::unordered_map<int32_t, int> fewest_;  // the fewest swipes to a win, when found
+  std::unordered_map<int32_t, int> beyond_;  // no win within this many
+};
+
 struct PlayersOptions {
   int games = 200;         // per player
   uint32_t seed = 1;       // game g of player p draws from (seed, p, g): the same games on every board
   bool keepGames = false;  // keep every game's actions (for the replay in the game)
+  bool aided = true;       // PlayAll: play the aided player too (its share stays 0 when not)
 };
 
 // Plays `options.games` games of `kind` on the level explored as `exploration` with `budget` moves.
-// The aided player needs the move history's model (`history`); the others ignore it.
 PlayerResult PlayGames(Exploration& exploration, Lookahead& lookahead, PlayerKind kind, int budget,
                        const PlayersOptions& options);
 

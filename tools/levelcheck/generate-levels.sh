@@ -36,11 +36,11 @@ levels=$(cat <<'EOF'
 13  grid7_7  blue   yellow stairs 2    8-10  2     3-look 3     0    0.85,0.95,0.95 0          Around the pillars
 14  grid7_7  chess  brown  door   3    9-11  2     3-look 2     0    1,0.8,0.7      0          Three steps. Morvath quickens
 15  grid8_7  wooden orange stairs 2    9-11  2     3-look 3     1    0.9,0.9,1      0          The gallery
-16  grid8_7  blue   brown  door   2    9-11  2     aided  3     0    1,0.9,0.95     0          The long way
-17  grid8_7  chess  yellow stairs 3    10-12 2     aided  3     2    0.8,1,0.9      0          Crossroads
-18  grid8_7  wooden brown  door   1    10-12 2     aided  4     0    1,0.95,0.8     0          Patience
-19  grid8_7  blue   orange stairs 2    10-12 2     aided  4     1    0.85,0.85,1    0          The trap line
-20  grid8_8  chess  yellow door   2    11-13 2     aided  4     2    1,0.85,0.85    0          The great hall
+16  grid8_7  blue   brown  door   2    9-11  2     4-look 3     0    1,0.9,0.95     0          The long way
+17  grid8_7  chess  yellow stairs 3    10-12 2     4-look 3     2    0.8,1,0.9      0          Crossroads
+18  grid8_7  wooden brown  door   1    10-12 2     4-look 4     0    1,0.95,0.8     0          Patience
+19  grid8_7  blue   orange stairs 2    10-12 2     4-look 4     1    0.85,0.85,1    0          The trap line
+20  grid8_8  chess  yellow door   2    11-13 2     4-look 4     2    1,0.85,0.85    0          The great hall
 21  grid8_8  wooden orange stairs 3    11-13 2     4-look 3     0    0.9,1,1        0          Hot on your heels
 22  grid8_8  blue   brown  door   2    11-13 2     4-look 4     1    1,1,0.8        0          Zigzag
 23  grid8_8  chess  orange stairs 3    12-14 2     4-look 4     2    0.8,0.9,1      0          Nowhere to hide
