@@ -192,12 +192,14 @@ TEST(GeneratePick, TheWalkOverTheLevelsKeepsTheRampWhereTheBestBoardsAloneWouldB
       {option(10, 3, 80)},
       {option(12, kRankNone, 90), option(11, 4, 10)},
   };
-  EXPECT_EQ(LayOutLevels(plans, options, LevelStanding{13, 9, 1}), (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(LayOutLevels(plans, options, {LevelStanding{13, 9, 1}}), (std::vector<int>{1, 0, 1}));
   // Alone, with nothing after it, level 14 takes its best board; the level before it counts: after a par of
   // 10 a par of 9 is a miss of the length, so that a board of par 10 is taken instead.
   const std::vector<LevelPlan> first{plans[0]};
-  EXPECT_EQ(LayOutLevels(first, {options[0]}, LevelStanding{13, 9, 1}), (std::vector<int>{0}));
-  EXPECT_EQ(LayOutLevels(first, {{option(9, 0, 100), option(10, 0, 50)}}, LevelStanding{13, 10, 1}), (std::vector<int>{1}));
+  EXPECT_EQ(LayOutLevels(first, {options[0]}, {LevelStanding{13, 9, 1}}), (std::vector<int>{0}));
+  EXPECT_EQ(LayOutLevels(first, {{option(9, 0, 100), option(10, 0, 50)}}, {LevelStanding{13, 10, 1}}), (std::vector<int>{1}));
+  // So does a level not searched after it: a rise from random to 3-look breaks the ramp.
+  EXPECT_EQ(LayOutLevels(first, {options[0]}, {LevelStanding{13, 9, 1}, LevelStanding{15, 10, 3}}), (std::vector<int>{1}));
 
   // The final levels: at least five of levels 26-35 won by no player.
   std::vector<LevelPlan> finals(10);
@@ -206,7 +208,7 @@ TEST(GeneratePick, TheWalkOverTheLevelsKeepsTheRampWhereTheBestBoardsAloneWouldB
     finals[static_cast<size_t>(i)].number = 26 + i;
     finalOptions.push_back({option(15, 5, 100), option(15, kRankNone, 0)});
   }
-  const std::vector<int> finalChosen = LayOutLevels(finals, finalOptions, std::nullopt);
+  const std::vector<int> finalChosen = LayOutLevels(finals, finalOptions, {});
   EXPECT_EQ(std::count(finalChosen.begin(), finalChosen.end(), 1), kUnwonFinalLevels);
 }
 

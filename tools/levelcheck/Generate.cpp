@@ -638,7 +638,7 @@ bool Final(int number) { return number >= kAidedFailsFrom && number <= kLastLeve
 }  // namespace
 
 std::vector<int> LayOutLevels(const std::vector<LevelPlan>& plans, const std::vector<std::vector<PickOption>>& choices,
-                              const std::optional<LevelStanding>& before) {
+                              const std::vector<LevelStanding>& fixed) {
   // A level without choices gets one empty option, tied to neither neighbour.
   constexpr int kU = kUnwonFinalLevels + 1;  // unwon final levels so far, counted up to the number asked
   constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -657,6 +657,13 @@ std::vector<int> LayOutLevels(const std::vector<LevelPlan>& plans, const std::ve
     TransitionTargets(*a, *b, t);
     return t.Weight();
   };
+  auto fixedAt = [&](int number) -> std::optional<LevelStanding> {
+    for (const LevelStanding& f : fixed)
+      if (f.number == number) return f;
+    return std::nullopt;
+  };
+  int unwonFixed = 0;
+  for (const LevelStanding& f : fixed) unwonFixed += Final(f.number) && f.rank == kRankNone ? 1 : 0;
   std::vector<std::vector<std::array<double, kU>>> cost(L);
   std::vector<std::vector<std::array<int, kU>>> from(L);  // the option of level i − 1 (its u follows)
   for (size_t i = 0; i < L; ++i) {
@@ -674,9 +681,11 @@ std::vector<int> LayOutLevels(const std::vector<LevelPlan>& plans, const std::ve
         own = ch.own.Weight() - 1e-3 * ch.score;
         if (plans[i].rank >= 0) own += 1.0 * std::abs(ch.rank - plans[i].rank);
         unwon = Final(plans[i].number) && ch.rank == kRankNone ? 1 : 0;
+        // The levels not searched on either side.
+        own += link(fixedAt(here->number - 1), here) + link(here, fixedAt(here->number + 1));
       }
       if (i == 0) {
-        cost[0][o][static_cast<size_t>(std::min(kU - 1, unwon))] = own + link(before, here);
+        cost[0][o][static_cast<size_t>(std::min(kU - 1, unwon + unwonFixed))] = own;
         continue;
       }
       for (size_t p = 0; p < options(i - 1); ++p) {
@@ -856,9 +865,8 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
       for (const TargetMiss& m : choices[i][c].own.misses)
         if (m.kind == TargetKind::rules && !struck[i][c]) struck[i][c] = 1, ++why[i].rules;
   }
-  std::optional<LevelStanding> before;
-  for (const FixedLevel& f : fixed)
-    if (!plans.empty() && f.number == plans.front().number - 1) before = LevelStanding{f.number, f.par, f.rank};
+  std::vector<LevelStanding> standings;
+  for (const FixedLevel& f : fixed) standings.push_back({f.number, f.par, f.rank});
 
   std::vector<uint8_t> replayed(jobs.size(), 0);
   auto flat = [&](size_t i, size_t c) {
@@ -881,7 +889,7 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
         openIndex[i].push_back(c);
       }
     }
-    layout.chosen = LayOutLevels(plans, open, before);
+    layout.chosen = LayOutLevels(plans, open, standings);
     for (size_t i = 0; i < plans.size(); ++i)
       if (layout.chosen[i] >= 0) layout.chosen[i] = static_cast<int>(openIndex[i][static_cast<size_t>(layout.chosen[i])]);
     // Lines too close: the later of two levels gives way.
@@ -915,7 +923,7 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
   }
 
   std::vector<LevelPick> picks;
-  std::optional<LevelStanding> last = before;
+  std::vector<LevelStanding> placed = standings;  // the levels not searched, and those picked so far
   for (size_t i = 0; i < plans.size(); ++i) {
     LevelPick pick;
     pick.plan = plans[i];
@@ -930,7 +938,6 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
         if (w.replay) text += ", " + std::to_string(w.replay) + " failed: the replay in the game failed";
         pick.check.Miss(TargetKind::rules, text);
       }
-      last.reset();
       picks.push_back(std::move(pick));
       continue;
     }
@@ -938,14 +945,18 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
     pick.chosen = *ch.board;
     pick.check = ch.own;
     const LevelStanding here{plans[i].number, ch.board->figures.states.par, ch.rank};
-    if (last && last->number == here.number - 1) TransitionTargets(*last, here, pick.check);
-    last = here;
+    for (const LevelStanding& p : placed)
+      if (p.number == here.number - 1) TransitionTargets(p, here, pick.check);
+    for (const LevelStanding& f : standings)
+      if (f.number == here.number + 1) TransitionTargets(here, f, pick.check);
+    placed.push_back(here);
     pick.text = CandidateText(plans[i], *ch.board);
     picks.push_back(std::move(pick));
   }
   // The final levels no player wins.
   int unwon = 0;
   bool anyFinal = false;
+  for (const LevelStanding& f : standings) unwon += Final(f.number) && f.rank == kRankNone ? 1 : 0;
   for (const LevelPick& p : picks) {
     if (!Final(p.plan.number)) continue;
     anyFinal = true;
@@ -953,7 +964,7 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
   }
   if (anyFinal && unwon < kUnwonFinalLevels) {
     for (LevelPick& p : picks)
-      if (p.plan.number == kLastLevel) p.check.Miss(TargetKind::ramp, std::to_string(unwon) + " of levels 26-35 are won by no player");
+      if (&p == &picks.back()) p.check.Miss(TargetKind::ramp, std::to_string(unwon) + " of levels 26-35 are won by no player");
   }
   if (report) {
     report->climbSeconds = std::chrono::duration<double>(climbed - start).count();

@@ -162,7 +162,7 @@ struct FixedLevel {
 
 // The pick's walk over the levels in order: for each level the index of the option it takes (−1 for a level
 // without options), so that the misses of the options taken (their own, and those of each pair of
-// neighbours, TransitionTargets, with `before` the level ahead of the first) and the final levels short of
+// neighbours, TransitionTargets, the levels not searched, `fixed`, among them) and the final levels short of
 // kUnwonFinalLevels unwon weigh least; below every target the rank the plan aims at, then the score.
 struct PickOption {
   int par = 0;
@@ -171,7 +171,7 @@ struct PickOption {
   double score = 0;
 };
 std::vector<int> LayOutLevels(const std::vector<LevelPlan>& plans, const std::vector<std::vector<PickOption>>& options,
-                              const std::optional<LevelStanding>& before);
+                              const std::vector<LevelStanding>& fixed);
 
 // Runs the climbs for all `plans`, then picks. `accept` is asked about every board the pick would take
 // (the replay in the game); a board it refuses is passed over for the next. The figures of the search

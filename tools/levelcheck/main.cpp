@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -69,7 +71,11 @@ constexpr const char* kUsage =
     "  --prove             play every resting state the model's search reaches within the budget, and every\n"
     "                      swipe and the undo from each, in the model and in the game, and compare them; the\n"
     "                      last line reads 'proof: L levels, S states, E edges, M mismatches'\n"
-    "  --frame-dt S        the proof's frame duration, seconds (default 1/60)\n"
+    "  --players-in-game   play each simulated player's games (--games N each, default 200) in the model and,\n"
+    "                      every distinct one, in the game, compared action by action as the proof compares;\n"
+    "                      the last lines read 'games: L levels, W walks, C checks, M mismatches' and each\n"
+    "                      level's players with their shares of wins\n"
+    "  --frame-dt S        the proof's (and --players-in-game's) frame duration, seconds (default 1/60)\n"
     "  --every N           the proof checks only the edges of every N-th state (a fixed sample; default 1)\n"
     "  --walks-per-run N   walks per game process in the proof (default 300)\n"
     "  --help, -h          print this and exit\n"
@@ -98,6 +104,7 @@ struct Options {
   DifferentialOptions diff;
   bool prove = false;
   ProofOptions proof;
+  bool playersInGame = false;
 };
 
 std::string ReadFile(const fs::path& p, bool& ok) {
@@ -425,6 +432,60 @@ int DifferentialMain(Options& o) {
   return RunDifferential(*levels, o.diff, std::cout, std::cerr);
 }
 
+// Each simulated player's games on the levels named, played in the model and, every distinct one, in the
+// headless game through the proof's walks: every action is compared as the proof compares it.
+int PlayersInGameMain(Options& o) {
+  const std::optional<std::vector<DifferentialLevel>> levels = ReadLevels(o);
+  if (!levels) return 2;
+  o.proof.game = o.game;
+  o.proof.model = o.model;
+  std::mutex lock;
+  std::map<std::string, std::string> summaries;  // per level, what its players did
+  o.proof.walks = [&](const DifferentialLevel& level, const LevelModel& model, const MoveHistoryModel& history) {
+    const int budget = model.level().data.levelMoves;
+    std::unique_ptr<Exploration> e = Explore(model, budget);
+    PlayersOptions players = o.players;
+    players.keepGames = true;
+    std::vector<PlayerResult> results;
+    PlayAll(*e, budget, players, &results);
+    std::set<std::vector<PlayerAction>> seen;
+    std::vector<ProofWalk> walks;
+    std::string summary = "level " + level.name + ":";
+    for (const PlayerResult& r : results) {
+      size_t distinct = 0, actions = 0;
+      for (const PlayedGame& g : r.played) {
+        actions += g.actions.size();
+        if (!seen.insert(g.actions).second) continue;
+        ++distinct;
+        ProofWalk walk;
+        ProofPosition at{model.Start(), history.Start()};
+        at.state.movesLeft = budget;
+        for (PlayerAction a : g.actions) {
+          ProofStep step;
+          step.action = static_cast<ProofAction>(a);
+          step.check = true;
+          step.expect = PlayAction(model, history, at, step.action);
+          walk.steps.push_back(step);
+          at = step.expect.next;
+        }
+        if (walk.steps.empty() || walk.steps.back().expect.end != g.end)
+          throw std::logic_error("level " + level.name + ": a " + std::string(PlayerName(r.kind)) +
+                                 " game does not end in the model as the player recorded it");
+        walks.push_back(std::move(walk));
+      }
+      summary += Format(" %s %s of %d won (%zu distinct games, %zu actions);", std::string(PlayerName(r.kind)).c_str(),
+                        ShareText(r.Share()).c_str(), r.games, distinct, actions);
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    summaries[level.name] = summary;
+    return walks;
+  };
+  const int status = RunProof(*levels, o.proof, std::cout, std::cerr);
+  for (const DifferentialLevel& l : *levels)
+    if (auto it = summaries.find(l.name); it != summaries.end()) std::cout << it->second << "\n";
+  return status;
+}
+
 int ProveMain(Options& o) {
   const std::optional<std::vector<DifferentialLevel>> levels = ReadLevels(o);
   if (!levels) return 2;
@@ -679,6 +740,11 @@ int main(int argc, char** argv) {
           if (!item.empty()) o.diff.pathModes.push_back(item);
       } else if (a == "--prove") {
         o.prove = true;
+      } else if (a == "--players-in-game") {
+        o.playersInGame = true;
+      } else if (a == "--games") {
+        if (!ParseInt(value(), o.players.games) || o.players.games < 1)
+          throw std::runtime_error("--games: expected a number of games above 0");
       } else if (a == "--frame-dt") {
         const std::string item = value();
         const size_t slash = item.find('/');
@@ -720,6 +786,7 @@ int main(int argc, char** argv) {
     std::cerr << "levelcheck: " << e.what() << "\n" << kUsage;
     return 2;
   }
+  if (o.playersInGame) return PlayersInGameMain(o);
   if (o.prove) return ProveMain(o);
   if (o.differential > 0) return DifferentialMain(o);
   return CheckMain(o);
