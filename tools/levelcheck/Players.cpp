@@ -223,11 +223,11 @@ PlayerResult PlayAided(Exploration& exploration, int budget, const PlayersOption
         undone.insert(cellsKey(made.back().first, made.back().second));
         made.pop_back();
         const ProofOutcome o = PlayAction(model, history, at, ProofAction::undo);
-        played.actions.push_back(PlayerAction::undo);
         if (!o.predicted) {
           unplayed = true;
           break;
         }
+        played.actions.push_back(PlayerAction::undo);
         if (o.end != TurnEnd::rest && o.end != TurnEnd::free) {
           played.end = o.end;
           break;
@@ -239,6 +239,10 @@ PlayerResult PlayAided(Exploration& exploration, int budget, const PlayersOption
       const SwipeDirection d = Draw(choices, rng);
       const size_t entries = at.history.hero.size();
       const ProofOutcome o = PlayAction(model, history, at, static_cast<ProofAction>(d));
+      if (o.swallowed) {
+        unplayed = true;
+        break;
+      }
       played.actions.push_back(static_cast<PlayerAction>(d));
       if (o.end != TurnEnd::rest && o.end != TurnEnd::free) {
         played.end = o.end;
@@ -247,10 +251,11 @@ PlayerResult PlayAided(Exploration& exploration, int budget, const PlayersOption
       if (o.next.history.hero.size() > entries) made.emplace_back(here, d);
       at = o.next;
     }
-    ++result.games;
     if (unplayed) {
       ++result.unplayed;
       played.end = TurnEnd::rest;
+    } else {
+      ++result.games;
     }
     if (played.end == TurnEnd::won) ++result.wins;
     if (options.keepGames) result.played.push_back(std::move(played));

@@ -16,7 +16,8 @@
 //     advisor finds), it undoes, and it never again makes, from the position (hero's cell and chaser's
 //     cell) it undid to, the swipe it undid there. When every preview-safe swipe from a position has been
 //     undone there it undoes once more; at the level start, where the undo changes nothing, it plays on
-//     with the preview-safe swipes (any swipe when none is).
+//     with the preview-safe swipes (any swipe when none is). A game that comes to an action the checker
+//     does not predict after an undo ends there and is left out of the share (PlayerResult::unplayed).
 //
 // A player's rank is the weakest, in the order random < 1-look < 2-look < 3-look < aided < 4-look, that
 // wins at least half its games, and `none` when none of them does.
@@ -52,10 +53,12 @@ struct PlayedGame {
 
 struct PlayerResult {
   PlayerKind kind = PlayerKind::random;
-  int games = 0;
+  int games = 0;  // games played to their end
   int wins = 0;
-  // Aided games that reached an undo after which the chaser walks on, which the checker does not play:
-  // they end there and count as not won.
+  // Aided games cut short before an action the checker does not predict — an undo after which the chaser
+  // walks on, or a swipe whose turn on the spot the game takes for the undo's repositioning contact (the
+  // game then counts the swipe for nothing, the model plays it): they are kept up to there, with the end
+  // `rest`, and left out of the share.
   int unplayed = 0;
   double Share() const { return games ? static_cast<double>(wins) / games : 0; }
   std::vector<PlayedGame> played;  // every game, when asked for

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Levels 6 to 35 with `levelcheck generate`: the plan of the set (one line per level: board, skins, exit,
-# the chaser's step, the par window, the slack of the budget, traps, power-up points, light, title) and
+# the chaser's step, the par window, the slack of the budget, the rank aimed at, traps, power-up points,
+# light, title) and
 # the seed of the climb that found each shipped board.
 #
 #   tools/levelcheck/generate-levels.sh [LEVELCHECK]              write the shipped levels again from their seeds
 #   tools/levelcheck/generate-levels.sh --search SECONDS [LEVELCHECK] [SEED]
-#                                                                search anew on all cores and write what it picks;
+#                                                                search anew (at most 8 threads) and write the pick;
 #                                                                it prints the new seeds for the table below
 #
-# Both replay every level in the game before writing it; a level that misses its targets is reported and
-# not written. Levels 1-5 are drawn by hand. The shipped set came from `--search 1500` (seed 1) over all
-# levels, then a second search of the levels it left unwritten (6, 7, 9, 25, 33: seed 2, 480 s) and a
-# third of level 6 with --avoid (seed 4, 150 s), each against the levels already written; 1500 steps a
-# climb, 10 threads.
+# Both replay every level in the game before writing it. Levels 1-5 are drawn by hand. The shipped set
+# came from `--search 2700` (seed 1, 1500 steps a climb, 8 threads) over levels 6-35, then a second search
+# of the four levels whose picks missed a target (23, 25, 33, 35: seed 2, 1200 s) against the levels
+# already written.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 search=""
@@ -26,36 +26,36 @@ iterations=1500
 
 #  n  grid     floor  wall   exit   step par   slack rank   traps pups light          seed       title
 levels=$(cat <<'EOF'
-6   grid6_6  wooden yellow door   1    6-8   3     1-look 1     0    0.9,0.95,1     0          Cornered. Morvath waits beside the quick way out
-7   grid6_6  blue   orange stairs 2    6-8   3     1-look 1     0    1,0.9,0.8      0          Two steps. Morvath walks two cells a swipe now
-8   grid7_6  chess  brown  door   1    7-9   3     2-look 2     0    0.85,1,0.85    0          The long hall
-9   grid7_6  wooden orange stairs 2    7-9   3     2-look 2     0    1,0.85,0.9     0          The side way
-10  grid7_6  blue   yellow door   2    7-9   2     2-look 2     0    0.8,0.85,1     0          Mind the spikes
-11  grid7_7  chess  orange stairs 1    8-10  2     2-look 2     0    1,1,0.85       0          The square room
-12  grid7_7  wooden brown  door   2    8-10  2     3-look 3     0    0.95,0.8,0.8   0          Cut him off
-13  grid7_7  blue   yellow stairs 2    8-10  2     3-look 3     0    0.85,0.95,0.95 0          Around the pillars
-14  grid7_7  chess  brown  door   3    9-11  2     3-look 2     0    1,0.8,0.7      0          Three steps. Morvath quickens
-15  grid8_7  wooden orange stairs 2    9-11  2     3-look 3     1    0.9,0.9,1      0          The gallery
-16  grid8_7  blue   brown  door   2    9-11  2     4-look 3     0    1,0.9,0.95     0          The long way
-17  grid8_7  chess  yellow stairs 3    10-12 2     4-look 3     2    0.8,1,0.9      0          Crossroads
-18  grid8_7  wooden brown  door   1    10-12 2     4-look 4     0    1,0.95,0.8     0          Patience
-19  grid8_7  blue   orange stairs 2    10-12 2     4-look 4     1    0.85,0.85,1    0          The trap line
-20  grid8_8  chess  yellow door   2    11-13 2     4-look 4     2    1,0.85,0.85    0          The great hall
-21  grid8_8  wooden orange stairs 3    11-13 2     4-look 3     0    0.9,1,1        0          Hot on your heels
-22  grid8_8  blue   brown  door   2    11-13 2     4-look 4     1    1,1,0.8        0          Zigzag
-23  grid8_8  chess  orange stairs 3    12-14 2     4-look 4     2    0.8,0.9,1      0          Nowhere to hide
-24  grid8_8  wooden yellow door   2    12-14 2     4-look 5     0    1,0.8,0.9      0          The maze
-25  grid8_8  blue   orange stairs 3    12-14 2     4-look 5     2    0.9,0.85,0.8   0          Morvath's cellar
-26  grid9_9  chess  brown  door   1    13-15 2     4-look 5     0    0.85,1,0.8     0          The vault
-27  grid9_9  wooden orange stairs 2    13-15 2     none   5     2    1,0.9,0.7      0          Round and round
-28  grid9_9  blue   yellow door   2    13-15 2     4-look 5     0    0.8,0.8,1      0          The labyrinth
-29  grid9_9  chess  orange stairs 3    14-16 2     none   5     3    1,0.75,0.8     0          Quick feet
-30  grid9_9  wooden brown  door   2    14-16 1     4-look 6     0    0.9,1,0.9      0          Not a move to spare
-31  grid9_9  blue   orange stairs 3    14-16 2     none   6     2    1,0.9,1        0          The catacombs
-32  grid9_9  chess  yellow door   2    15-17 1     none   6     0    0.85,0.9,0.85  0          Every swipe counts
-33  grid9_9  wooden orange stairs 3    15-17 2     none   6     3    1,0.8,0.75     0          The deep halls
-34  grid9_9  blue   brown  door   2    15-17 1     none   6     0    0.8,0.95,1     0          Almost out
-35  grid9_9  chess  yellow stairs 3    16-18 1     none   7     3    1,0.7,0.7      0          Morvath's lair
+6   grid6_6  wooden yellow door   1    6-8   3     1-look 1     0    0.9,0.95,1     23046845   Cornered. Morvath waits beside the quick way out
+7   grid6_6  blue   orange stairs 2    6-8   3     1-look 1     0    1,0.9,0.8      3388988643 Two steps. Morvath walks two cells a swipe now
+8   grid7_6  chess  brown  door   1    7-9   3     2-look 2     0    0.85,1,0.85    1018893071 The long hall
+9   grid7_6  wooden orange stairs 2    7-9   3     2-look 2     0    1,0.85,0.9     2596729099 The side way
+10  grid7_6  blue   yellow door   2    7-9   2     2-look 2     0    0.8,0.85,1     3966083701 Mind the spikes
+11  grid7_7  chess  orange stairs 1    8-10  2     2-look 2     0    1,1,0.85       255889392  The square room
+12  grid7_7  wooden brown  door   2    8-10  2     3-look 3     0    0.95,0.8,0.8   3523030274 Cut him off
+13  grid7_7  blue   yellow stairs 2    8-10  2     3-look 3     0    0.85,0.95,0.95 4024872952 Around the pillars
+14  grid7_7  chess  brown  door   3    9-11  2     3-look 2     0    1,0.8,0.7      1713027887 Three steps. Morvath quickens
+15  grid8_7  wooden orange stairs 2    9-11  2     3-look 3     1    0.9,0.9,1      3166624089 The gallery
+16  grid8_7  blue   brown  door   2    9-11  2     4-look 3     0    1,0.9,0.95     3069262665 The long way
+17  grid8_7  chess  yellow stairs 3    10-12 2     4-look 3     2    0.8,1,0.9      1510599359 Crossroads
+18  grid8_7  wooden brown  door   1    10-12 2     4-look 4     0    1,0.95,0.8     353533691  Patience
+19  grid8_7  blue   orange stairs 2    10-12 2     4-look 4     1    0.85,0.85,1    3298958207 The trap line
+20  grid8_8  chess  yellow door   2    11-13 2     4-look 4     2    1,0.85,0.85    3856056686 The great hall
+21  grid8_8  wooden orange stairs 3    11-13 2     4-look 3     0    0.9,1,1        2311600852 Hot on your heels
+22  grid8_8  blue   brown  door   2    11-13 2     4-look 4     1    1,1,0.8        80190152   Zigzag
+23  grid8_8  chess  orange stairs 3    12-14 2     4-look 4     2    0.8,0.9,1      20931202   Nowhere to hide
+24  grid8_8  wooden yellow door   2    12-14 2     4-look 5     0    1,0.8,0.9      3151804014 The maze
+25  grid8_8  blue   orange stairs 3    12-14 2     4-look 5     2    0.9,0.85,0.8   1874649474 Morvath's cellar
+26  grid9_9  chess  brown  door   1    13-15 2     4-look 5     0    0.85,1,0.8     619064217  The vault
+27  grid9_9  wooden orange stairs 2    13-15 2     none   5     2    1,0.9,0.7      2765084943 Round and round
+28  grid9_9  blue   yellow door   2    13-15 2     4-look 5     0    0.8,0.8,1      2991498054 The labyrinth
+29  grid9_9  chess  orange stairs 3    14-16 2     none   5     3    1,0.75,0.8     3611929507 Quick feet
+30  grid9_9  wooden brown  door   2    14-16 1     4-look 6     0    0.9,1,0.9      1518873289 Not a move to spare
+31  grid9_9  blue   orange stairs 3    14-16 2     none   6     2    1,0.9,1        3869894249 The catacombs
+32  grid9_9  chess  yellow door   2    15-17 1     none   6     0    0.85,0.9,0.85  2124222686 Every swipe counts
+33  grid9_9  wooden orange stairs 3    15-17 2     none   6     3    1,0.8,0.75     1570459539 The deep halls
+34  grid9_9  blue   brown  door   2    15-17 1     none   6     0    0.8,0.95,1     3413527556 Almost out
+35  grid9_9  chess  yellow stairs 3    16-18 1     none   7     3    1,0.7,0.7      563463236  Morvath's lair
 EOF
 )
 

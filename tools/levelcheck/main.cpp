@@ -473,8 +473,10 @@ int PlayersInGameMain(Options& o) {
                                  " game does not end in the model as the player recorded it");
         walks.push_back(std::move(walk));
       }
-      summary += Format(" %s %s of %d won (%zu distinct games, %zu actions);", std::string(PlayerName(r.kind)).c_str(),
-                        ShareText(r.Share()).c_str(), r.games, distinct, actions);
+      summary += Format(" %s %s of %d won (%zu distinct games, %zu actions%s);", std::string(PlayerName(r.kind)).c_str(),
+                        ShareText(r.Share()).c_str(), r.games, distinct, actions,
+                        r.unplayed ? Format(", %d cut short before an action the checker does not predict", r.unplayed).c_str()
+                                   : "");
     }
     std::lock_guard<std::mutex> guard(lock);
     summaries[level.name] = summary;
