@@ -375,7 +375,7 @@ double TargetCheck::Weight() const {
 
 namespace {
 
-std::string Percent(double share) { return std::to_string(static_cast<int>(share * 100 + 0.5)) + "%"; }
+std::string Percent(double share) { return std::to_string(std::lround(share * 100)) + "%"; }
 
 double BestLookahead(const PlayerShares& p) {
   return std::max({p.Of(PlayerKind::look1), p.Of(PlayerKind::look2), p.Of(PlayerKind::look3)});
@@ -866,6 +866,7 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
         if (m.kind == TargetKind::rules && !struck[i][c]) struck[i][c] = 1, ++why[i].rules;
   }
   std::vector<LevelStanding> standings;
+  standings.reserve(fixed.size());
   for (const FixedLevel& f : fixed) standings.push_back({f.number, f.par, f.rank});
 
   std::vector<uint8_t> replayed(jobs.size(), 0);

@@ -86,8 +86,8 @@ LinesFigures MeasureLines(Exploration& exploration, Lookahead& lookahead, int bu
       const StateGraph::Node n = exploration.graph.node(static_cast<size_t>(at[i]));
       int keeping = 0;
       for (int32_t to : n.next) {
-        if (to == StateGraph::kWon) ++keeping;
-        else if (to >= 0 && moves - 1 >= 1 && exploration.ToWin(to) <= moves - 1) ++keeping;
+        const bool keeps = to == StateGraph::kWon || (to >= 0 && moves - 1 >= 1 && exploration.ToWin(to) <= moves - 1);
+        keeping += keeps ? 1 : 0;
       }
       if (keeping == 1) ++line.forced;
       const uint8_t choices = lookahead.Choices(at[i], moves, Horizon(PlayerKind::look3));

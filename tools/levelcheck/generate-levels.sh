@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Levels 6 to 35 with `levelcheck generate`: the plan of the set (one line per level: board, skins, exit,
 # the chaser's step, the par window, the slack of the budget, the rank aimed at, traps, power-up points,
-# light, title) and
-# the seed of the climb that found each shipped board.
+# light, title) and the seed of the climb that found each shipped board.
 #
 #   tools/levelcheck/generate-levels.sh [LEVELCHECK]              write the shipped levels again from their seeds
 #   tools/levelcheck/generate-levels.sh --search SECONDS [LEVELCHECK] [SEED]
