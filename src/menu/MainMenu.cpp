@@ -90,7 +90,7 @@ void MainMenu::MusicOnOff() {
   if (BgMusic) BgMusic->SetVolume(static_cast<float>(PreferenceManager::GetMusicStatus()));
 }
 
-void MainMenu::RateUsButtonPressed() { engine::Application::OpenURL(MenuLinks::StorePage()); }
+void MainMenu::RateUsButtonPressed() { engine::Application::OpenURL(MenuLinks::RatePage()); }
 
 void MainMenu::PrivacyPolicy() {
   PlayBtnClickSound();

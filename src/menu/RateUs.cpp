@@ -13,7 +13,7 @@ RateUs::RateUs() {
 }
 
 void RateUs::RateUsConfirmed() {
-  engine::Application::OpenURL(MenuLinks::StorePage());
+  engine::Application::OpenURL(MenuLinks::RatePage());
   PreferenceManager::SetRateUs();
   RateUsDecline();
 }

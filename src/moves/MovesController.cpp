@@ -48,6 +48,7 @@ void ClearDirections() {
 
 MovesController::MovesController() {
   RegisterMethod("UndoMove", [this] { UndoMove(); });
+  RegisterMethod("EndRepositioning", [this] { isPlayerReposition = false; });
 }
 
 void MovesController::SetPlayerMove(engine::Vec3 pos, engine::Quat rot) {
@@ -91,6 +92,14 @@ void MovesController::UndoMove() {
   // The start place need not touch a wall: no repositioning contact is awaited there.
   if (playerPos.size() == 1) isPlayerReposition = false;
   SetDetection(true);
+  AwaitRepositioningContact();
+}
+
+void MovesController::AwaitRepositioningContact() {
+  // The contact the put-back box makes comes in the next physics step, or never (it already touched the
+  // walls it touches now): either way the repositioning is over once that step is done, so a later turn
+  // on the spot is never taken for it.
+  if (isPlayerReposition) Invoke("EndRepositioning", 0);
 }
 
 void MovesController::MoveOnlyPlayerToPreviousPosition() {
@@ -109,6 +118,7 @@ void MovesController::MoveOnlyPlayerToPreviousPosition() {
   }
   if (playerPos.size() == 1) isPlayerReposition = false;
   SetDetection(true);
+  AwaitRepositioningContact();
 }
 
 void MovesController::MoveCharactersToLastPosition() {

@@ -6,7 +6,9 @@
 //
 // isPlayerReposition: set at the start of an undo; cleared at its end when the player is back on its
 // start entry or a stack was empty, else by the player's next wall-or-block contact (the contact that the
-// repositioning itself produces), which is then not recorded.
+// repositioning itself produces), which is then not recorded — and in any case at the end of the physics
+// step after the undo, which is when that contact comes if it comes at all. The hero reads no swipe until
+// then.
 #pragma once
 
 #include <vector>
@@ -39,6 +41,8 @@ class MovesController : public Singelton<MovesController> {
   void MoveCharactersToLastPosition();
   void SetPlayerRepostion(bool value) { isPlayerReposition = value; }
   bool IsPlayerReposition() const { return isPlayerReposition; }
+  // The repositioning ends with the next physics step (see above).
+  void AwaitRepositioningContact();
 };
 
 }  // namespace game

@@ -31,6 +31,7 @@ struct ApplicationState {
   ClipboardSource clipboardSource;
   std::string clipboardText;
   bool quitRequested = false;
+  bool quitSupported = true;
 };
 
 ApplicationState& State() {
@@ -249,6 +250,10 @@ bool Application::OpenWithSystem(const std::string& url) {
 void Application::Quit() { State().quitRequested = true; }
 
 bool Application::QuitRequested() { return State().quitRequested; }
+
+void Application::SetQuitSupported(bool supported) { State().quitSupported = supported; }
+
+bool Application::QuitSupported() { return State().quitSupported; }
 
 void Application::UseHeadless() {
   ApplicationState& state = State();

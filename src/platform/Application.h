@@ -74,6 +74,10 @@ class Application {
   // Asks the frame loop to stop; it reads QuitRequested().
   static void Quit();
   static bool QuitRequested();
+  // Whether the game can end itself. A browser page cannot close its own tab, so the web front end says
+  // no, and the menu then offers no way out (default: yes).
+  static void SetQuitSupported(bool supported);
+  static bool QuitSupported();
 
   // Puts `text` on the clipboard: it is recorded (ClipboardText) and handed to the sink, if one is
   // installed (the desktop front end installs the window system's clipboard).

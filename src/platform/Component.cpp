@@ -12,6 +12,7 @@ namespace engine {
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  if (value) Engine::NoteMayStart();
   if (!gameObject_ || destroyed_ || !gameObject_->born_ || gameObject_->destroyPending()) return;
   if (!gameObject_->activeInHierarchy() || !awoken_) return;
   if (value && !enabledCalled_) {

@@ -63,6 +63,8 @@ struct World {
   std::vector<Ref<GameObject>> unborn;
   std::string pendingScene;
   bool pendingLoad = false;
+  // A component may have become ready to start since the last pass of starts found none.
+  bool startsPending = true;
   std::shared_ptr<AsyncLoad> pendingAsync;
   std::function<void()> renderHook;
   std::function<void(float)> physicsStep;
@@ -132,6 +134,11 @@ void ForEachRunning(Fn&& fn) {
 }
 
 void RunStarts() {
+  // Most passes find nothing to start: the pass runs only after a component was woken, enabled or had
+  // its object activated (a component made ready during the pass sets the flag again for the next).
+  World& w = world();
+  if (!w.startsPending) return;
+  w.startsPending = false;
   ForEachComponent([](Component* c) { return !c->started() && c->awoken() && c->isActiveAndEnabled(); },
                    [](Component* c) {
                      // started_ is set before Start so that a Start that loads a scene or errors is not repeated.
@@ -342,6 +349,7 @@ void RunPendingSceneSwitch() {
 }  // namespace
 
 void Engine::NoteStarted(Component* c) { c->started_ = true; }
+void Engine::NoteMayStart() { world().startsPending = true; }
 
 // One fixed step. Components that became ready start, and the step actions stamped with this step (the
 // inputs a frame read between steps, or later steps they were stamped with) take effect; then the step
@@ -408,6 +416,7 @@ void Engine::Reset() {
   w.deferDepth = 0;
   w.pendingLoad = false;
   w.pendingAsync.reset();
+  w.startsPending = true;
   w.active = std::make_unique<Scene>("", false);
   w.persistent = std::make_unique<Scene>("DontDestroyOnLoad", true);
   Time::s() = {};

@@ -82,6 +82,8 @@ class Engine {
   static size_t pendingInvokeCount();
   static size_t runningRoutineCount();
   static void NoteStarted(Component* c);
+  // A component was woken, enabled or had its object activated: the next pass of starts looks.
+  static void NoteMayStart();
   static void DestroyObjects(const std::vector<GameObject*>& objs);
   static void UnloadScene(Scene& scene);
 

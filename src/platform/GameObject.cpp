@@ -34,6 +34,7 @@ int GameObject::sceneRank() const { return scene_ && scene_->persistent() ? 1 : 
 
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
+  if (value) Engine::NoteMayStart();
   bool was = activeInHierarchy();
   activeSelf_ = value;
   RefreshActivity();
@@ -57,6 +58,7 @@ void GameObject::PropagateActivation(bool wasActive) {
 }
 
 void GameObject::ActivateComponents() {
+  Engine::NoteMayStart();
   // Index loop: a callback may add components to this object.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
@@ -98,6 +100,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   // A kept "none" may now be wrong; kept finds stay right (the new component comes after them).
   std::erase_if(lookUps_, [](const KeptLookUp& k) { return k.typed == nullptr; });
   ComponentRegistry::Joined(raw);
+  Engine::NoteMayStart();
   if (born_ && !destroyPending_ && activeInHierarchy()) {
     raw->awoken_ = true;
     raw->Awake();

@@ -101,7 +101,9 @@ bool PlayerController::LevelChangePending() {
 
 bool PlayerController::InputGateOpen() const {
   const bool chaserMoving = enemyBehavior && enemyBehavior->CheckEnemyIsMoving();
-  return !isMove && isAlive && !chaserMoving && !swipePending_ && !LevelChangePending();
+  const MovesController* moves = MovesController::RegisteredInstance();
+  const bool repositioning = moves && moves->isPlayerReposition;
+  return !isMove && isAlive && !chaserMoving && !swipePending_ && !repositioning && !LevelChangePending();
 }
 
 void PlayerController::Update() {

@@ -14,6 +14,7 @@
 #include "core/PreferenceManager.h"
 #include "menu/MainMenu.h"
 #include "menu/RateUs.h"
+#include "platform/Application.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
@@ -228,9 +229,14 @@ void BuildMainMenuScene(engine::Scene& scene) {
   BoundButton(settingScreen, "Rate Button", "RATE US", {0.5f, 0.5f}, {460, 130}, menu, "RateUsButtonPressed");
   BoundButton(settingScreen, "Privacy Button", "PRIVACY POLICY", {0.5f, 0.41f}, {460, 130}, menu, "PrivacyPolicy");
   engine::Button* exit = a::ButtonWidget(settingScreen, "Exit Button", "EXIT", {0.5f, 0.32f}, {460, 130}, {});
-  engine::Button* close = a::ButtonWidget(settingScreen, "Settings Close", "BACK", {0.5f, 0.2f}, {360, 130}, [menuRef] {
-    if (menuRef) menuRef->SettingButton(false);
-  });
+  // Where the game cannot end itself (a browser page cannot close its tab) there is no EXIT, and BACK
+  // takes its place.
+  const bool canQuit = engine::Application::QuitSupported();
+  exit->gameObject()->SetActive(canQuit);
+  engine::Button* close =
+      a::ButtonWidget(settingScreen, "Settings Close", "BACK", {0.5f, canQuit ? 0.2f : 0.32f}, {360, 130}, [menuRef] {
+        if (menuRef) menuRef->SettingButton(false);
+      });
   close->AddOnClick([menuRef] {
     if (menuRef) menuRef->PlayBtnClickSound();
   });

@@ -40,11 +40,13 @@ void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
 
 }  // namespace
 
-std::string AdviceText(int verdict, std::optional<SwipeDirection> swipe) {
+std::string AdviceText(int verdict, std::optional<SwipeDirection> swipe, bool keys) {
   switch (static_cast<Verdict>(verdict)) {
     case Verdict::win: return std::string("Hint: swipe ") + Arrow(*swipe) + " " + ScreenDirectionName(*swipe);
     case Verdict::undoHelps: return "No win is left from here. Undo: the start can still be won with the moves left.";
-    case Verdict::restartOnly: return "No win is left with these moves. Restart the level (R).";
+    case Verdict::restartOnly:
+      return keys ? "No win is left with these moves. Restart the level (R)."
+                  : "No win is left with these moves. Restart the level: pause (II), then RESTART.";
     case Verdict::turnUnderWay: return "Wait for the turn to end, then ask again.";
     case Verdict::noMovesLeft: return "No moves are left. Take the extra moves on offer, or restart the level (R).";
     case Verdict::notKnown: return "No hint here: this position is too involved to work out.";
@@ -57,7 +59,7 @@ AdviceDisplay* AdviceDisplay::Find() { return engine::FindObjectOfType<AdviceDis
 bool AdviceDisplay::ShowHint() {
   if (!advisor) return false;
   const PlayAdvisor::Advice a = advisor->Hint();
-  if (hintText) hintText->SetText(AdviceText(static_cast<int>(a.verdict), a.swipe));
+  if (hintText) hintText->SetText(AdviceText(static_cast<int>(a.verdict), a.swipe, keysInUse_));
   Show(hintPanel, true);
   // Nothing to charge for: no answer yet, no swipe to hint, or none found.
   if (a.verdict == Verdict::turnUnderWay || a.verdict == Verdict::noMovesLeft || a.verdict == Verdict::notKnown)
@@ -78,7 +80,15 @@ std::optional<SwipeDirection> AdviceDisplay::Aiming() const {
   return aim ? ParseSwipeDirection(aim->text) : std::nullopt;
 }
 
+void AdviceDisplay::NoteInput() {
+  for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k)
+    if (engine::Input::GetKeyDown(static_cast<engine::Key>(k))) keysInUse_ = true;
+  for (int i = 0; i < engine::Input::touchCount(); ++i)
+    if (engine::Input::GetTouch(i).phase == engine::TouchPhase::Began) keysInUse_ = false;
+}
+
 void AdviceDisplay::Update() {
+  NoteInput();
   if (!advisor || !advisor->ready()) return;
   // The hint goes with the next counted swipe.
   if (movesAtHint_ >= 0 && Constants::PLAYER_MOVES != movesAtHint_) {
@@ -108,7 +118,7 @@ void AdviceDisplay::Update() {
       if (!advisor->WinRemains()) {
         const PlayAdvisor::Advice a = advisor->Hint();
         deadEnd = a.verdict == Verdict::undoHelps || a.verdict == Verdict::restartOnly;
-        if (deadEnd && deadEndText) deadEndText->SetText(AdviceText(static_cast<int>(a.verdict), std::nullopt));
+        if (deadEnd && deadEndText) deadEndText->SetText(AdviceText(static_cast<int>(a.verdict), std::nullopt, keysInUse_));
       }
     }
     Show(deadEndNotice, deadEnd);

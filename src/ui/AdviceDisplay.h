@@ -10,7 +10,9 @@
 //
 // Dead end. Whenever the hero comes to rest with moves left and no win remains, a small notice says so
 // at once (and what helps), so the player does not spend the rest of the budget finding out. The
-// "DeadEndWarning" setting (on by default) turns it off.
+// "DeadEndWarning" setting (on by default) turns it off. Where the notice names what to do, it names the
+// key once the player's last input was a key ("Restart the level (R).") and the buttons to touch
+// otherwise, so a phone, which has no R key, is never told to press one.
 //
 // Preview. While a swipe is being aimed — a finger down on the play area and moved, or an arrow key
 // held — the board shows where the hero will stop (a ring on that cell, also when it is a trap or the
@@ -71,13 +73,18 @@ class AdviceDisplay : public engine::Component {
   };
   const std::optional<Preview>& preview() const { return preview_; }
   int hintsShown() const { return hintsShown_; }
+  // Whether the player's last input was a key (rather than a touch or the mouse).
+  bool keysInUse() const { return keysInUse_; }
 
  private:
   void ShowPreview(const TurnResult& t, SwipeDirection aimed);
   void HidePreview();
   engine::Vec3 CellPosition(engine::GridIndex c) const;
 
+  void NoteInput();
+
   int hintsShown_ = 0;
+  bool keysInUse_ = false;
   float movesAtHint_ = -1;
   std::optional<uint64_t> checkedState_;
   std::optional<Preview> preview_;
@@ -85,7 +92,7 @@ class AdviceDisplay : public engine::Component {
   std::optional<TurnResult> previewTurn_;
 };
 
-// The text of an advice, as the hint shows it.
-std::string AdviceText(int verdict, std::optional<SwipeDirection> swipe);
+// The text of an advice, as the hint shows it; `keys` names the keyboard's keys, else the buttons to touch.
+std::string AdviceText(int verdict, std::optional<SwipeDirection> swipe, bool keys = false);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "ui/PauseShortcut.h"
 
 #include "platform/Input.h"
+#include "platform/Time.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Widget.h"
@@ -25,6 +26,13 @@ void PauseShortcut::Update() {
   } else if (PauseButtonReachable()) {
     uiManager->OnPauseBtnPressed();
   }
+}
+
+void PauseShortcut::OnApplicationPause(bool paused) {
+  if (!paused || !uiManager || !pauseButton || !pauseButton->activeInHierarchy()) return;
+  if (engine::Time::timeScale() == 0) return;  // already paused, or an advert is showing
+  if (uiManager->pauseScreen && uiManager->pauseScreen->activeInHierarchy()) return;
+  uiManager->OnPauseBtnPressed();
 }
 
 }  // namespace game

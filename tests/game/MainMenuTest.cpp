@@ -206,6 +206,51 @@ TEST_F(MainMenuTest, ExitAsksFirstAndQuitsOnYes) {
   EXPECT_TRUE(engine::Application::QuitRequested());
 }
 
+// Where the game cannot end itself (the browser's page cannot close its tab) the settings have no EXIT,
+// and BACK sits where EXIT would be.
+TEST_F(MainMenuTest, WhereTheGameCannotQuitTheSettingsOfferNoExit) {
+  engine::Application::SetQuitSupported(false);
+  OpenMenu();
+  ASSERT_TRUE(Press("Settings Button"));
+  EXPECT_FALSE(Find("Exit Button")->activeInHierarchy());
+  EXPECT_FALSE(Press("Exit Button"));
+  EXPECT_TRUE(Find("Settings Close")->activeInHierarchy());
+  EXPECT_FLOAT_EQ(Find("Settings Close")->GetComponent<engine::Widget>()->anchorMin.y,
+                  Find("Exit Button")->GetComponent<engine::Widget>()->anchorMin.y);
+  ASSERT_TRUE(Press("Settings Close"));
+  EXPECT_FALSE(Find("Settings Screen")->activeSelf());
+}
+
+// The rate buttons open the store page, except where the game is played from its web address with no
+// store id set: then the web address (there is no store page of the game to rate).
+TEST_F(MainMenuTest, TheRateButtonsOpenTheWebAddressWhenThereIsNoStoreId) {
+  const std::string store = "https://play.google.com/store/apps/details?id=com.morvathsmaze.game";
+  struct Case {
+    const char* storeId;
+    const char* webAddress;
+    std::string opened;
+  };
+  const Case cases[] = {
+      {"", "https://morvath.example/play/", "https://morvath.example/play/"},
+      {"1234567", "https://morvath.example/play/", store},
+      {"", "", store},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("store id \"") + c.storeId + "\", web address \"" + c.webAddress + "\"");
+    Constants::APP_STORE_ID = c.storeId;
+    Constants::GAME_WEB_ADDRESS = c.webAddress;
+    EXPECT_EQ(MenuLinks::RatePage(), c.opened);
+    engine::Application::ResetForTests();
+    engine::Application::UseHeadless();
+    OpenMenu();
+    ASSERT_TRUE(Press("Settings Button"));
+    ASSERT_TRUE(Press("Rate Button"));
+    EXPECT_EQ(engine::Application::OpenedUrls(), std::vector<std::string>{c.opened});
+  }
+  Constants::APP_STORE_ID.clear();
+  Constants::GAME_WEB_ADDRESS.clear();
+}
+
 TEST_F(MainMenuTest, AHeldBackLoadDoesNotBlockALaterLevelStart) {
   MainMenu* menu = OpenMenu();
   engine::LogCapture log;
@@ -239,6 +284,13 @@ TEST_F(RateUsTest, ConfirmingOpensTheStorePageSetsTheFlagAndHidesThePopup) {
   EXPECT_EQ(PreferenceManager::GetRateUs(), 1);
   EXPECT_FALSE(popup_->activeSelf());
   EXPECT_EQ(engine::Application::OpenedUrls(), std::vector<std::string>{MenuLinks::StorePage()});
+}
+
+TEST_F(RateUsTest, ConfirmingOnTheWebWithNoStoreIdOpensTheWebAddress) {
+  Constants::GAME_WEB_ADDRESS = "https://morvath.example/play/";
+  ASSERT_TRUE(Press("Rate Us Confirm"));
+  EXPECT_EQ(engine::Application::OpenedUrls(), std::vector<std::string>{"https://morvath.example/play/"});
+  Constants::GAME_WEB_ADDRESS.clear();
 }
 
 TEST_F(RateUsTest, DecliningOnlyHidesThePopup) {

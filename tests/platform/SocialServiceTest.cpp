@@ -37,6 +37,7 @@ class SocialServiceTest : public testing_support::EngineFixture {
     WallClock::SetFixed(WallClock::TimePoint(std::chrono::seconds(1'700'000'000)));
   }
   void TearDown() override {
+    SocialService::SetShareSheet({});  // the front end's: a reset keeps it
     EngineFixture::TearDown();
     Application::ResetForTests();
     WallClock::Reset();
@@ -192,6 +193,54 @@ TEST_F(SocialServiceTest, TheNextShareErrorIsAnsweredWithoutADialog) {
   EXPECT_EQ(results[0].error, "network down");
   // Only the next one.
   SocialService::ShareLink({"https://example.com", "t", "d", ""}, record);
+  EXPECT_EQ(SocialService::DialogShowing(), SocialDialogKind::Share);
+}
+
+TEST_F(SocialServiceTest, AnInstalledShareSheetTakesTheShareInsteadOfTheDialogAndAnswersAtTheNextTick) {
+  InitNow();
+  std::vector<ShareLinkContent> shown;
+  SocialService::ResultDelegate answer;
+  SocialService::SetShareSheet([&](const ShareLinkContent& content, SocialService::ResultDelegate done) {
+    shown.push_back(content);
+    answer = std::move(done);
+  });
+  std::vector<SocialResult> results;
+  auto record = [&results](const SocialResult& r) { results.push_back(r); };
+  const ShareLinkContent content{"https://example.com/game/", "A title", "A description", ""};
+  struct Case {
+    const char* what;
+    SocialResult sheetSays;
+  };
+  const Case cases[] = {{"shared", {false, "", "shared"}},
+                        {"cancelled", {true, "", "share cancelled"}},
+                        {"failed", {false, "no clipboard", ""}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    results.clear();
+    SocialService::ShareLink(content, record);
+    EXPECT_EQ(SocialService::DialogShowing(), SocialDialogKind::None) << "no simulated dialog";
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().contentURL, content.contentURL);
+    EXPECT_EQ(shown.back().contentTitle, "A title");
+    EXPECT_EQ(shown.back().contentDescription, "A description");
+    answer(c.sheetSays);
+    EXPECT_TRUE(results.empty()) << "never inside the sheet's answer";
+    SocialService::Tick(0);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].cancelled, c.sheetSays.cancelled);
+    EXPECT_EQ(results[0].error, c.sheetSays.error);
+  }
+  // The checks still come first: a bad link never reaches the sheet.
+  const size_t before = shown.size();
+  SocialService::ShareLink({"javascript:alert(1)", "t", "d", ""}, record);
+  EXPECT_EQ(shown.size(), before);
+  // The sheet is the front end's: a reset of the service keeps it; removing it brings the dialog back.
+  SocialService::Reset();
+  InitNow();
+  SocialService::ShareLink(content, record);
+  EXPECT_EQ(shown.size(), before + 1);
+  SocialService::SetShareSheet({});
+  SocialService::ShareLink(content, record);
   EXPECT_EQ(SocialService::DialogShowing(), SocialDialogKind::Share);
 }
 

@@ -135,4 +135,43 @@ TEST(AdviceTest, ThePreviewShowsTheStopAndTheChasersCellsWhileAiming) {
   EXPECT_TRUE(off[0]["preview"].is_null());
 }
 
+// The arrow keys as swipes, each waited out like a touch swipe.
+std::string KeySwipes(const std::string& words) {
+  std::string out;
+  size_t at = 0;
+  while (at < words.size()) {
+    size_t end = words.find(' ', at);
+    if (end == std::string::npos) end = words.size();
+    const std::string word = words.substr(at, end - at);
+    out += "key down " + word + "\nkey up " + word + "\nsettle\nwait 0.6\n";
+    at = end + 1;
+  }
+  return out;
+}
+
+// A notice names the R key only to a player whose last input was a key; a touch player (a phone has
+// no R) is pointed at the buttons.
+TEST(AdviceTest, TheDeadEndNoticeNamesTheKeyOnlyAfterAKeyWasUsed) {
+  struct Case {
+    const char* what;
+    std::string script;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"touch swipes", Swipes("right left right left"),
+       "No win is left with these moves. Restart the level: pause (II), then RESTART."},
+      {"arrow keys", KeySwipes("right left right left"), "No win is left with these moves. Restart the level (R)."},
+      {"keys, then a touch swipe", KeySwipes("right left right") + Swipes("left"),
+       "No win is left with these moves. Restart the level: pause (II), then RESTART."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = Play("level 4\n" + c.script + "print\n");
+    ASSERT_EQ(s.size(), 1u);
+    ASSERT_EQ(s[0]["constants"]["PLAYER_MOVES"], 2.0) << "four counted swipes";
+    ASSERT_TRUE(Shows(s[0], "Dead End Notice"));
+    EXPECT_EQ(TextOf(s[0], "Dead End Text"), c.text);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // Undo in the real gameplay scene, through the HUD's undo button: one turn back, two turns back with the
 // repositioning contact, a frozen chaser's short stack, and an undo that finds only the start entries.
+#include "core/AssetPaths.h"
 #include "platform/widgets/Button.h"
 #include "scenes/TurnFixture.h"
 
@@ -63,6 +64,32 @@ TEST_F(TurnUndoTest, TwoTurnsBackWaitForTheRepositioningContactThenRecordNormall
   EXPECT_EQ(Constants::PLAYER_MOVES, 6);
   EXPECT_EQ(HeroCell(), (engine::GridIndex{0, 0}));
   EXPECT_EQ(History().playerPos.size(), 3u);
+}
+
+// An undo that puts the hero back touching only the walls he touched gets no repositioning contact; the
+// repositioning ends with the step after the undo all the same, and the next swipe, whose turn on the
+// spot brings his box against another wall, still counts (it was once taken for that contact and spent
+// nothing). Level 1's corner: down, right, down, undo, right, undo, then down with one move left.
+TEST_F(TurnUndoTest, AnUndoWithNoContactToWaitForLeavesTheNextSwipeCounted) {
+  AssetPaths::SetLevelsDirectory(MORVATH_ASSETS_DIR "/levels");
+  for (const char* flag : {"SwipeTutorial", "MovesTutorial", "UndoTutorial", "SolutionTutorial", "PowerupsTutorial"})
+    Run(std::string("pref set ") + flag + " 1");
+  Level(1);
+  if (Shown("Level Description OK")) Run("press Level Description OK");
+  for (const char* step : {"down", "right", "down", "undo", "right", "undo"}) {
+    if (std::string(step) == "undo") {
+      PressUndo();
+      Frames(1);
+      EXPECT_FALSE(History().isPlayerReposition) << "over with the step after the undo";
+    } else {
+      Swipe(step);
+    }
+  }
+  ASSERT_EQ(Constants::PLAYER_MOVES, 1);
+  Swipe("down");
+  EXPECT_EQ(Constants::PLAYER_MOVES, 0) << "the swipe is counted";
+  EXPECT_EQ(Hero().collideDirection, "backward");
+  EXPECT_FALSE(Hero().isAlive) << "out of moves";
 }
 
 TEST_F(TurnUndoTest, ASwipeIntoTheWallTheUndoPutTheHeroAgainstStopsAtOnce) {

@@ -185,7 +185,7 @@ TEST(ProofWalks, CheckEveryEdgeOnceAndPredictWhatTheyPlay) {
 }
 
 // The history as the game keeps it, on the plays of tests/scenes/TurnUndoTest.cpp (tests/data/turn/13.txt)
-// and the shipped level-1 line where the game takes a swipe for an undo's repositioning contact.
+// and the shipped level-1 line where an undo's repositioning gets no contact at all.
 TEST(ProofMoveHistory, KeepsAndUndoesWhatTheGameDoes) {
   {
     const ProofBoard b(FileText(std::string(MORVATH_TEST_DATA_DIR) + "/turn/13.txt"));
@@ -219,16 +219,17 @@ TEST(ProofMoveHistory, KeepsAndUndoesWhatTheGameDoes) {
   }
   {
     // Level 1: the second undo puts the hero back where he stands, in the corner, touching the walls he
-    // touched: no contact comes, the repositioning stays pending, and the next swipe's turn on the spot
-    // touches the south wall, which the game takes for that contact.
+    // touched: no contact comes, and the repositioning ends with the step after the undo all the same,
+    // so the next swipe's turn on the spot against the south wall is no stop and the swipe counts.
     const ProofBoard b(ShippedLevel(1));
     using A = ProofAction;
     const ProofPosition at = b.After({A::backward, A::right, A::backward, A::undo, A::right, A::undo});
-    EXPECT_TRUE(at.history.repositioning);
+    EXPECT_FALSE(at.history.repositioning);
     EXPECT_EQ(at.history.hero.size(), 3u);
     EXPECT_EQ(at.state.movesLeft, 1);
-    EXPECT_TRUE(b.Play(at, A::backward).swallowed);
-    EXPECT_FALSE(b.Play(b.After({A::backward, A::right, A::backward, A::undo}), A::right).swallowed);
+    const ProofOutcome last = b.Play(at, A::backward);
+    EXPECT_FALSE(last.swallowed);
+    EXPECT_EQ(last.next.state.movesLeft, 0);
   }
 }
 

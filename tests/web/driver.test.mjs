@@ -1,7 +1,8 @@
 // The WebAssembly build of the headless driver and of the level checker, run under node, must print
 // exactly what the native builds print: the demo script, every level played along its shortest win
 // (wins, catches, traps and stuck heroes: every rule of the turn), and the checker's table of all
-// levels. Only file paths (which differ by build) and measured times are masked.
+// levels. Only file paths (which differ by build) and measured times are masked. The driver is linked as
+// the page is (its objects and optimisation), so that timing it (bench/web-speed.mjs) times what ships.
 //
 // The native programs are in $MORVATH_NATIVE_BUILD (else build/); the WebAssembly ones in build-web/.
 import { test } from "node:test";
@@ -116,4 +117,27 @@ test("a bad script line is reported the same way", () => {
   assert.equal(w.status, 2);
   assert.match(n.stderr, /line 2: unknown command "fly"/);
   assert.equal(masked(w.stderr), masked(n.stderr));
+});
+
+// The driver times what ships only while it is linked exactly as the page: the same libraries (the same
+// objects), the same code generation at the link, the same last Binaryen round.
+test("the WebAssembly driver is linked with the page's own objects and optimisation", () => {
+  const targetDir = (t) => path.join(webDir, "src/frontends/web/CMakeFiles", `${t}.dir`);
+  const read = (t, f) => fs.readFileSync(path.join(targetDir(t), f), "utf8");
+  const codeGeneration = (t) =>
+    read(t, "link.txt")
+      .split(/\s+/)
+      .filter((w) => /^-(O|f|m)/.test(w) || /^-s(MALLOC|SUPPORT_LONGJMP|ALLOW_MEMORY_GROWTH)=/.test(w))
+      .sort();
+  const lastRound = (t) => {
+    const line = read(t, "build.make").split("\n").find((l) => /wasm-opt /.test(l));
+    assert.ok(line, `${t} has its last Binaryen round`);
+    return line.replace(/^.*?wasm-opt \S+/, "").replace(/ -o \S+.*$/, "");
+  };
+  const libraries = (t) => read(t, "linkLibs.rsp").trim().split(/\s+/).map((l) => path.basename(l));
+  const page = "morvath", driver = "morvath_headless_node";
+  assert.deepEqual(codeGeneration(driver), codeGeneration(page));
+  assert.ok(codeGeneration(page).some((f) => /^-O/.test(f)), "an optimisation level is set");
+  assert.equal(lastRound(driver), lastRound(page));
+  for (const lib of libraries(driver)) assert.ok(libraries(page).includes(lib), `${lib} is the page's too`);
 });

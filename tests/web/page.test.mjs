@@ -1,7 +1,8 @@
 // The browser build in Debian's Chromium: it draws, a real touch swipe moves the hero, level 1 can be
 // won, progress outlives the browser, two tabs never undo each other's unlocks, the hidden tab is the
-// game's pause, a phone's notch and home bar cover no button, and a bad driver line through the test hook
-// is reported.
+// game's pause (its countdown stopped, the pause screen waiting), a phone's notch and home bar cover no
+// button, a bad driver line through the test hook is reported, and the page behaves as a page: links in
+// new tabs, no EXIT, RATE US and SHARE on the web, notices for a touch player, the console's levels.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -220,18 +221,85 @@ test("a damaged stored copy is kept aside and the game starts from the defaults"
   await context.close();
 });
 
+// The tab hidden and shown again, as the browser reports it.
+async function setTabHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
 test("hiding the tab is the game's pause: reminders are scheduled and stored", async () => {
   const { context, page } = await freshPage();
-  await page.evaluate(() => {
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
-    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
+  await setTabHidden(page, true);
   const s = await state(page);
   const pending = JSON.stringify(s.reminders);
   assert.match(pending, /Its time to escape!/);
   const stored = await page.evaluate(() => localStorage.getItem("morvaths-maze/notifications.json") || "");
   assert.match(stored, /Its time to escape!/, "the reminders outlive the tab");
+  await context.close();
+});
+
+test("hiding the tab in a level stops its countdown, and the pause screen is there on return", async () => {
+  const { context, page } = await freshPage();
+  for (const line of ["level 3", "swipe up", "settle", "wait 3"]) assert.doesNotMatch(await command(page, line), /^line \d+:/, line);
+  const before = await state(page);
+  assert.equal(before.timer.started, true);
+  assert.equal(before.timeScale, 3);
+  await setTabHidden(page, true);
+  const away = await state(page);
+  assert.equal(away.timeScale, 0);
+  assert.ok(away.ui.some((u) => u.name === "Pause Screen"));
+  // The page keeps drawing here (the test only tells it the tab is hidden): a second of frames, and the
+  // countdown has not moved.
+  await page.waitForTimeout(1000);
+  await setTabHidden(page, false);
+  const back = await state(page);
+  assert.equal(back.timer.text, away.timer.text);
+  assert.ok(back.ui.some((u) => u.name === "Pause Screen"), "the pause screen waits for the player");
+  assert.equal(back.timeScale, 0);
+  assert.equal(await command(page, "press Pause Resume"), "");
+  assert.equal((await state(page)).timeScale, 3);
+  await context.close();
+});
+
+test("the log reaches the console at its level: information at the verbose level, no warnings at a start and a swipe", async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const lines = [];
+  page.on("console", (m) => lines.push({ type: m.type(), text: m.text() }));
+  await openGame(page, url);
+  assert.equal(await command(page, "level 1"), "");
+  await command(page, "press Level Description OK");
+  await touchSwipe(page, { x: 195, y: 560 }, { x: 195, y: 330 });
+  await waitFor(async () => (await state(page)).player.cell[1] !== 0, "the swipe");
+  await command(page, "frames 10");
+  const of = (text) => lines.filter((l) => l.text === text).map((l) => l.type);
+  assert.deepEqual(of("AX >> Initialize Tapdaq"), ["debug"], "an information line, word for word");
+  assert.deepEqual(of("Touch >> forward swipe"), ["debug"]);
+  assert.deepEqual(lines.filter((l) => l.type === "warning" || l.type === "error"), []);
+  await context.close();
+});
+
+test("on a phone the dead-end notice points at the buttons, not at a key", async () => {
+  const { context, page } = await freshPage();
+  assert.equal(await command(page, "level 4"), "");
+  // Right, left, right, left with real touches: two moves left, and no win with them.
+  const middle = { x: 195, y: 470 };
+  for (const dx of [140, -140, 140, -140]) {
+    const movesBefore = (await state(page)).constants.PLAYER_MOVES;
+    await touchSwipe(page, middle, { x: middle.x + dx, y: middle.y });
+    await waitFor(async () => (await state(page)).constants.PLAYER_MOVES === movesBefore - 1, "the swipe to count");
+    // The rest of the turn, and the half second before the next finger is read, run at once.
+    assert.doesNotMatch(await command(page, "settle"), /^line \d+:/);
+    await command(page, "wait 0.6");
+  }
+  const s = await state(page);
+  assert.equal(s.constants.PLAYER_MOVES, 2);
+  const notice = s.ui.find((u) => u.name === "Dead End Text");
+  assert.ok(notice, "the dead-end notice is showing");
+  assert.equal(notice.text, "No win is left with these moves. Restart the level: pause (II), then RESTART.");
   await context.close();
 });
 
@@ -306,8 +374,8 @@ test("a bad driver line through the hook is reported and the game runs on", asyn
   await context.close();
 });
 
-test("links open in a new tab; the privacy page ships beside the game and the share offers the web address", async () => {
-  const { context, page } = await freshPage();
+// Records what the page opens instead of opening it.
+async function recordOpened(page) {
   await page.evaluate(() => {
     window.openedForTest = [];
     window.open = (url, target, features) => {
@@ -315,9 +383,14 @@ test("links open in a new tab; the privacy page ships beside the game and the sh
       return null;
     };
   });
+}
+
+test("links open in a new tab; the privacy page ships beside the game; RATE US offers the web address", async () => {
+  const { context, page } = await freshPage();
+  await recordOpened(page);
   await waitFor(async () => (await state(page)).scene === "MainMenu", "the main menu");
   for (const line of ["press Settings Button", "press Privacy Button"]) assert.equal(await command(page, line), "", line);
-  const opened = await page.evaluate(() => window.openedForTest);
+  let opened = await page.evaluate(() => window.openedForTest);
   assert.equal(opened.length, 1);
   assert.equal(opened[0].url, new URL("privacy.html", url).href, "linked relatively to the page");
   assert.equal(opened[0].target, "_blank");
@@ -326,11 +399,60 @@ test("links open in a new tab; the privacy page ships beside the game and the sh
   assert.equal(privacy.status(), 200);
   assert.match(await privacy.text(), /Privacy policy/);
   assert.equal((await state(page)).constants.PRIVACY_POLICY_LINK, opened[0].url);
-  // No App Store id is set in the shipped page, so a share offers the game's own address.
-  await command(page, "press Settings Close");
-  await command(page, "press Share Button");
-  const texts = (await state(page)).ui.map((w) => w.text || "").join("\n");
-  assert.match(texts, new RegExp("Play the app on IOS/Android\\n\\n" + new URL("./", url).href.replace(/[.]/g, "\\.")));
+  // No App Store id is set in the shipped page: there is no store page to rate the game on, so RATE US
+  // opens the game's own address.
+  assert.equal(await command(page, "press Rate Button"), "");
+  opened = await page.evaluate(() => window.openedForTest);
+  assert.equal(opened.at(-1).url, new URL("./", url).href);
+  await context.close();
+});
+
+test("the settings offer no EXIT in the page (a page cannot close its tab), and BACK is where it was", async () => {
+  const { context, page } = await freshPage();
+  await waitFor(async () => (await state(page)).scene === "MainMenu", "the main menu");
+  assert.equal(await command(page, "press Settings Button"), "");
+  const names = (await state(page)).ui.map((u) => u.name);
+  assert.ok(names.includes("Settings Close") && names.includes("Rate Button"), names.join(", "));
+  assert.ok(!names.includes("Exit Button"), "no EXIT");
+  assert.match(await command(page, "press Exit Button"), /^line \d+: /);
+  await context.close();
+});
+
+test("SHARE uses the browser's share sheet where there is one", async () => {
+  for (const outcome of ["shared", "cancelled"]) {
+    const { context, page } = await freshPage();
+    await page.evaluate((o) => {
+      window.sharedForTest = [];
+      navigator.share = (data) => {
+        window.sharedForTest.push(data);
+        return o === "shared" ? Promise.resolve() : Promise.reject(new DOMException("closed", "AbortError"));
+      };
+    }, outcome);
+    const lines = [];
+    page.on("console", (m) => lines.push(m.text()));
+    await waitFor(async () => (await state(page)).scene === "MainMenu", "the main menu");
+    assert.equal(await command(page, "press Share Button"), "");
+    const shared = await waitFor(() => page.evaluate(() => window.sharedForTest[0]), "the share sheet");
+    assert.deepEqual(shared, { title: "Morvath's Mobile app", text: "Play the app on IOS/Android", url: new URL("./", url).href });
+    const s = await state(page);
+    assert.equal(s.social.dialog, "none", "no simulated dialog besides the sheet");
+    assert.equal(await page.evaluate(() => document.getElementById("toast").hidden), true, "nothing copied, nothing said");
+    await command(page, "frames 3");
+    assert.equal(lines.some((l) => l.includes("Shareable Link Erroer")), outcome === "cancelled", outcome);
+    await context.close();
+  }
+});
+
+test("where there is no share sheet SHARE copies the link and says \"Link copied\"", async () => {
+  const { context, page } = await freshPage();
+  await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: new URL(url).origin });
+  assert.equal(await page.evaluate(() => typeof navigator.share), "undefined", "headless Chromium on Linux has no sheet");
+  await waitFor(async () => (await state(page)).scene === "MainMenu", "the main menu");
+  assert.equal(await command(page, "press Share Button"), "");
+  await waitFor(() => page.evaluate(() => !document.getElementById("toast").hidden), "the notice");
+  assert.equal(await page.evaluate(() => document.getElementById("toast").textContent), "Link copied");
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), new URL("./", url).href);
+  assert.equal((await state(page)).social.dialog, "none");
   await context.close();
 });
 

@@ -3,7 +3,8 @@
 //
 // The browser is the first of: $MORVATH_CHROMIUM, `chromium` or `chromium-browser` on PATH,
 // /usr/bin/chromium. It runs headless with software WebGL 2 (SwiftShader), so no GPU or display is
-// needed. The page folder is $MORVATH_WEB_DIR, else build-web/ of the checkout.
+// needed. The web build's folder is $MORVATH_WEB_DIR, else build-web/ of the checkout; the page is served
+// from its site/ folder, as a deployment would serve it.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -15,6 +16,7 @@ import { startServer } from "../../tools/web/serve.mjs";
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repoRoot = path.resolve(here, "../..");
 export const webDir = process.env.MORVATH_WEB_DIR || path.join(repoRoot, "build-web");
+export const siteDir = path.join(webDir, "site");
 
 // playwright-core is installed under tools/web/ (tools/web/run-tests does it).
 const require = createRequire(path.join(repoRoot, "tools/web/package.json"));
@@ -35,26 +37,42 @@ export function findChromium() {
   throw new Error("no Chromium found: install Debian's chromium (tools/setup/install-packages) or set MORVATH_CHROMIUM");
 }
 
-const launchOptions = () => ({
+const launchOptions = (extraArgs = []) => ({
   executablePath: findChromium(),
   headless: true,
-  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox", "--autoplay-policy=user-gesture-required"],
+  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox", "--autoplay-policy=user-gesture-required", ...extraArgs],
 });
 
 // A phone held upright: 390 × 844 CSS pixels at a pixel ratio of 3 (the page caps it at 2).
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
-export async function serve() {
-  if (!fs.existsSync(path.join(webDir, "index.html")))
-    throw new Error(`${webDir}/index.html is missing: build the web preset first (tools/web/run-tests does)`);
-  return startServer({ dir: webDir, host: "127.0.0.1", port: 0 });
+// The site on a loopback port of its own (setDir swaps the folder it serves, as a deployment would).
+export async function serve(dir = siteDir) {
+  if (!fs.existsSync(path.join(dir, "index.html")))
+    throw new Error(`${dir}/index.html is missing: build the web preset first (tools/web/run-tests does)`);
+  return startServer({ dir, host: "127.0.0.1", port: 0 });
 }
 
-export const launch = () => chromium.launch(launchOptions());
+// `extraArgs`: more Chromium switches (a host name mapped to the loopback, say).
+export const launch = (extraArgs = []) => chromium.launch(launchOptions(extraArgs));
 
-// A browser keeping its profile (localStorage) in `dir`, as a real browser restarted later would.
+// A browser keeping its profile (localStorage, the service worker and its caches) in `dir`, as a real
+// browser restarted later would.
 export const launchWithProfile = (dir, contextOptions = phone) =>
   chromium.launchPersistentContext(dir, { ...launchOptions(), ...contextOptions });
+
+// The version of each part of the running page (the page, the script, the module, the data package).
+export const versions = (page) => page.evaluate(() => window.morvath.versions());
+
+// Waits until the page's service worker has taken over (installed with every file of its version, then
+// activated); answers its state.
+export const workerReady = (page) =>
+  page.evaluate(async () => {
+    const worker = (await navigator.serviceWorker.ready).active;
+    if (worker.state !== "activated")
+      await new Promise((resolve) => worker.addEventListener("statechange", () => worker.state === "activated" && resolve()));
+    return worker.state;
+  });
 
 export const temporaryProfile = () => fs.mkdtempSync(path.join(os.tmpdir(), "morvath-browser-"));
 

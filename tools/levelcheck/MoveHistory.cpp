@@ -286,6 +286,8 @@ UndoResult MoveHistoryModel::Undo(const PlayState& now, MoveHistory& h) const {
       if (entered.entry == rules::CellEntry::counted) r.chaserWalks = true;
     }
   }
+  // The repositioning ends with that step, its contact come or not.
+  h.repositioning = false;
   if (caught) r.end = TurnEnd::caught;
   s.hero = model_.NearestCell(s.heroPos).value_or(s.hero);
   s.chaser = model_.NearestCell(s.chaserPos).value_or(s.chaser);

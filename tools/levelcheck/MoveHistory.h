@@ -14,7 +14,8 @@
 //     "null" (the next swipe counts whichever way it goes). The hero's stack drops its last entry when it
 //     has two or more, the chaser's only then and when it too has two or more. Nothing else changes:
 //     no move is given back, the chaser keeps his unspent cells, his step and the cell he counted last.
-//     The repositioning starts, unless the hero is back on his start entry.
+//     The repositioning starts, unless the hero is back on his start entry, and ends with the next physics
+//     step, its contact come or not (and the hero reads no swipe until then).
 //   - The next physics step: the volumes put in new places raise the events of the pairs that begin
 //     there, in the physics world's order. The hero's box against the chaser's detection box, then the
 //     walls and blocks (the repositioning contact: it ends the repositioning and is not recorded), then
@@ -62,7 +63,8 @@ class MoveHistoryModel {
   MoveHistory Start() const;
   // What the game's history does in the swipe `direction` from `before` that the model played as `turn`.
   // True when the hero's turn on the spot brings his box against a solid while a repositioning is still
-  // to be confirmed: the game then takes that contact for the stop, and the swipe counts for nothing.
+  // to be confirmed (the game would take that contact for the stop, and the swipe count for nothing; the
+  // repositioning now ends with the step after the undo, so this no longer happens).
   bool AfterSwipe(MoveHistory& history, const PlayState& before, SwipeDirection direction, const TurnResult& turn) const;
   // The undo from the resting state `now` with `history` (changed as the game changes it).
   UndoResult Undo(const PlayState& now, MoveHistory& history) const;

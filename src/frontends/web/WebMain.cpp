@@ -23,9 +23,15 @@
 // Sound starts with the first touch, click or key (browsers keep audio shut until then): the OpenAL
 // device, which Emscripten plays through Web Audio, is opened inside that first event.
 //
-// The tab hidden is the application's pause (the reminders are scheduled then, as when a phone puts
-// the game away) and shown again its resume. While hidden the page gets no animation frames, so a slow
-// timer keeps showing reminders that come due.
+// The tab hidden is the application's pause (a level in play pauses and shows its pause screen, the
+// reminders are scheduled, as when a phone puts the game away) and shown again its resume. While hidden
+// the page gets no animation frames, so a slow timer keeps showing reminders that come due; the first
+// frame after the return counts as one frame, not as the time the tab was away, so nothing that runs on
+// real time (the revive offer's countdown) jumps either.
+//
+// The build's content version: tools/web/make-site.mjs writes it over the zeros of the version marker
+// in the shipped module and in the data package's /assets/version.txt; the page compares both with its
+// own (morvath_versions) and refuses a mix.
 //
 // Storage, links, reminders and sharing: see WebStorage.h and WebServices.cpp.
 #include <emscripten.h>
@@ -34,6 +40,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -84,6 +91,7 @@ struct Page {
   long frames = 0;
   bool firstFrameReported = false;
   bool hidden = false;
+  bool restartClock = false;  // the next frame is one frame long, whatever time passed
   bool soundTried = false;
   bool mouseDown = false;
   long touchIds[kMaxFingers];     // browser touch identifier per finger, -1 when free
@@ -259,6 +267,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   const bool hidden = e->hidden != 0;
   if (hidden == p.hidden) return EM_FALSE;
   p.hidden = hidden;
+  if (!hidden) p.restartClock = true;
   engine::Engine::ApplicationPause(hidden);
   // The reminders just scheduled must be stored before the tab may be closed.
   if (p.mirror) p.mirror->Store();
@@ -288,7 +297,8 @@ void Frame(void*) {
   Page& p = ThePage();
   FitCanvas(p);
   const double now = emscripten_get_now() / 1000.0;
-  const double dt = p.frames == 0 ? 1.0 / 60.0 : now - p.lastSeconds;
+  const double dt = p.frames == 0 || p.restartClock ? 1.0 / 60.0 : now - p.lastSeconds;
+  p.restartClock = false;
   p.lastSeconds = now;
   WebPreferenceBackend::Sync();
   PollWebGamepad();
@@ -327,6 +337,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* morvath_command(const char* line) {
   return p.hookAnswer.c_str();
 }
 
+// The marker make-site.mjs finds and overwrites (exactly once in the module).
+__attribute__((used)) const char kVersionMarker[] = "morvath-site-version:000000000000";
+constexpr std::size_t kVersionPrefix = sizeof("morvath-site-version:") - 1;
+
+// "MODULE DATA": the version written into this module and the one in the data package.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* morvath_versions() {
+  static std::string answer;
+  std::string data = "unknown";
+  std::ifstream file("/assets/version.txt");
+  std::string mark;
+  if (std::getline(file, mark) && mark.size() > kVersionPrefix) data = mark.substr(kVersionPrefix);
+  answer = std::string(kVersionMarker + kVersionPrefix) + " " + data;
+  return answer.c_str();
+}
+
 // Called by a slow timer; shows due reminders while the tab is hidden (no animation frames then).
 extern "C" EMSCRIPTEN_KEEPALIVE void morvath_background_tick() {
   game::Page& p = game::ThePage();
@@ -338,6 +363,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void morvath_background_tick() {
 int main() {
   using namespace game;
   Page& p = ThePage();
+  InstallWebConsole();
 
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);

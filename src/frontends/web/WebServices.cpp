@@ -1,5 +1,6 @@
-// The page's services: links opened in a new tab, the clipboard, reminders as system notifications, the
-// page's deployment settings, and the first-frame and fatal-error notices of the loading page.
+// The page's services: links opened in a new tab, the clipboard, the share sheet, reminders as system
+// notifications, the page's deployment settings, the console, and the first-frame and fatal-error
+// notices of the loading screen.
 //
 // The JavaScript here goes through the Closure Compiler with the rest of morvath.js: properties of the
 // page's own (MORVATH_SETTINGS, morvathFirstFrameMs, the exported functions on Module) are named in
@@ -9,11 +10,14 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <map>
+#include <string_view>
 
 #include "core/Constants.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/services/SocialService.h"
 
 EM_JS(int, morvath_open_url, (const char* url), {
   var opened = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
@@ -21,10 +25,14 @@ EM_JS(int, morvath_open_url, (const char* url), {
   return 1;
 });
 
-EM_JS(void, morvath_copy_text, (const char* text), {
-  var value = UTF8ToString(text);
-  function fallback() {
-    try {
+// The JavaScript of these functions is laid out as JavaScript (clang-format would take === apart).
+// clang-format off
+// Copies `text` to the clipboard: the asynchronous clipboard where the page is a secure context (https or
+// localhost); on plain http, where browsers withhold it, the older copy command. Answers a promise that
+// settles once the text is copied, or fails with the reason.
+EM_JS(void, morvath_install_copy, (), {
+  window["morvathCopyText"] = function(value) {
+    function command() {
       var area = document.createElement("textarea");
       area.value = value;
       area.setAttribute("readonly", "");
@@ -32,19 +40,47 @@ EM_JS(void, morvath_copy_text, (const char* text), {
       area.style.opacity = "0";
       document.body.appendChild(area);
       area.select();
-      var copied = document.execCommand("copy");
-      document.body.removeChild(area);
-      if (!copied) console.warn("The link could not be copied here; it is shown in the share dialog.");
-    } catch (e) {
-      console.warn("The link could not be copied here (" + e + "); it is shown in the share dialog.");
+      var copied = false;
+      try { copied = document.execCommand("copy"); } finally { document.body.removeChild(area); }
+      if (!copied) throw new Error("the browser refused to copy");
     }
+    if (window.isSecureContext && navigator.clipboard && navigator.clipboard.writeText)
+      return navigator.clipboard.writeText(value).catch(function() { command(); });
+    return new Promise(function(resolve) { command(); resolve(); });
+  };
+});
+
+EM_JS(void, morvath_copy_text, (const char* text), {
+  window["morvathCopyText"](UTF8ToString(text)).catch(function(e) {
+    console.warn("The text could not be copied here (" + e.message + ").");
+  });
+});
+
+// A share: the browser's share sheet where it has one; otherwise the link is copied and the page says
+// "Link copied". The outcome comes back through morvath_share_done: 0 shared, 1 cancelled, 2 failed.
+EM_JS(void, morvath_share, (int id, const char* title, const char* text, const char* url), {
+  var data = {"title": UTF8ToString(title), "text": UTF8ToString(text), "url": UTF8ToString(url)};
+  function answer(status, error) { Module["ccall"]("morvath_share_done", null, ["number", "number", "string"], [id, status, error]); }
+  function copy() {
+    window["morvathCopyText"](data["url"]).then(function() {
+      window["morvathToast"]("Link copied");
+      answer(0, "");
+    }, function(e) {
+      window["morvathToast"]("The link could not be copied: " + data["url"]);
+      answer(2, "the link could not be copied (" + e.message + ")");
+    });
   }
-  if (window.isSecureContext && navigator.clipboard && navigator.clipboard.writeText) {
-    navigator.clipboard.writeText(value).catch(fallback);
+  var sheet = navigator["share"];
+  if (typeof sheet === "function" && (typeof navigator["canShare"] !== "function" || navigator["canShare"](data))) {
+    sheet.call(navigator, data).then(function() { answer(0, ""); }, function(e) {
+      // The player closed the sheet; anything else (no sheet after all, no user gesture) falls back to a copy.
+      if (e && e.name === "AbortError") answer(1, ""); else copy();
+    });
   } else {
-    fallback();
+    copy();
   }
 });
+// clang-format on
 
 // 1 when the reminder was shown as a system notification.
 EM_JS(int, morvath_notify, (const char* title, const char* body, int id), {
@@ -89,18 +125,33 @@ EM_JS(char*, morvath_page_relative, (const char* path), {
   return allocateUTF8(url.href);
 });
 
+// clang-format off
 EM_JS(void, morvath_show_fatal, (const char* message), {
   var text = UTF8ToString(message);
+  var screen = document.getElementById("loading");
   var box = document.getElementById("status");
-  if (box) { box.textContent = text; box.hidden = false; }
-  console.error(text);
+  if (screen) { screen.hidden = false; screen.className = "failed"; }
+  if (box) box.textContent = text;
 });
 
+// The loading screen goes, and the page hears that the game is on screen (it registers its service
+// worker then).
 EM_JS(void, morvath_first_frame, (), {
   window["morvathFirstFrameMs"] = performance.now();
-  var box = document.getElementById("status");
-  if (box) box.hidden = true;
+  var screen = document.getElementById("loading");
+  if (screen) screen.hidden = true;
+  window.dispatchEvent(new Event("morvath-first-frame"));
 });
+
+// A line of the game's log in the browser's console: information at the verbose level (hidden unless
+// asked for), warnings and errors at theirs.
+EM_JS(void, morvath_console, (int level, const char* text, int length), {
+  var line = UTF8ToString(text, length);
+  if (level === 2) console.error(line);
+  else if (level === 1) console.warn(line);
+  else console.debug(line);
+});
+// clang-format on
 
 namespace game {
 namespace {
@@ -112,9 +163,32 @@ std::string Take(char* raw) {
   return value;
 }
 
+// Shares waiting for the browser's answer, by number.
+std::map<int, engine::SocialService::ResultDelegate>& PendingShares() {
+  static std::map<int, engine::SocialService::ResultDelegate> pending;
+  return pending;
+}
+
+void Share(const engine::ShareLinkContent& content, engine::SocialService::ResultDelegate done) {
+  static int next = 0;
+  const int id = ++next;
+  PendingShares()[id] = std::move(done);
+  morvath_share(id, content.contentTitle.c_str(), content.contentDescription.c_str(), content.contentURL.c_str());
+}
+
 }  // namespace
 
+void InstallWebConsole() {
+  engine::Log::SetSink([](engine::LogLevel level, std::string_view text) {
+    morvath_console(static_cast<int>(level), text.data(), static_cast<int>(text.size()));
+  });
+}
+
 void InstallWebServices() {
+  // A page cannot close its own tab.
+  engine::Application::SetQuitSupported(false);
+  morvath_install_copy();
+  engine::SocialService::SetShareSheet(Share);
   engine::Application::SetUrlOpener([](const std::string& url) { return morvath_open_url(url.c_str()) == 1; });
   engine::Application::SetClipboardSink([](const std::string& text) { morvath_copy_text(text.c_str()); });
   engine::LocalNotifications::SetNotifier(
@@ -135,3 +209,17 @@ void WebReportFatal(const std::string& message) {
 void WebReportFirstFrame() { morvath_first_frame(); }
 
 }  // namespace game
+
+// The browser's answer to a share (morvath_share).
+extern "C" EMSCRIPTEN_KEEPALIVE void morvath_share_done(int id, int status, const char* error) {
+  auto& pending = game::PendingShares();
+  auto it = pending.find(id);
+  if (it == pending.end()) return;
+  engine::SocialService::ResultDelegate done = std::move(it->second);
+  pending.erase(it);
+  engine::SocialResult result;
+  result.cancelled = status == 1;
+  if (status == 2) result.error = error && *error ? error : "the share failed";
+  result.rawResult = status == 0 ? "shared" : status == 1 ? "share cancelled" : "share failed";
+  if (done) done(result);
+}

@@ -4,20 +4,27 @@
 // - Links (Application::OpenURL, already checked to be http or https) open in a new tab, with no
 //   access back to the game's page. The privacy page ships beside index.html and is linked relatively,
 //   so it is opened from wherever the game is served.
-// - The clipboard (the share link) uses the asynchronous clipboard where the page is a secure context
-//   (https or localhost); on plain http, where browsers withhold it, the older copy command is tried,
-//   and failing both the link is only shown in the share dialog, as it always is.
+// - The clipboard (a replay code) uses the asynchronous clipboard where the page is a secure context
+//   (https or localhost); on plain http, where browsers withhold it, the older copy command is tried.
+// - Sharing uses the browser's share sheet (the Web Share API) where there is one, in place of the
+//   simulated share dialog; elsewhere the link is copied and the page says "Link copied" (or that it
+//   could not copy it, showing the link).
+// - The log goes to the browser's console (InstallWebConsole): information lines at its verbose level
+//   (console.debug), warnings and errors at theirs.
+// - A page cannot close its tab: the application says it cannot quit, and the menu offers no EXIT.
 // - Reminders are shown through the Notification API when the page is a secure context and the player
 //   has allowed it (asked once, at the first touch or key); otherwise, as on a desktop without a
 //   notifier, reminders that came due are listed in the log on the next visit.
 // - Settings of the page (index.html's MORVATH_SETTINGS): the App Store id and the game's web address
-//   that a share offers; with no web address set it is the page's own address.
+//   that a share and the rate button offer; with no web address set it is the page's own address.
 #pragma once
 
 #include <string>
 
 namespace game {
 
+// The game's log into the browser's console; first thing at start.
+void InstallWebConsole();
 void InstallWebServices();
 // Shows a message in place of the game (nothing can be drawn) and logs it.
 void WebReportFatal(const std::string& message);

@@ -55,6 +55,7 @@ struct State {
   std::filesystem::path failedAnalyticsFile;  // the file a write last failed for (reported once)
   int initRequests = 0;
   int activations = 0;
+  SocialService::ShareSheet shareSheet;  // empty: the simulated dialog
 };
 
 State& S() {
@@ -293,6 +294,10 @@ void SocialService::ShareLink(const ShareLinkContent& content, ResultDelegate ca
     QueueResult(callback, {false, std::exchange(s.nextShareError, {}), ""});
     return;
   }
+  if (s.shareSheet) {
+    s.shareSheet(content, [callback](const SocialResult& result) { QueueResult(callback, result); });
+    return;
+  }
   std::string text = content.contentDescription;
   text += (text.empty() ? "" : "\n\n") + content.contentURL;
   PendingDialog pending;
@@ -359,10 +364,14 @@ void SocialService::Tick(float /*realDt*/) {
   for (auto& callback : due) callback();
 }
 
+void SocialService::SetShareSheet(ShareSheet sheet) { S().shareSheet = std::move(sheet); }
+
 void SocialService::Reset() {
   State& s = S();
   if (SocialDialog* screen = s.dialog.screen.Get()) screen->Dismiss();
+  ShareSheet sheet = std::move(s.shareSheet);
   s = State{};
+  s.shareSheet = std::move(sheet);
 }
 
 }  // namespace engine

@@ -15,7 +15,9 @@
 // asked — for a share the title, the description and the link — with a confirm and a cancel button. While
 // it is up, the game's visibility callback (if one was given to Init) hears false, and true when it
 // closes. A confirmed share puts the link on the clipboard (on the desktop that is the system clipboard),
-// which is as far as a share can go without a network.
+// which is as far as a share can go without a network. A front end whose platform has a share sheet of its
+// own (the browser's) installs it with SetShareSheet: a share that passes the checks then goes there
+// instead of to the dialog, and the sheet's answer reaches the caller at the next Tick.
 //
 // Simulation settings for tests and the driver: the next N initialisations fail (the init-complete
 // callback runs and IsInitialized() stays false), every initialisation fails, or the next share answers
@@ -75,6 +77,9 @@ class SocialService {
   using InitDelegate = std::function<void()>;
   using HideUnityDelegate = std::function<void(bool isGameShown)>;
   using ResultDelegate = std::function<void(const SocialResult&)>;
+  // Shows `content` in the platform's share sheet and calls `done` once (at any later time) with the
+  // outcome: shared, cancelled by the player, or an error text.
+  using ShareSheet = std::function<void(const ShareLinkContent& content, ResultDelegate done)>;
 
   // --- start-up
   static bool IsInitialized();
@@ -99,6 +104,9 @@ class SocialService {
   // --- sharing. Opens the share dialog; the result arrives at the Tick after the player answers. A
   // content link that is not an http(s) address, not initialised, or another dialog up: an error result.
   static void ShareLink(const ShareLinkContent& content, ResultDelegate callback);
+  // The platform's share sheet; an empty function (the default) means the simulated dialog. It is the
+  // front end's, so Reset keeps it.
+  static void SetShareSheet(ShareSheet sheet);
 
   // --- the dialog on screen (the driver presses its buttons; these do the same)
   static SocialDialogKind DialogShowing();
