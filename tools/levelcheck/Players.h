@@ -56,9 +56,8 @@ struct PlayerResult {
   int games = 0;  // games played to their end
   int wins = 0;
   // Aided games cut short before an action the checker does not predict — an undo after which the chaser
-  // walks on, or a swipe whose turn on the spot the game takes for the undo's repositioning contact (the
-  // game then counts the swipe for nothing, the model plays it): they are kept up to there, with the end
-  // `rest`, and left out of the share.
+  // walks on, or a swipe the move history flags as taken for an undo's repositioning contact (which the
+  // game no longer does): they are kept up to there, with the end `rest`, and left out of the share.
   int unplayed = 0;
   double Share() const { return games ? static_cast<double>(wins) / games : 0; }
   std::vector<PlayedGame> played;  // every game, when asked for
