@@ -110,7 +110,8 @@ int PreferenceManager::GetLevelStars(int level) {
 
 bool PreferenceManager::RecordLevelResult(int level, int swipes, int stars) {
   const int best = GetLevelBest(level), had = GetLevelStars(level);
-  if (const std::optional<uint32_t> board = BoardOf(level); board && Get(LevelBoardKey(level), 0) != static_cast<int>(*board))
+  if (const std::optional<uint32_t> board = BoardOf(level);
+      board && Get(LevelBoardKey(level), 0) != static_cast<int>(*board))
     Set(LevelBoardKey(level), static_cast<int>(*board));
   bool changed = false;
   if (best <= 0 || swipes < best) {

@@ -75,10 +75,10 @@ TEST_F(PreferenceRulesTest, StoredValuesOutOfRangeBecomeTheNearestSoundOneAndNot
     int loaded;
   };
   const Case cases[] = {
-      {"LevelsUnlocked", 0, 1},    {"LevelsUnlocked", -4, 1}, {"LevelsUnlocked", 36, 35}, {"LevelsUnlocked", 2147483647, 35},
-      {"LevelsUnlocked", 20, 20},  {"LevelStars_3", 9, 3},    {"LevelStars_3", -1, 0},    {"LevelBest_6", 3, 8},
-      {"LevelBest_6", 5000, 999},  {"LevelBest_6", 0, 0},     {"LevelBest_6", -2, 0},     {"LevelBest_6", 9, 9},
-      {"SoundStatus", 2, 1},       {"MusicStatus", -1, 0},    {"RateUs", 5, 1},           {"SwipeTutorial", -9, 0},
+      {"LevelsUnlocked", 0, 1},   {"LevelsUnlocked", -4, 1}, {"LevelsUnlocked", 36, 35}, {"LevelsUnlocked", 2147483647, 35},
+      {"LevelsUnlocked", 20, 20}, {"LevelStars_3", 9, 3},    {"LevelStars_3", -1, 0},    {"LevelBest_6", 3, 8},
+      {"LevelBest_6", 5000, 999}, {"LevelBest_6", 0, 0},     {"LevelBest_6", -2, 0},     {"LevelBest_6", 9, 9},
+      {"SoundStatus", 2, 1},      {"MusicStatus", -1, 0},    {"RateUs", 5, 1},           {"SwipeTutorial", -9, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " stored as " + std::to_string(c.stored));

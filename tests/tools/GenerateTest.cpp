@@ -92,7 +92,12 @@ TEST(GenerateTargets, EachTargetOfTheLevelSetIsCheckedWithItsKind) {
       {16, [](BoardFigures& f) { f.states.chaserWalk = 5; }, "the chaser walks 5 cells in 11 swipes", K::rules},
       {16, [](BoardFigures& f) { f.states.deadEnds = 40; }, "dead ends 40% under half", K::rules},
       // Before level 15 the dead ends are not asked for.
-      {14, [](BoardFigures& f) { f.states.deadEnds = 40; f.players = Shares(0, 0, 0, 0.5, 0, 0); }, "", K::rules},
+      {14,
+       [](BoardFigures& f) {
+         f.states.deadEnds = 40;
+         f.players = Shares(0, 0, 0, 0.5, 0, 0);
+       },
+       "", K::rules},
       // The ramp: lookahead players win levels 6-15, lose from 16 on; the aided player loses from 26 on.
       {15, players(Shares(0, 0.3, 0.45, 0.49, 1, 1)), "no 1-3 look player wins half its games (best 49%)", K::ramp},
       {16, players(Shares(0, 0, 0.06, 0, 1, 1)), "a 1-3 look player wins 6%", K::ramp},
@@ -102,17 +107,24 @@ TEST(GenerateTargets, EachTargetOfTheLevelSetIsCheckedWithItsKind) {
       {8, [](BoardFigures& f) { f.lines.longestHeroLoop = 2; }, "a line walks a loop of 2 rests twice", K::heart},
       {8, [](BoardFigures& f) { f.lines.mostStops = 3; }, "a line stops 3 times on one cell", K::heart},
       {8, [](BoardFigures& f) { f.lines.count = 65; }, "65 shortest lines, more than the 1 measured", K::heart},
-      {19, [](BoardFigures& f) { f.lines.mostForcedShare = 0.9; f.lines.fewestDeviations = 0; }, "", K::rules},
+      {19,
+       [](BoardFigures& f) {
+         f.lines.mostForcedShare = 0.9;
+         f.lines.fewestDeviations = 0;
+       },
+       "", K::rules},
       {20, [](BoardFigures& f) { f.lines.mostForcedShare = 0.61; }, "a line is 61% forced", K::heart},
       {20, [](BoardFigures& f) { f.lines.mostForcedShare = 0.6; }, "", K::rules},
-      {20, [](BoardFigures& f) { f.lines.fewestDeviations = 0; }, "a line has no swipe the 3-look player would not make", K::heart},
+      {20, [](BoardFigures& f) { f.lines.fewestDeviations = 0; }, "a line has no swipe the 3-look player would not make",
+       K::heart},
       // Room to recover.
       {19, [](BoardFigures& f) { f.states.budget = f.states.par; }, "", K::rules},
       {20, [](BoardFigures& f) { f.states.budget = f.states.par; }, "slack 0 outside 1-3", K::recover},
       {12, [](BoardFigures& f) { f.states.budget = f.states.par + 4; }, "slack 4 outside 0-3", K::recover},
       // Length, and Morvath near the hero.
       {35, [](BoardFigures& f) { f.states.par = 19; }, "the last level's par 19 outside 14-18", K::length},
-      {8, [](BoardFigures& f) { f.lines.farthestNearest = 3; }, "on a line the chaser comes no nearer than 3 cells at rest", K::chaser},
+      {8, [](BoardFigures& f) { f.lines.farthestNearest = 3; }, "on a line the chaser comes no nearer than 3 cells at rest",
+       K::chaser},
   };
   for (const Case& c : cases) {
     plan.number = c.level;
@@ -144,7 +156,7 @@ TEST(GenerateTargets, NeighboursRiseByTwoRanksAndFallByOneAndParRisesByZeroToTwo
     bool rampMet, lengthMet;
   };
   const Case cases[] = {
-      {1, 3, 8, 8, true, true},   {1, 4, 8, 9, false, true}, {3, 2, 8, 10, true, true},
+      {1, 3, 8, 8, true, true},    {1, 4, 8, 9, false, true},   {3, 2, 8, 10, true, true},
       {3, 1, 8, 11, false, false}, {5, 6, 12, 11, true, false}, {6, 5, 12, 14, true, true},
   };
   for (const Case& c : cases) {
@@ -161,8 +173,8 @@ TEST(GenerateTargets, NeighboursRiseByTwoRanksAndFallByOneAndParRisesByZeroToTwo
 }
 
 TEST(GenerateTargets, AMissWeighsMoreThanAnyNumberOfMissesOfLaterKinds) {
-  const TargetKind order[] = {TargetKind::rules, TargetKind::ramp, TargetKind::heart, TargetKind::recover,
-                              TargetKind::length, TargetKind::chaser};
+  const TargetKind order[] = {TargetKind::rules,   TargetKind::ramp,   TargetKind::heart,
+                              TargetKind::recover, TargetKind::length, TargetKind::chaser};
   for (size_t k = 0; k + 1 < std::size(order); ++k) {
     TargetCheck one, many;
     one.Miss(order[k], "one");
@@ -197,7 +209,8 @@ TEST(GeneratePick, TheWalkOverTheLevelsKeepsTheRampWhereTheBestBoardsAloneWouldB
   // 10 a par of 9 is a miss of the length, so that a board of par 10 is taken instead.
   const std::vector<LevelPlan> first{plans[0]};
   EXPECT_EQ(LayOutLevels(first, {options[0]}, {LevelStanding{13, 9, 1}}), (std::vector<int>{0}));
-  EXPECT_EQ(LayOutLevels(first, {{option(9, 0, 100), option(10, 0, 50)}}, {LevelStanding{13, 10, 1}}), (std::vector<int>{1}));
+  EXPECT_EQ(LayOutLevels(first, {{option(9, 0, 100), option(10, 0, 50)}}, {LevelStanding{13, 10, 1}}),
+            (std::vector<int>{1}));
   // So does a level not searched after it: a rise from random to 3-look breaks the ramp.
   EXPECT_EQ(LayOutLevels(first, {options[0]}, {LevelStanding{13, 9, 1}, LevelStanding{15, 10, 3}}), (std::vector<int>{1}));
 
@@ -213,11 +226,10 @@ TEST(GeneratePick, TheWalkOverTheLevelsKeepsTheRampWhereTheBestBoardsAloneWouldB
 }
 
 TEST(GeneratePlan, LinesAreReadAndFaultsNamed) {
-  std::vector<LevelPlan> plans = ParsePlans(
-      "# n grid floor wall exit step par slack rank traps pups light title\n"
-      "17 grid8_7 chess yellow stairs 3 10-12 2 aided 3 2 0.8,1,0.9 Crossroads\n"
-      "\n"
-      "35 grid9_9 chess yellow door 3 19 0 - 7 3 1,0.7,0.7 Morvath's lair.\n");
+  std::vector<LevelPlan> plans = ParsePlans("# n grid floor wall exit step par slack rank traps pups light title\n"
+                                            "17 grid8_7 chess yellow stairs 3 10-12 2 aided 3 2 0.8,1,0.9 Crossroads\n"
+                                            "\n"
+                                            "35 grid9_9 chess yellow door 3 19 0 - 7 3 1,0.7,0.7 Morvath's lair.\n");
   ASSERT_EQ(plans.size(), 2u);
   EXPECT_EQ(plans[0].number, 17);
   EXPECT_EQ(plans[0].grid, GridType::grid8_7);
@@ -232,10 +244,9 @@ TEST(GeneratePlan, LinesAreReadAndFaultsNamed) {
   EXPECT_EQ(plans[1].parMin, 19);
   EXPECT_EQ(plans[1].parMax, 19);
   EXPECT_EQ(plans[1].title, "Level 35 - Morvath's lair.");
-  for (const char* bad : {"6 grid5_5 chess yellow door 1 5-6 3 - 1 0 1,1,1 Title\n",
-                          "6 grid6_6 chess yellow door 1 6-5 3 - 1 0 1,1,1 Title\n",
-                          "6 grid6_6 chess yellow door 1 5-6 3 5-look 1 0 1,1,1 Title\n",
-                          "6 grid6_6 chess yellow door 1 5-6 3 - 1\n"}) {
+  for (const char* bad :
+       {"6 grid5_5 chess yellow door 1 5-6 3 - 1 0 1,1,1 Title\n", "6 grid6_6 chess yellow door 1 6-5 3 - 1 0 1,1,1 Title\n",
+        "6 grid6_6 chess yellow door 1 5-6 3 5-look 1 0 1,1,1 Title\n", "6 grid6_6 chess yellow door 1 5-6 3 - 1\n"}) {
     try {
       ParsePlans(std::string("# comment\n") + bad);
       ADD_FAILURE() << "accepted: " << bad;
@@ -281,9 +292,8 @@ TEST(GenerateClimb, ASeedGivesTheSameBoardAndItsFileAgreesWithTheChecker) {
 // carries its misses as the targets find them, keeps the lines apart; a board the replay refuses is never
 // written.
 TEST(GenerateSearch, PicksKeepTheRulesAndTheirLinesApartAndARefusedReplayIsNeverWritten) {
-  std::vector<LevelPlan> plans = ParsePlans(
-      "6 grid6_6 wooden yellow door 1 4-6 3 1-look 1 0 0.9,0.95,1 Cornered\n"
-      "7 grid6_6 blue orange stairs 2 5-7 3 2-look 1 0 1,0.9,0.8 Two steps\n");
+  std::vector<LevelPlan> plans = ParsePlans("6 grid6_6 wooden yellow door 1 4-6 3 1-look 1 0 0.9,0.95,1 Cornered\n"
+                                            "7 grid6_6 blue orange stairs 2 5-7 3 2-look 1 0 1,0.9,0.8 Two steps\n");
   SearchOptions options;
   options.seconds = 600;
   options.rounds = 3;  // a fixed amount of work, however busy the machine (and quick under the sanitizers)

@@ -189,8 +189,8 @@ TEST(PlayersRank, TheWeakestPlayerWinningHalfItsGames) {
     int rank;
   };
   const Case cases[] = {
-      {{0.5, 0, 0, 0, 0, 0}, 0},       {{0.495, 0.5, 1, 1, 1, 1}, 1}, {{0, 0, 0, 0.7, 0, 0}, 3},
-      {{0, 0, 0, 0, 0.5, 0.2}, 4},     {{0, 0, 0, 0.2, 0.3, 0.9}, 5}, {{0, 0, 0, 0, 0, 0.495}, kRankNone},
+      {{0.5, 0, 0, 0, 0, 0}, 0},   {{0.495, 0.5, 1, 1, 1, 1}, 1}, {{0, 0, 0, 0.7, 0, 0}, 3},
+      {{0, 0, 0, 0, 0.5, 0.2}, 4}, {{0, 0, 0, 0.2, 0.3, 0.9}, 5}, {{0, 0, 0, 0, 0, 0.495}, kRankNone},
   };
   for (const Case& c : cases) {
     PlayerShares p;
@@ -296,7 +296,8 @@ bool BruteWinRemains(const LevelModel& model, const PlayState& s) {
 }
 
 // Every winning sequence of `par` slides (no waits) from `s`.
-void BruteLines(const LevelModel& model, const PlayState& s, int left, std::vector<D>& line, std::vector<std::vector<D>>& out) {
+void BruteLines(const LevelModel& model, const PlayState& s, int left, std::vector<D>& line,
+                std::vector<std::vector<D>>& out) {
   if (left == 0) return;
   for (int d = 0; d < 4; ++d) {
     const D dir = static_cast<D>(d);
@@ -361,9 +362,8 @@ TEST(LinesFigures, ARunOfRestsMetAgainIsALoop) {
     int run;
   };
   const Case cases[] = {
-      {{1, 2, 3, 4}, 0},           {{1, 2, 1, 3}, 0},          {{1, 2, 1, 2}, 2},
-      {{1, 2, 3, 1, 2, 3, 4}, 3},  {{5, 1, 2, 6, 7, 1, 2}, 2}, {{1, 1, 1, 1}, 2},
-      {{1, 2, 3, 2, 3}, 2},        {{}, 0},
+      {{1, 2, 3, 4}, 0},          {{1, 2, 1, 3}, 0}, {{1, 2, 1, 2}, 2},    {{1, 2, 3, 1, 2, 3, 4}, 3},
+      {{5, 1, 2, 6, 7, 1, 2}, 2}, {{1, 1, 1, 1}, 2}, {{1, 2, 3, 2, 3}, 2}, {{}, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(LongestRepeatedRun(c.rests), c.run);
 }

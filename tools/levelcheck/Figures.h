@@ -57,7 +57,9 @@ struct Exploration {
     if (moves > figures.budget - depth[static_cast<size_t>(node)]) return std::nullopt;
     return toWin[static_cast<size_t>(node)] <= moves;
   }
-  int ToWin(int32_t node) const { return node >= 0 && static_cast<size_t>(node) < toWin.size() ? toWin[static_cast<size_t>(node)] : kFar; }
+  int ToWin(int32_t node) const {
+    return node >= 0 && static_cast<size_t>(node) < toWin.size() ? toWin[static_cast<size_t>(node)] : kFar;
+  }
   int ToWinNoWaits(int32_t node) const {
     return node >= 0 && static_cast<size_t>(node) < toWinNoWaits.size() ? toWinNoWaits[static_cast<size_t>(node)] : kFar;
   }

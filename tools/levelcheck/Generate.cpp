@@ -264,8 +264,9 @@ std::vector<LevelPlan> ParsePlans(const std::string& text) {
     const std::vector<std::string> w = Words(line);
     if (w.empty() || w[0][0] == '#') continue;
     if (w.size() < 13)
-      throw std::runtime_error("plan line " + std::to_string(lineNumber) +
-                               ": expected n grid floor wall exit step parMin-parMax slack rank traps power-ups light title");
+      throw std::runtime_error(
+          "plan line " + std::to_string(lineNumber) +
+          ": expected n grid floor wall exit step parMin-parMax slack rank traps power-ups light title");
     LevelPlan p;
     p.number = Number(w[0], "level number", lineNumber);
     auto grid = ParseGridType(w[1]);
@@ -291,8 +292,10 @@ std::vector<LevelPlan> ParsePlans(const std::string& text) {
     for (int r = 0; r <= kRankNone; ++r)
       if (w[8] == RankName(r)) p.rank = r;
     if (p.rank == -2)
-      throw std::runtime_error("plan line " + std::to_string(lineNumber) + ": rank: expected random, 1-look, 2-look, 3-look, "
-                               "aided, 4-look, none or -, got '" + w[8] + "'");
+      throw std::runtime_error("plan line " + std::to_string(lineNumber) +
+                               ": rank: expected random, 1-look, 2-look, 3-look, "
+                               "aided, 4-look, none or -, got '" +
+                               w[8] + "'");
     p.traps = Number(w[9], "traps", lineNumber);
     p.powerUps = Number(w[10], "power-ups", lineNumber);
     float r = 1, g = 1, b = 1;
@@ -396,10 +399,12 @@ TargetCheck LevelTargets(const LevelPlan& plan, const BoardFigures& f) {
     return t;
   }
   // The game's rules, and the rules the set has always kept.
-  if (s.wonWithWaits && s.parWithWaits < s.par) t.Miss(TargetKind::rules, "a wait wins in " + std::to_string(s.parWithWaits));
+  if (s.wonWithWaits && s.parWithWaits < s.par)
+    t.Miss(TargetKind::rules, "a wait wins in " + std::to_string(s.parWithWaits));
   if (n >= kChaserFreeFrom && f.walledIn) t.Miss(TargetKind::rules, "the chaser is walled in");
   if (n >= kChaserFreeFrom && s.chaserWalk * 2 < s.par)
-    t.Miss(TargetKind::rules, "the chaser walks " + std::to_string(s.chaserWalk) + " cells in " + std::to_string(s.par) + " swipes");
+    t.Miss(TargetKind::rules,
+           "the chaser walks " + std::to_string(s.chaserWalk) + " cells in " + std::to_string(s.par) + " swipes");
   if (n >= kDeadEndsFrom && s.DeadEndShare() < 0.5)
     t.Miss(TargetKind::rules, "dead ends " + Percent(s.DeadEndShare()) + " under half");
   // The ramp, as far as one level tells it.
@@ -407,8 +412,7 @@ TargetCheck LevelTargets(const LevelPlan& plan, const BoardFigures& f) {
     const double look = BestLookahead(f.players);
     if (n <= kLookaheadWinsUntil && look < kWinsHalf)
       t.Miss(TargetKind::ramp, "no 1-3 look player wins half its games (best " + Percent(look) + ")");
-    if (n >= kLookaheadFailsFrom && look > kWinsRarely)
-      t.Miss(TargetKind::ramp, "a 1-3 look player wins " + Percent(look));
+    if (n >= kLookaheadFailsFrom && look > kWinsRarely) t.Miss(TargetKind::ramp, "a 1-3 look player wins " + Percent(look));
     if (n >= kAidedFailsFrom && f.players.Of(PlayerKind::aided) > kWinsRarely)
       t.Miss(TargetKind::ramp, "the aided player wins " + Percent(f.players.Of(PlayerKind::aided)));
   }
@@ -432,22 +436,22 @@ TargetCheck LevelTargets(const LevelPlan& plan, const BoardFigures& f) {
     t.Miss(TargetKind::recover, "slack " + std::to_string(slack) + " outside " + (n >= kTightSlackFrom ? "1-3" : "0-3"));
   // Length.
   if (s.par < plan.parMin || s.par > plan.parMax)
-    t.Miss(TargetKind::length, "par " + std::to_string(s.par) + " outside " + std::to_string(plan.parMin) + "-" +
-                                   std::to_string(plan.parMax));
+    t.Miss(TargetKind::length,
+           "par " + std::to_string(s.par) + " outside " + std::to_string(plan.parMin) + "-" + std::to_string(plan.parMax));
   if (n == kLastLevel && (s.par < 14 || s.par > 18))
     t.Miss(TargetKind::length, "the last level's par " + std::to_string(s.par) + " outside 14-18");
   // Morvath matters.
   if (n >= kSearchedFrom && f.lines.farthestNearest > kNearApproach)
-    t.Miss(TargetKind::chaser, "on a line the chaser comes no nearer than " + std::to_string(f.lines.farthestNearest) +
-                                   " cells at rest");
+    t.Miss(TargetKind::chaser,
+           "on a line the chaser comes no nearer than " + std::to_string(f.lines.farthestNearest) + " cells at rest");
   return t;
 }
 
 void TransitionTargets(const LevelStanding& before, const LevelStanding& level, TargetCheck& check) {
   const int rise = level.rank - before.rank;
   if (rise < -1 || rise > 2)
-    check.Miss(TargetKind::ramp, "rank " + std::string(RankName(level.rank)) + " after level " + std::to_string(before.number) +
-                                     "'s " + std::string(RankName(before.rank)));
+    check.Miss(TargetKind::ramp, "rank " + std::string(RankName(level.rank)) + " after level " +
+                                     std::to_string(before.number) + "'s " + std::string(RankName(before.rank)));
   const int parRise = level.par - before.par;
   if (parRise < 0 || parRise > 2)
     check.Miss(TargetKind::length, "par " + std::to_string(level.par) + " after level " + std::to_string(before.number) +
@@ -808,8 +812,10 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
           line += " " + std::to_string(plans[i].number) + ":" + (ok ? "ok" : (bestPar ? std::to_string(bestPar) : "-"));
         }
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        std::fprintf(stderr, "generate %5.0fs: %d climbs, %d/%zu levels have a board meeting their own targets in its climb's games;%s\n",
-                     elapsed, climbs, met, plans.size(), line.c_str());
+        std::fprintf(
+            stderr,
+            "generate %5.0fs: %d climbs, %d/%zu levels have a board meeting their own targets in its climb's games;%s\n",
+            elapsed, climbs, met, plans.size(), line.c_str());
       }
     }
     if (!done) timeUp = true;
@@ -900,7 +906,8 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
       const auto& line = choices[i][static_cast<size_t>(layout.chosen[i])].board->figures.states.solution;
       for (size_t j = 0; j < i && !changed; ++j) {
         if (layout.chosen[j] < 0) continue;
-        if (SymmetricEditDistance(line, choices[j][static_cast<size_t>(layout.chosen[j])].board->figures.states.solution) < 3) {
+        if (SymmetricEditDistance(line, choices[j][static_cast<size_t>(layout.chosen[j])].board->figures.states.solution) <
+            3) {
           struck[i][static_cast<size_t>(layout.chosen[i])] = 1;
           ++why[i].close;
           changed = true;
@@ -965,7 +972,8 @@ std::vector<LevelPick> SearchLevels(const std::vector<LevelPlan>& plans, const s
   }
   if (anyFinal && unwon < kUnwonFinalLevels) {
     for (LevelPick& p : picks)
-      if (&p == &picks.back()) p.check.Miss(TargetKind::ramp, std::to_string(unwon) + " of levels 26-35 are won by no player");
+      if (&p == &picks.back())
+        p.check.Miss(TargetKind::ramp, std::to_string(unwon) + " of levels 26-35 are won by no player");
   }
   if (report) {
     report->climbSeconds = std::chrono::duration<double>(climbed - start).count();

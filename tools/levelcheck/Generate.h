@@ -89,9 +89,9 @@ struct BoardFigures {
   int freePar = 0;  // par ignoring the chaser (0: no win even without him)
   bool walledIn = false;
   bool caughtAtStart = false;
-  LinesFigures lines;     // the shortest lines (measured when won)
-  PlayerShares players;   // the simulated players' shares of wins
-  int playerGames = 0;    // games each player played (0: none)
+  LinesFigures lines;    // the shortest lines (measured when won)
+  PlayerShares players;  // the simulated players' shares of wins
+  int playerGames = 0;   // games each player played (0: none)
 };
 // Measures a board whose budget is its par + `slack` (par searched up to `parCap` swipes), its lines and,
 // when `playerGames` > 0, that many games of each simulated player (the aided player left out unless
@@ -124,8 +124,8 @@ struct Candidate {
 // With `avoid`, a board whose shortest win lies fewer than three edits from one of those lines (after the
 // best rotation or reflection) scores lower, so the climb moves away from levels already made.
 Candidate Climb(const LevelPlan& plan, uint32_t seed, int iterations, const ModelSettings& settings = {},
-                const std::atomic<bool>* cancel = nullptr,
-                const std::vector<std::vector<SwipeDirection>>* avoid = nullptr, int climbGames = 24);
+                const std::atomic<bool>* cancel = nullptr, const std::vector<std::vector<SwipeDirection>>* avoid = nullptr,
+                int climbGames = 24);
 
 // The fewest swipes inserted, removed or changed to turn `a` into `b` after the rotation or reflection
 // of the board (applied to `b`'s directions) that makes them closest.

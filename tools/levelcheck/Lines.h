@@ -23,19 +23,21 @@ namespace game::levelcheck {
 
 struct LineFigures {
   std::vector<SwipeDirection> swipes;
-  int forced = 0;        // forced swipes
-  int deviations = 0;    // swipes the 3-look player would not make there
-  int mostStops = 0;     // the most rests on one cell of the hero (the start counts)
-  int loop = 0;          // the longest run of rests met again (0: none; a loop is 2 or more)
-  int heroLoop = 0;      // the same with the hero's cells alone
-  int revisits = 0;      // rests on a cell of the hero's already stopped on
-  int nearest = 0;       // the chaser's nearest approach at rest (a large number when the line has no rest)
-  double ForcedShare() const { return swipes.empty() ? 0 : static_cast<double>(forced) / static_cast<double>(swipes.size()); }
+  int forced = 0;      // forced swipes
+  int deviations = 0;  // swipes the 3-look player would not make there
+  int mostStops = 0;   // the most rests on one cell of the hero (the start counts)
+  int loop = 0;        // the longest run of rests met again (0: none; a loop is 2 or more)
+  int heroLoop = 0;    // the same with the hero's cells alone
+  int revisits = 0;    // rests on a cell of the hero's already stopped on
+  int nearest = 0;     // the chaser's nearest approach at rest (a large number when the line has no rest)
+  double ForcedShare() const {
+    return swipes.empty() ? 0 : static_cast<double>(forced) / static_cast<double>(swipes.size());
+  }
 };
 
 struct LinesFigures {
-  long count = 0;                 // shortest lines in all
-  std::vector<LineFigures> lines; // the first `cap` of them, in the search's order of swipes
+  long count = 0;                  // shortest lines in all
+  std::vector<LineFigures> lines;  // the first `cap` of them, in the search's order of swipes
   // The worst over the measured lines.
   double mostForcedShare = 0;
   int fewestDeviations = 0;
@@ -57,7 +59,8 @@ int LongestRepeatedRun(const std::vector<T>& rests) {
   for (int i = 0; i < n; ++i) {
     for (int j = i + 1; j < n; ++j) {
       int length = 0;
-      while (j + length < n && i + length < j && rests[static_cast<size_t>(i + length)] == rests[static_cast<size_t>(j + length)])
+      while (j + length < n && i + length < j &&
+             rests[static_cast<size_t>(i + length)] == rests[static_cast<size_t>(j + length)])
         ++length;
       if (length >= 2) best = std::max(best, length);
     }

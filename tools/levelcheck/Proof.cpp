@@ -735,8 +735,8 @@ int RunProof(const std::vector<DifferentialLevel>& levels, const ProofOptions& o
       if (run.states != static_cast<long>(run.graph->size())) out << " of " << run.graph->size();
       out << ", " << run.edges << " edges, ";
     }
-    out << run.walks.size() << " walks, " << run.turns << " actions played, "
-        << run.checked << " checks, " << run.mismatches << " mismatches";
+    out << run.walks.size() << " walks, " << run.turns << " actions played, " << run.checked << " checks, " << run.mismatches
+        << " mismatches";
     if (run.unchecked) out << ", " << run.unchecked << " not checked (after a mismatch in their walk)";
     if (run.unmodelled) out << ", " << run.unmodelled << " not predicted (the chaser walks on after an undo)";
     out << "\n";

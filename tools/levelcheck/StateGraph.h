@@ -32,7 +32,7 @@ class StateGraph {
   struct Node {
     PlayState state;
     std::array<int32_t, 4> next{kFree, kFree, kFree, kFree};  // by position in kOrder
-    uint8_t waits = 0;                                         // bit i: kOrder[i] is a wait
+    uint8_t waits = 0;                                        // bit i: kOrder[i] is a wait
     bool expanded = false;
   };
 

@@ -334,7 +334,8 @@ int CheckMain(Options& o) {
                  "Dead ends | Chaser walks | Chaser walled in | Winning first swipes | Shortest lines | Most forced | "
                  "Fewest deviations | Most stops on a cell | Loop walked twice | Chaser's nearest | Random | 1-look | "
                  "2-look | 3-look | Aided | 4-look | Rank | Result |\n";
-    std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    std::cout
+        << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   } else {
     std::printf("%-14s %-5s %5s %4s %4s %8s %5s %7s %9s %6s %6s %10s  %s\n", "level", "board", "moves", "step", "par",
                 "free-par", "slack", "states", "dead-ends", "walks", "walled", "first-wins", "result");
@@ -356,8 +357,8 @@ int CheckMain(Options& o) {
       std::string measured;
       if (st.won) {
         const LinesFigures& l = r.lines;
-        measured = std::to_string(l.count) + " | " + std::to_string(static_cast<int>(l.mostForcedShare * 100 + 0.5)) + "% | " +
-                   std::to_string(l.fewestDeviations) + " | " + std::to_string(l.mostStops) + " | " +
+        measured = std::to_string(l.count) + " | " + std::to_string(static_cast<int>(l.mostForcedShare * 100 + 0.5)) +
+                   "% | " + std::to_string(l.fewestDeviations) + " | " + std::to_string(l.mostStops) + " | " +
                    (l.longestHeroLoop >= 2 ? std::to_string(l.longestHeroLoop) + " rests" : std::string("no")) + " | " +
                    std::to_string(l.farthestNearest) + " | ";
         for (PlayerKind k : kPlayerKinds) measured += ShareText(r.players.Of(k)) + " | ";
@@ -366,8 +367,8 @@ int CheckMain(Options& o) {
         measured = "- | - | - | - | - | - | - | - | - | - | - | - | - | ";
       }
       std::cout << "| " << r.name << " | " << (loaded ? Board(f) : "-") << " | " << f.budget << " | " << f.step << " | "
-                << par << " | " << freePar << " | " << slack << " | " << states << " | " << dead << " | " << walks
-                << " | " << walled << " | " << wins << " | " << measured << (r.pass ? "pass" : "FAIL") << " |\n";
+                << par << " | " << freePar << " | " << slack << " | " << states << " | " << dead << " | " << walks << " | "
+                << walled << " | " << wins << " | " << measured << (r.pass ? "pass" : "FAIL") << " |\n";
     } else {
       std::printf("%-14s %-5s %5d %4d %4s %8s %5s %7s %9s %6s %6s %10s  %s\n", r.name.c_str(),
                   loaded ? Board(f).c_str() : "-", f.budget, f.step, par.c_str(), freePar.c_str(), slack.c_str(),
@@ -375,10 +376,10 @@ int CheckMain(Options& o) {
       for (const std::string& n : r.notes) std::printf("    %s\n", n.c_str());
       if (st.won) {
         std::string shares;
-        for (PlayerKind k : kPlayerKinds)
-          shares += " " + std::string(PlayerName(k)) + " " + ShareText(r.players.Of(k));
+        for (PlayerKind k : kPlayerKinds) shares += " " + std::string(PlayerName(k)) + " " + ShareText(r.players.Of(k));
         std::printf("    players:%s; rank %s\n", shares.c_str(), std::string(RankName(r.players.Rank())).c_str());
-        std::printf("    lines %ld: forced at most %d%%, deviations at least %d, stops on one cell at most %d, loop %d (hero cells %d), "
+        std::printf("    lines %ld: forced at most %d%%, deviations at least %d, stops on one cell at most %d, loop %d "
+                    "(hero cells %d), "
                     "chaser within %d\n",
                     r.lines.count, static_cast<int>(r.lines.mostForcedShare * 100 + 0.5), r.lines.fewestDeviations,
                     r.lines.mostStops, r.lines.longestLoop, r.lines.longestHeroLoop, r.lines.farthestNearest);
@@ -473,10 +474,10 @@ int PlayersInGameMain(Options& o) {
                                  " game does not end in the model as the player recorded it");
         walks.push_back(std::move(walk));
       }
-      summary += Format(" %s %s of %d won (%zu distinct games, %zu actions%s);", std::string(PlayerName(r.kind)).c_str(),
-                        ShareText(r.Share()).c_str(), r.games, distinct, actions,
-                        r.unplayed ? Format(", %d cut short before an action the checker does not predict", r.unplayed).c_str()
-                                   : "");
+      summary += Format(
+          " %s %s of %d won (%zu distinct games, %zu actions%s);", std::string(PlayerName(r.kind)).c_str(),
+          ShareText(r.Share()).c_str(), r.games, distinct, actions,
+          r.unplayed ? Format(", %d cut short before an action the checker does not predict", r.unplayed).c_str() : "");
     }
     std::lock_guard<std::mutex> guard(lock);
     summaries[level.name] = summary;
@@ -522,8 +523,7 @@ std::string FiguresLine(const LevelPlan& plan, const Candidate& c) {
   const StateFigures& st = c.figures.states;
   std::string players;
   if (c.figures.playerGames > 0) {
-    for (PlayerKind k : kPlayerKinds)
-      players += " " + std::string(PlayerName(k)) + " " + ShareText(c.figures.players.Of(k));
+    for (PlayerKind k : kPlayerKinds) players += " " + std::string(PlayerName(k)) + " " + ShareText(c.figures.players.Of(k));
     players = "  players" + players + ", rank " + std::string(RankName(c.figures.players.Rank()));
   }
   const LinesFigures& l = c.figures.lines;
@@ -612,8 +612,8 @@ int GenerateMain(const std::vector<std::string>& args, const Options& o) {
     if (plans.size() != 1) throw std::runtime_error("--level-seed needs --levels N naming one level");
     std::vector<std::vector<SwipeDirection>> lines;
     for (const FixedLevel& f : fixed) lines.push_back(f.solution);
-    Candidate c = Climb(plans[0], *levelSeed, search.iterations, o.model, nullptr, search.avoid ? &lines : nullptr,
-                        search.climbGames);
+    Candidate c =
+        Climb(plans[0], *levelSeed, search.iterations, o.model, nullptr, search.avoid ? &lines : nullptr, search.climbGames);
     c.figures = MeasureBoard(c.level, plans[0].slack, plans[0].parMax + 1, o.model, search.playerGames);
     TargetCheck t = LevelTargets(plans[0], c.figures);
     std::cerr << FiguresLine(plans[0], c) << "\n";
