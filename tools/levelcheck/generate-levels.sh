@@ -11,7 +11,9 @@
 # Both replay every level in the game before writing it. Levels 1-5 are drawn by hand. The shipped set
 # came from `--search 2700` (seed 1, 1500 steps a climb, 8 threads) over levels 6-35, then a second search
 # of the four levels whose picks missed a target (23, 25, 33, 35: seed 2, 1200 s) against the levels
-# already written.
+# already written. Level 33 was searched a third time (seed 3, 900 s on 6 threads) when the undo's fix
+# changed the aided player's games, which the climbs score from level 16 on, and so the climb its seed
+# had recorded; the other 29 seeds still give their boards back.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 search=""
@@ -52,7 +54,7 @@ levels=$(cat <<'EOF'
 30  grid9_9  wooden brown  door   2    14-16 1     4-look 6     0    0.9,1,0.9      1518873289 Not a move to spare
 31  grid9_9  blue   orange stairs 3    14-16 2     none   6     2    1,0.9,1        3869894249 The catacombs
 32  grid9_9  chess  yellow door   2    15-17 1     none   6     0    0.85,0.9,0.85  2124222686 Every swipe counts
-33  grid9_9  wooden orange stairs 3    15-17 2     none   6     3    1,0.8,0.75     1570459539 The deep halls
+33  grid9_9  wooden orange stairs 3    15-17 2     none   6     3    1,0.8,0.75     3781347674 The deep halls
 34  grid9_9  blue   brown  door   2    15-17 1     none   6     0    0.8,0.95,1     3413527556 Almost out
 35  grid9_9  chess  yellow stairs 3    16-18 1     none   7     3    1,0.7,0.7      563463236  Morvath's lair
 EOF
