@@ -4,6 +4,12 @@
 
 namespace game {
 
-void Splash::Start() { engine::SceneManager::LoadScene(kMenuScene); }
+void Splash::Start() { StartRoutine(ShowTitle()); }
+
+engine::Routine Splash::ShowTitle() {
+  // Real time: the card stands as long whatever the game speed (and the speed is not yet the game's).
+  co_await engine::WaitForSecondsRealtime(kTitleSeconds);
+  engine::SceneManager::LoadScene(kMenuScene);
+}
 
 }  // namespace game

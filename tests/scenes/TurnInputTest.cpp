@@ -177,7 +177,7 @@ TEST_F(TurnInputTest, ACountedSwipeShowsTheDeductionLabel) {
   Level(10);
   Run("swipe right");
   EXPECT_TRUE(Shown("Move Deduction"));
-  Wait(1.1);
+  Run("wait-real 1.0");  // its motion is on real time
   EXPECT_FALSE(Shown("Move Deduction"));
 }
 
