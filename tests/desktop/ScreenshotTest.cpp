@@ -36,6 +36,10 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Vec3;
 
+// xvfb-run -a picks the first display number without a lock file, so two started at once can pick the same
+// one and the second fails; every window of these tests (and of another worktree's run) takes turns.
+constexpr const char* kWindowServer = "flock /tmp/morvath-xvfb.lock xvfb-run -a -s '-screen 0 1280x1024x24' '";
+
 bool HaveXvfb() {
   return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0;
 }
@@ -86,7 +90,7 @@ class ScreenshotTest : public testing_support::GameFixture {
     std::ofstream(scriptFile) << script;
     const fs::path logFile = dir_ / "log.txt";
     std::ostringstream cmd;
-    cmd << "xvfb-run -a -s '-screen 0 1280x1024x24' '" << MORVATH_BINARY << "' --screenshot '" << png.string() << "' --script '"
+    cmd << kWindowServer << MORVATH_BINARY << "' --screenshot '" << png.string() << "' --script '"
         << scriptFile.string() << "' --data-dir '" << (dir_ / "window-data").string() << "' " << extraArgs << " >'" << logFile.string()
         << "' 2>&1";
     const int status = std::system(cmd.str().c_str());
@@ -193,7 +197,7 @@ TEST_F(ScreenshotTest, UnderXvfbTheSoftwareRendererDrawsWithoutMultisampling) {
 // frames (the first one only starts the frame clocks).
 TEST_F(ScreenshotTest, TheWindowsOwnLoopOpensTheFirstSceneAndEndsAfterItsFrames) {
   const fs::path data = dir_ / "loop-data", logFile = dir_ / "loop-log.txt";
-  const std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' '" + std::string(MORVATH_BINARY) + "' --data-dir '" +
+  const std::string cmd = kWindowServer + std::string(MORVATH_BINARY) + "' --data-dir '" +
                           data.string() + "' --frames 30 --frame-stats >'" + logFile.string() + "' 2>&1";
   const int status = std::system(cmd.c_str());
   std::stringstream log, analytics;
