@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -61,6 +62,8 @@ inline constexpr std::array kPreferenceKeys{
     // The best result of a level: the fewest counted swipes of a win (0 before the first), and its stars.
     PreferenceKeyRule{"LevelBest_",       true,  MergePolicy::fewest,  0, PreferenceKeyRule::kLevelPar, 999},
     PreferenceKeyRule{"LevelStars_",      true,  MergePolicy::rises,   0, 0, 3},
+    // The board that result was won on (ReplayCode::BoardFingerprint; 0 before one was recorded).
+    PreferenceKeyRule{"LevelBoard_",      true,  MergePolicy::lastSet, 0, 0, 0xFFFFF},
     // The daily board's results, one key per day number: the fewest counted swipes of a win that day (0
     // before the first). The last 60 days are kept (daily/DailyResults.h).
     PreferenceKeyRule{"DailyBest_",       true,  MergePolicy::fewest,  0, 1, 999, kLastDailyDay},
@@ -125,6 +128,7 @@ class PreferenceManager {
   static constexpr PreferenceKey AimPreview{"AimPreview"};
   static constexpr PreferenceKeyFamily LevelBest{"LevelBest_"};
   static constexpr PreferenceKeyFamily LevelStars{"LevelStars_"};
+  static constexpr PreferenceKeyFamily LevelBoard{"LevelBoard_"};
 
   // Highest level number the player may start (1 on a fresh install). The setter stores what it is
   // given; callers keep it within 1..TOTAL_LEVELS (the store brings anything else into that range).
@@ -165,6 +169,16 @@ class PreferenceManager {
   // Keeps the better of the stored result and this win (fewer swipes; the stars never go down);
   // answers whether the stored result changed.
   static bool RecordLevelResult(int level, int swipes, int stars);
+  // "LevelBoard_<N>": the board the stored result of level N was won on, as its fingerprint
+  // (ReplayCode::BoardFingerprint of the level file then). A result won on another board than the level's
+  // file has now (the level was changed) is dropped the first time it is read or recorded over: its best
+  // and stars go, the unlocked levels stay. A result stored before the board was recorded counts as won on
+  // the board the game shipped then (BoardBeforeRecording), when the levels are the shipped ones; on any
+  // other levels folder such a result is kept.
+  static std::string LevelBoardKey(int level);
+  // The fingerprint of level N's board as the game shipped it before results recorded their board (0 when
+  // unknown).
+  static uint32_t BoardBeforeRecording(int level);
 
   // Every fixed key with its default, in the table's order (the driver prints them).
   struct Item {

@@ -158,6 +158,7 @@ TEST_F(MomentsTest, ASolutionPlaybackShowsItsPathAndWhichSwipeItIsOn) {
 
 TEST_F(MomentsTest, ACatchLandsWithAFlashAShakeAndAThud) {
   PreferenceManager::SetSolutionTutorialStatus();  // not the first catch, which teaches instead
+  AssetPaths::SetLevelsDirectory(MORVATH_TEST_DATA_DIR "/pinned");  // level 7 as pinned: a swipe up is caught
   Level(7);
   Frames(2);
   Print();  // the clips started so far

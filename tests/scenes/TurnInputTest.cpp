@@ -240,7 +240,7 @@ TEST(TurnInputDriver, ASwipeWhileALevelChangeIsPendingIsNotTaken) {
   auto r = testing_support::RunDriver(
       "level 12\nswipe down\nsettle\nswipe down\npress Previous Level Button\nprint\nswipe right\nprint\n"
       "frames 3\nprint\nwait 2\nprint\n",
-      {"--data-dir", data.path(), "--ads", "never"});
+      {"--data-dir", data.path(), "--ads", "never", "--levels-dir", MORVATH_TEST_DATA_DIR "/pinned"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto states = r.States();
   ASSERT_EQ(states.size(), 4u);
