@@ -1,6 +1,6 @@
 #include "moves/LevelSolution.h"
+#include "platform/PlainText.h"
 
-#include <sstream>
 #include <string>
 
 #include "ads/AdTypes.h"
@@ -26,9 +26,7 @@ namespace {
 
 // Moves are whole numbers; their text has no fraction.
 std::string MovesText(float moves) {
-  std::ostringstream out;
-  out << moves;
-  return out.str();
+  return engine::NumberText(moves);
 }
 
 void PlayHeroAnimation(PlayerAnimationController::AnimationsState state) {

@@ -5,9 +5,9 @@
 // to stop, release, kill and reset the hero. The arithmetic and the order of outcomes are the turn rules'
 // (core/TurnRules.h), which the rules model plays too.
 #include "player/PlayerController.h"
+#include "platform/PlainText.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "ads/TapdaqManager.h"
 #include "chaser/EnemyBehavior.h"
@@ -38,9 +38,7 @@ using State = PlayerAnimationController::AnimationsState;
 
 // Moves are whole numbers; their text has no fraction.
 std::string MovesText(float moves) {
-  std::ostringstream out;
-  out << moves;
-  return out.str();
+  return engine::NumberText(moves);
 }
 
 void Play(SoundEffects effect) {

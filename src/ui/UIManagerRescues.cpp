@@ -16,10 +16,10 @@
 // and nothing is sold. This is the one rescue flow that does not follow the common pattern, on purpose: a
 // rescue must never leave the player worse off than declining it.
 #include <functional>
-#include <sstream>
 #include <utility>
 
 #include "ads/AdTypes.h"
+#include "platform/PlainText.h"
 #include "ads/RewardUserDelegate.h"
 #include "ads/TapdaqManager.h"
 #include "chaser/DetectPlayerAndAttack.h"
@@ -61,9 +61,7 @@ void Play(SoundEffects effect) {
 }
 
 std::string MovesText(float moves) {
-  std::ostringstream out;
-  out << moves;
-  return out.str();
+  return engine::NumberText(moves);
 }
 
 // The chaser's detection volume, switched off while a revive is being prepared so that the characters
