@@ -20,8 +20,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "platform/PlainText.h"
 #include "platform/FromChars.h"
+#include "platform/PlainText.h"
 
 namespace game {
 

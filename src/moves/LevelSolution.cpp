@@ -1,5 +1,4 @@
 #include "moves/LevelSolution.h"
-#include "platform/PlainText.h"
 
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "gameplay/LevelSpawner.h"
 #include "moves/MovesController.h"
 #include "platform/Log.h"
+#include "platform/PlainText.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -25,9 +25,7 @@ namespace game {
 namespace {
 
 // Moves are whole numbers; their text has no fraction.
-std::string MovesText(float moves) {
-  return engine::NumberText(moves);
-}
+std::string MovesText(float moves) { return engine::NumberText(moves); }
 
 void PlayHeroAnimation(PlayerAnimationController::AnimationsState state) {
   PlayerController* hero = GameManager::Instance()->playerController.Get();

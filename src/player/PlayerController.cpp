@@ -5,7 +5,6 @@
 // to stop, release, kill and reset the hero. The arithmetic and the order of outcomes are the turn rules'
 // (core/TurnRules.h), which the rules model plays too.
 #include "player/PlayerController.h"
-#include "platform/PlainText.h"
 
 #include <cmath>
 
@@ -19,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PlainText.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/physics/Collision.h"
@@ -37,9 +37,7 @@ using State = PlayerAnimationController::AnimationsState;
 
 
 // Moves are whole numbers; their text has no fraction.
-std::string MovesText(float moves) {
-  return engine::NumberText(moves);
-}
+std::string MovesText(float moves) { return engine::NumberText(moves); }
 
 void Play(SoundEffects effect) {
   if (SoundManager::Instance) SoundManager::Instance->PlaySound(effect);

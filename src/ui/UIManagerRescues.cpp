@@ -19,7 +19,6 @@
 #include <utility>
 
 #include "ads/AdTypes.h"
-#include "platform/PlainText.h"
 #include "ads/RewardUserDelegate.h"
 #include "ads/TapdaqManager.h"
 #include "chaser/DetectPlayerAndAttack.h"
@@ -32,6 +31,7 @@
 #include "moves/LevelSolution.h"
 #include "moves/MovesController.h"
 #include "platform/Log.h"
+#include "platform/PlainText.h"
 #include "platform/Scene.h"
 #include "player/PlayerController.h"
 #include "powerups/FreezeEnemyPowerUp.h"
@@ -60,9 +60,7 @@ void Play(SoundEffects effect) {
   if (SoundManager::Instance) SoundManager::Instance->PlaySound(effect);
 }
 
-std::string MovesText(float moves) {
-  return engine::NumberText(moves);
-}
+std::string MovesText(float moves) { return engine::NumberText(moves); }
 
 // The chaser's detection volume, switched off while a revive is being prepared so that the characters
 // put back in place cannot be caught on the way.

@@ -54,10 +54,10 @@
 #include "frontends/web/WebGamepad.h"
 #include "frontends/web/WebServices.h"
 #include "frontends/web/WebStorage.h"
-#include "platform/PlainText.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/PlainText.h"
 #include "platform/PreferenceStore.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/pathfinding/PathGrid.h"
@@ -364,8 +364,8 @@ FrontEnd PageFrontEnd() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* morvath_command(const char* line) {
   game::Page& p = game::ThePage();
   if (!p.hook)
-    p.hook = std::make_unique<game::ScriptDriver>(game::HeadlessOptions{},
-                                                  [&p](std::string_view text) { p.hookOut += text; });
+    p.hook =
+        std::make_unique<game::ScriptDriver>(game::HeadlessOptions{}, [&p](std::string_view text) { p.hookOut += text; });
   p.hookOut.clear();
   const long number = ++p.hookLines;
   try {

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <optional>
 
-#include "platform/PlainText.h"
 #include "platform/Log.h"
+#include "platform/PlainText.h"
 
 // [SECTION] localStorage access
 

@@ -66,8 +66,7 @@ float SanitisedWeighting(float weighting) {
 
 std::string Piece(std::string_view text) { return std::string(text); }
 std::string Piece(GridIndex index) { return "(" + std::to_string(index.x) + ", " + std::to_string(index.y) + ")"; }
-template <typename Number>
-  requires std::is_arithmetic_v<Number>
+template <typename Number, typename = std::enable_if_t<std::is_arithmetic_v<Number>>>
 std::string Piece(Number value) {
   if constexpr (std::is_integral_v<Number>) return std::to_string(value);
   else return NumberText(value);
