@@ -73,7 +73,8 @@ TEST(DialogTextTest, TheShareDialogsLinkFitsItsCardAtEveryWindowSize) {
 }
 
 // The menu, level 1 with its introduction, its tutorial after a wrong swipe, the freeze offer, the
-// complete screen and level 35: every text of each, shown or hidden, has only characters the atlas holds.
+// complete screen and every other level with its description: every text of each, shown or hidden, has
+// only characters the atlas holds.
 TEST(DialogTextTest, EveryCharacterOfTheGamesTextsIsInTheFontAtlas) {
   render::Font font;
   ASSERT_FALSE(font.Load(render::FontFile(std::string(MORVATH_ASSETS_DIR))).has_value());
@@ -86,7 +87,7 @@ TEST(DialogTextTest, EveryCharacterOfTheGamesTextsIsInTheFontAtlas) {
   game::Boot(boot);
   std::ostringstream out;
   game::ScriptDriver driver(game::HeadlessOptions{}, out);
-  const std::vector<std::pair<const char*, std::vector<const char*>>> screens = {
+  std::vector<std::pair<std::string, std::vector<std::string>>> screens = {
       {"the menu", {"scene MainMenu", "frames 2"}},
       {"level 1's introduction", {"level 1", "frames 2"}},
       {"level 1's tutorial after a wrong swipe", {"press Level Description OK", "swipe right", "settle", "frames 2"}},
@@ -94,12 +95,13 @@ TEST(DialogTextTest, EveryCharacterOfTheGamesTextsIsInTheFontAtlas) {
       {"the complete screen",
        {"press Rescue Offer Close", "level 1", "press Level Description OK", "swipe up", "settle", "swipe right", "settle",
         "wait 3"}},
-      {"level 35", {"level 35", "frames 2"}},
   };
+  for (int level = 2; level <= 35; ++level)
+    screens.push_back({"level " + std::to_string(level), {"level " + std::to_string(level), "frames 2"}});
   size_t checked = 0;
   for (const auto& [screen, lines] : screens) {
     SCOPED_TRACE(screen);
-    for (const char* line : lines) driver.RunLine(line);
+    for (const std::string& line : lines) driver.RunLine(line);
     for (const engine::Text* text : engine::FindObjectsOfType<engine::Text>(true)) {
       for (const uint32_t c : render::DecodeUtf8(text->PlainText())) {
         if (c == '\n') continue;
@@ -109,7 +111,7 @@ TEST(DialogTextTest, EveryCharacterOfTheGamesTextsIsInTheFontAtlas) {
       }
     }
   }
-  EXPECT_GT(checked, 1000u);
+  EXPECT_GT(checked, 20000u);  // every screen above was reached
   engine::Engine::Reset();
 }
 

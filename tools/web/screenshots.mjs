@@ -18,7 +18,8 @@ const sizes = all
   ? { portrait: { width: 390, height: 844 }, landscape: { width: 844, height: 390 }, "small-landscape": { width: 740, height: 360 } }
   : { portrait: { width: 390, height: 844 }, landscape: { width: 844, height: 390 } };
 // Each screen: the driver lines that reach it from the menu.
-const caught = ["pref set SolutionTutorial 1", "level 7", "frames 2", "swipe up", "settle"];
+// Level 7: a swipe down runs the hero into Morvath.
+const caught = ["pref set SolutionTutorial 1", "level 7", "frames 2", "swipe down", "settle"];
 const outOfMoves = ["level 2", "press Moves Hint OK"];
 for (let i = 0; i < 10; ++i) outOfMoves.push(i % 2 ? "swipe left" : "swipe right", "settle");
 const screens = all
