@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Constants.h"
+#include "daily/DailySession.h"
 #include "moves/LevelSolution.h"
 #include "platform/Scene.h"
 #include "platform/tween/Easing.h"
@@ -286,6 +287,8 @@ void AuthorHudAndTutorials(GameObject* canvas, UIManager* ui, TutorialManager* t
   engine::Button* previous = OperationButton(buttons, "Previous Level Button", "LEVEL", "iconPrevious", Look::secondary,
                                              {0, 1}, kHudButtonSize, ui, "PreviousLevel", {232, -110});
   layout->Place(previous->gameObject(), At({0, 1}, kHudButtonSize, {360, -kColumnTopRow}));
+  // The board of the day stands outside the numbered levels: it has no level before it.
+  if (DailySession::Active()) previous->gameObject()->SetActive(false);
   // The one-tap restart, across from pause.
   engine::Button* restart = OperationButton(buttons, "Restart Button", "", "iconRestart", Look::secondary, {1, 1},
                                             kHudButtonSize, ui, "RestartLevel", {-84, -110});

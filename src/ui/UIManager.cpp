@@ -9,6 +9,7 @@
 #include "ads/TapdaqManager.h"
 #include "chaser/EnemyBehavior.h"
 #include "core/Constants.h"
+#include "daily/DailySession.h"
 #include "core/PreferenceManager.h"
 #include "core/SoundManager.h"
 #include "core/TileManager.h"
@@ -336,6 +337,7 @@ void UIManager::RestartLevel() {
 void UIManager::LoadGameplayScene() { engine::SceneManager::LoadSceneAsync(Constants::GAMEPLAY); }
 
 void UIManager::PreviousLevel() {
+  if (DailySession::Active()) return;  // the board of the day has no level before it (its button is hidden)
   if (Constants::CURRENT_LEVEL < 2)
     Constants::CURRENT_LEVEL = Constants::TOTAL_LEVELS;
   else

@@ -37,8 +37,9 @@ namespace fs = std::filesystem;
 using engine::Vec3;
 
 // xvfb-run -a picks the first display number without a lock file, so two started at once can pick the same
-// one and the second fails; every window of these tests (and of another worktree's run) takes turns.
-constexpr const char* kWindowServer = "flock /tmp/morvath-xvfb.lock xvfb-run -a -s '-screen 0 1280x1024x24' '";
+// one and the second fails; every window of these tests (and of another worktree's run) takes turns. The
+// lock is flock's own (-o): an X server left behind by a killed run does not keep it.
+constexpr const char* kWindowServer = "flock -o /tmp/morvath-xvfb.lock xvfb-run -a -s '-screen 0 1280x1024x24' '";
 
 bool HaveXvfb() {
   return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0;

@@ -55,6 +55,8 @@ TEST_F(DailyScene, EachPinnedDateStartsItsBoardAfterItsLineWonInTheGame) {
     EXPECT_FALSE(Shown("Daily Check")) << "the check's cover is gone once the board is offered";
     EXPECT_EQ(s["constants"]["PLAYER_MOVES"].get<double>(), s["daily"]["levelMoves"].get<double>());
     EXPECT_EQ(s["attempt"]["swipes"], 0) << "the check's swipes are not the player's";
+    EXPECT_FALSE(Shown("Previous Level Button")) << "the board of the day has no level before it";
+    EXPECT_TRUE(Shown("Restart Button"));
   }
 }
 
