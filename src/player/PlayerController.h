@@ -20,6 +20,11 @@
 // gate stays shut from the lift until the commit. What a touch does while the gate is shut is lost, and a
 // touch that went down then is aimed only from the point where the finger was when the gate opened: by
 // what it does after that, or not at all.
+//
+// The dead zone. A finger never lands and lifts on exactly one pixel: a touch whose movement stays within
+// kDeadZone logical pixels (Input::pixelRatio: CSS pixels in a browser) of the point it is aimed from,
+// from its first reading to its lift, aims nothing — it is a tap, which keeps the last direction and so
+// spends nothing. Once it has gone further, every movement aims as before, the last one deciding.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +65,11 @@ class PlayerController : public engine::Component {
     std::string_view text;
     float heading;
   };
+  // How far, in logical pixels, a finger may drift before its movement aims.
+  static constexpr float kDeadZone = 10.0f;
+  // The dead zone in screen pixels, on this screen (kDeadZone × Input::pixelRatio()).
+  static float DeadZonePixels();
+
   // The sector of a swipe angle a (degrees, 0..360, counter-clockwise from the screen's rightward axis):
   // "forward" for 25 < a < 115, "left" for 115 < a < 205, "backward" for 205 < a < 295, "right" for
   // 295 < a <= 360 or 0 <= a < 25. The four boundary angles belong to no sector.
@@ -182,6 +192,7 @@ class PlayerController : public engine::Component {
   bool blockedLastStep_ = false;
   std::optional<Direction> aim_;     // what the gesture under way aims at
   unsigned long readTouch_ = 0;      // the touch being read (Touch::sequence); 0 for none
+  bool beyondDeadZone_ = false;      // the touch being read has gone further than the dead zone
   bool keyArmed_ = false;            // an arrow key went down while the gate was open
   bool swipePending_ = false;        // a swipe waits for its step, or for its commit
   rules::Outcome outcome_ = rules::Outcome::none;

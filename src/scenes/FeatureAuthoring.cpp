@@ -265,7 +265,7 @@ void AuthorMenuAids(engine::Scene& scene, GameObject* canvas) {
 
   auto* nav = scene.CreateObject("Menu Navigation")->AddComponent<FocusNavigator>();
   nav->canvas = canvas;
-  nav->backButtons = {"Replay Notice OK", "Exit No", "Settings Close"};
+  nav->backButtons = {"Replay Notice OK", "Exit No", "Settings Close", "Continue No"};
 }
 
 }  // namespace game::authoring

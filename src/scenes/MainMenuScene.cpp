@@ -19,6 +19,7 @@
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
 #include "scenes/BoardCamera.h"
+#include "scenes/ContinueOfferAuthoring.h"
 #include "scenes/FeatureAuthoring.h"
 #include "scenes/MenuBackdrop.h"
 #include "scenes/SceneAuthoring.h"
@@ -272,6 +273,8 @@ void BuildMainMenuScene(engine::Scene& scene) {
 
   // Keyboard and gamepad: walking the buttons, Escape for back.
   a::AuthorMenuAids(scene, canvas);
+  // Over everything but the loading screen: the offer to continue an attempt a reload broke off.
+  a::AuthorContinueOffer(scene, canvas, menu);
 
   auto* layout = canvas->AddComponent<MenuLayout>();
   layout->framing = engine::FindObjectOfType<BoardCamera>(true);

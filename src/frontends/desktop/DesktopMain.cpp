@@ -75,6 +75,13 @@ engine::Vec2 FramebufferSize(GLFWwindow* w) {
   return {static_cast<float>(fw), static_cast<float>(fh)};
 }
 
+// Framebuffer pixels per logical pixel: the window's content scale (a scaled desktop's, or a HiDPI screen's).
+float PixelRatio(GLFWwindow* w) {
+  float sx = 1, sy = 1;
+  glfwGetWindowContentScale(w, &sx, &sy);
+  return sx;
+}
+
 // Cursor position in framebuffer pixels, y up.
 engine::Vec2 CursorPixels(GLFWwindow* w, double cx, double cy) {
   int ww = 1, wh = 1;
@@ -357,6 +364,7 @@ int RunDesktop(const BootOptions& boot, const HeadlessOptions& options, const De
     });
     auto frame = [&](double dt) {
       engine::Input::SetScreenSize(FramebufferSize(state.window));
+      engine::Input::SetPixelRatio(PixelRatio(state.window));
       engine::Engine::Frame(dt);
     };
 
@@ -364,6 +372,7 @@ int RunDesktop(const BootOptions& boot, const HeadlessOptions& options, const De
       // The script's frames run through the driver, which calls Engine::Frame; time them the same way.
       ScriptDriver driver(options, std::cout);
       engine::Input::SetScreenSize(FramebufferSize(state.window));
+      engine::Input::SetPixelRatio(PixelRatio(state.window));  // once: the script may set its own
       std::string line;
       for (long number = 1; scriptFile && std::getline(scriptFile, line); ++number) {
         if (glfwWindowShouldClose(state.window)) break;
@@ -409,6 +418,9 @@ int RunDesktop(const BootOptions& boot, const HeadlessOptions& options, const De
         last = now;
         if (desktop.frames > 0 && ++frames >= desktop.frames) break;
       }
+      // Closing the window puts the game away, as a phone does an app: what it keeps for the next start
+      // (the attempt in play) is written now.
+      if (!state.paused) engine::Engine::ApplicationPause(true);
     }
     if (desktop.frameStats) stats.Print(std::cout);
 
