@@ -23,7 +23,9 @@ std::string_view NextWord(std::string_view text, size_t& at) {
 
 template <class Number>
 bool ReadNumber(std::string_view word, Number& out) {
-  if (word.empty() || (word.size() > 1 && word.front() == '0')) return false;
+  // Digits only, without leading zeros.
+  if (word.empty() || (word.size() > 1 && word.front() == '0') || word.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
   return ec == std::errc() && end == word.data() + word.size();
 }
@@ -42,7 +44,10 @@ std::optional<KeptAttempt> KeptAttempt::Read(std::string_view text) {
   size_t at = 0;
   if (!ReadNumber(NextWord(text, at), attempt.level) || !ReadNumber(NextWord(text, at), attempt.step)) return std::nullopt;
   const std::string_view code = NextWord(text, at);
-  if (code.empty() || at <= text.size()) return std::nullopt;  // a code, and nothing after it
+  // A code (its letters, digits and dashes), and nothing after it.
+  if (code.empty() || at <= text.size()) return std::nullopt;
+  constexpr std::string_view kCodeCharacters = "-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  if (code.find_first_not_of(kCodeCharacters) != std::string_view::npos) return std::nullopt;
   if (code != kNoCode) attempt.code = std::string(code);
   return attempt;
 }
