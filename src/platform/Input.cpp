@@ -77,12 +77,14 @@ void Input::TouchMove(int id, Vec2 p) {
   TouchEntry* e = FindTouch(id);
   if (!e) return;
   e->touch.position = p;
+  e->touch.furthest = std::max(e->touch.furthest, (p - e->touch.downPosition).Length());
   if (e->touch.phase != TouchPhase::Began) e->touch.phase = TouchPhase::Moved;
 }
 void Input::TouchUp(int id, Vec2 p) {
   TouchEntry* e = FindTouch(id);
   if (!e) return;
   e->touch.position = p;
+  e->touch.furthest = std::max(e->touch.furthest, (p - e->touch.downPosition).Length());
   if (e->touch.phase == TouchPhase::Began) {
     // Keep the Began phase visible this frame; the end shows next frame.
     e->liftedInFirstFrame = true;

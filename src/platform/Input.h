@@ -31,6 +31,9 @@ struct Touch {
   Vec2 downPosition;
   // Numbers the touches since start-up (1, 2, ...): tells a new touch of the same finger from an old one.
   unsigned long sequence = 0;
+  // The farthest the finger has been from downPosition so far, in screen pixels: every movement fed
+  // counts, those between two frames too.
+  float furthest = 0;
 };
 
 enum class Key { UpArrow, DownArrow, LeftArrow, RightArrow, Escape, Space, Enter, F11, R, Z, Backspace, H, Tab, Count };

@@ -298,7 +298,10 @@ std::string FormatPreferenceText(const PreferenceMap& values) {
   // Keys and texts are UTF-8 (SetInt and SetText refuse others); should one slip through, it is written
   // with U+FFFD rather than throwing.
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : values) std::visit([&object, &key](const auto& v) { object[key] = v; }, value);
+  for (const auto& entry : values) {
+    if (const int* number = std::get_if<int>(&entry.second)) object[entry.first] = *number;
+    else object[entry.first] = std::get<std::string>(entry.second);
+  }
   return object.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 

@@ -153,7 +153,6 @@ void PlayerController::PlayerTouch() {
     if (detectNextBlock) detectNextBlock->SetActive(true);
     fp = touch.phase == engine::TouchPhase::Began ? touch.downPosition : touch.position;
     lp = fp;
-    beyondDeadZone_ = false;
   }
   // Every movement beyond the dead zone aims again from the first point read; a boundary angle changes
   // nothing. A touch that went down and moved within one frame, or moved in the frame it lifted, aims
@@ -163,8 +162,8 @@ void PlayerController::PlayerTouch() {
        touch.phase == engine::TouchPhase::Ended)) {
     lp = touch.position;
     // Within the dead zone a finger's drift aims nothing.
-    if ((lp - fp).Length() > DeadZonePixels()) beyondDeadZone_ = true;
-    const std::optional<Direction> sector = beyondDeadZone_ ? SwipeSector(SwipeAngle(fp, lp)) : std::nullopt;
+    const bool beyondDeadZone = touch.furthest > DeadZonePixels();
+    const std::optional<Direction> sector = beyondDeadZone ? SwipeSector(SwipeAngle(fp, lp)) : std::nullopt;
     if (sector) {
       aim_ = *sector;
       ShowAim(aim_);

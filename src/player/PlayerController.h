@@ -21,10 +21,10 @@
 // touch that went down then is aimed only from the point where the finger was when the gate opened: by
 // what it does after that, or not at all.
 //
-// The dead zone. A finger never lands and lifts on exactly one pixel: a touch whose movement stays within
-// kDeadZone logical pixels (Input::pixelRatio: CSS pixels in a browser) of the point it is aimed from,
-// from its first reading to its lift, aims nothing — it is a tap, which keeps the last direction and so
-// spends nothing. Once it has gone further, every movement aims as before, the last one deciding.
+// The dead zone. A finger never lands and lifts on exactly one pixel: a touch whose whole movement, from
+// touch-down to lift, stays within kDeadZone logical pixels (Input::pixelRatio: CSS pixels in a browser)
+// of where it went down (Touch::furthest) aims nothing — it is a tap, which keeps the last direction and
+// so spends nothing. Once it has gone further, every movement aims as before, the last one deciding.
 #pragma once
 
 #include <cstdint>
@@ -192,7 +192,6 @@ class PlayerController : public engine::Component {
   bool blockedLastStep_ = false;
   std::optional<Direction> aim_;     // what the gesture under way aims at
   unsigned long readTouch_ = 0;      // the touch being read (Touch::sequence); 0 for none
-  bool beyondDeadZone_ = false;      // the touch being read has gone further than the dead zone
   bool keyArmed_ = false;            // an arrow key went down while the gate was open
   bool swipePending_ = false;        // a swipe waits for its step, or for its commit
   rules::Outcome outcome_ = rules::Outcome::none;

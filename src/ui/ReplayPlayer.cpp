@@ -194,6 +194,10 @@ void ReplayPlayer::HandOver() {
   if (ui && ui->loadingScreen) ui->loadingScreen->SetActive(false);
   engine::AudioListener::SetVolume(static_cast<float>(PreferenceManager::GetSoundStatus()));
   if (AttemptRecorder* recorder = AttemptRecorder::Find()) recorder->TakeOver();
+  // As the game was put away: paused, the board in view, until the player resumes (a level in play; an
+  // offer or an end screen up waits for its own answer).
+  const bool inPlay = ui && ui->HudBtns && ui->HudBtns->activeInHierarchy() && engine::Time::timeScale() > 0;
+  if (inPlay) ui->OnPauseBtnPressed();
   engine::Log::Info("the attempt at level " + std::to_string(Constants::CURRENT_LEVEL) + " goes on from step " +
                     std::to_string(step));
 }

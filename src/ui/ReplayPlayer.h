@@ -17,10 +17,11 @@
 // is the same playback with no viewer: the events are posted to their steps as for a watched code, the
 // engine runs ahead to the step where the player left (Engine::RunAheadTo: frames of many steps, as fast
 // as the machine runs them, behind the loading cover and with the sound down), and there the player
-// takes over (AttemptRecorder::TakeOver): the cover and the sound come back and the game goes on as if it
-// had never stopped. The HUD is the game's own throughout. Should an event not happen where it was kept
-// (the game has changed since, say), nothing is guessed: the attempt is given up, and the menu says so
-// and offers to play the level afresh (ReplaySession::Problem).
+// takes over (AttemptRecorder::TakeOver): the cover goes, and a level in play waits on its pause screen, as
+// it was when the game was put away; RESUME, and it goes on as if it had never stopped. The HUD is the
+// game's own throughout. Should an event not happen where it was kept (the game has changed since, say),
+// nothing is guessed: the attempt is given up, and the menu says so and offers to play the level afresh
+// (ReplaySession::GiveUp).
 #pragma once
 
 #include <cstdint>

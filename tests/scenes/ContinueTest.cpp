@@ -7,9 +7,9 @@
 //    game goes to the background (`app pause`, as a tab hidden for its reload does): the state then, and
 //    the attempt kept;
 //  - a fresh game at another frame rate: the splash, the menu's offer, CONTINUE; the engine runs ahead to
-//    the kept step and the player takes over. The state there is the state before the reload, bit for bit
-//    (ExactState.h, as the frame-rate proofs compare it), and the rest of the swipes, at the same steps,
-//    give the same end and the same replay code as the whole attempt.
+//    the kept step and the player takes over, on the pause screen. The state there is the state before the
+//    reload, bit for bit (ExactState.h, as the frame-rate proofs compare it), and after RESUME the rest of
+//    the swipes, at the same steps, give the same end and the same replay code as the whole attempt.
 #include <random>
 #include <string>
 #include <vector>
@@ -220,7 +220,13 @@ TEST_P(ContinueTest, TheContinuedAttemptIsTheAttemptLeftBitForBit) {
   EXPECT_EQ(taken.state, left.state);
   EXPECT_EQ(taken.code, left.code) << "the events so far are the continued attempt's own";
   EXPECT_LE(frames_, 12) << "caught up at play speed, not as fast as the steps run";
-  // From here the player plays on, at the same steps as the whole attempt did.
+  // The board waits on the pause screen; from here the player plays on, at the same steps as the whole
+  // attempt did.
+  EXPECT_TRUE(Shown("Pause Screen"));
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  Frames(5);
+  EXPECT_EQ(Recorder().Step(), left.step) << "nothing runs while it waits";
+  Run("press Pause Resume");
   Played end;
   TakeStateAt(whole.step, &end.state);
   for (const std::string& line : after_) Run(line);
