@@ -24,7 +24,8 @@ std::string_view NextWord(std::string_view text, size_t& at) {
 template <class Number>
 bool ReadNumber(std::string_view word, Number& out) {
   // Digits only, without leading zeros.
-  if (word.empty() || (word.size() > 1 && word.front() == '0') || word.find_first_not_of("0123456789") != std::string_view::npos)
+  if (word.empty() || (word.size() > 1 && word.front() == '0') ||
+      word.find_first_not_of("0123456789") != std::string_view::npos)
     return false;
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
   return ec == std::errc() && end == word.data() + word.size();

@@ -30,7 +30,7 @@ namespace game {
 
 struct KeptAttempt {
   int level = 0;
-  uint32_t step = 0;  // the fixed step of the level it was left at
+  uint32_t step = 0;                // the fixed step of the level it was left at
   std::optional<std::string> code;  // none: too many events for a replay code
 
   // The text described above.

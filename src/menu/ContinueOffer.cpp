@@ -55,8 +55,7 @@ void ContinueOffer::Start() {
          "NOT NOW");
   } else if (verdict_.level > 0) {
     engine::Log::Info("the attempt kept at level " + level + " cannot be continued: " + verdict_.problem);
-    Show("Your attempt at level " + level + " cannot be continued: " + verdict_.problem +
-             ".\nPlay the level afresh?",
+    Show("Your attempt at level " + level + " cannot be continued: " + verdict_.problem + ".\nPlay the level afresh?",
          "PLAY LEVEL " + level, "NOT NOW");
   } else {
     engine::Log::Info("the attempt kept from the last game cannot be continued: " + verdict_.problem);

@@ -212,12 +212,12 @@ class StrictPreferenceReader final : public nlohmann::json_sax<nlohmann::ordered
     return firstBad == notUtf8_.end() || *firstBad >= end;
   }
 
-  // A value that is neither an integer nor a string (`found` says what it is), or a top level that is
-  // not an object.
+  // A value that is neither an integer nor a string (`found` says what it is; the game's numbers are what
+  // such a value usually stands in for), or a top level that is not an object.
   bool Value(const std::string& found) {
     const std::size_t at = cursor_.Next();
     if (depth_ == 0) return Fail(at, "expected '{' to open the object");
-    return Fail(at, "the value of " + QuotedKey(key_) + " is not an integer or a string (found " + found + ")");
+    return Fail(at, "the value of " + QuotedKey(key_) + " is not an integer (found " + found + ")");
   }
 
   bool Integer(bool outOfRange, int64_t value) {
@@ -529,7 +529,7 @@ void PreferenceStore::SetBackend(std::unique_ptr<IPreferenceBackend> backend) {
 }
 
 std::optional<PreferenceValue> PreferenceStore::CheckedValue(std::string_view key, PreferenceValue value,
-                                                            std::string_view where) {
+                                                             std::string_view where) {
   const std::optional<PreferenceRule> rule = RuleOf(key);
   if (!rule) return value;
   if (!SoundKind(*rule, value)) {
@@ -538,7 +538,9 @@ std::optional<PreferenceValue> PreferenceStore::CheckedValue(std::string_view ke
       std::string what;
       if (rule->kind == PreferenceKind::integer) what = "a text where a number belongs";
       else if (!text) what = "a number where a text belongs";
-      else what = "a text of " + std::to_string(text->size()) + " bytes, longer than the " + std::to_string(rule->highest) + " it may be";
+      else
+        what = "a text of " + std::to_string(text->size()) + " bytes, longer than the " + std::to_string(rule->highest) +
+               " it may be";
       Log::Error("Preference " + std::string(key) + " " + std::string(where) + " as " + what +
                  " is left out; its default applies");
     }

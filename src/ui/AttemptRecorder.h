@@ -109,8 +109,8 @@ class AttemptRecorder : public engine::Component {
   void Forget();
 
   Replay replay_;
-  bool catchingUp_ = false;  // a kept attempt is being continued and the player has not taken over yet
-  bool ended_ = false;       // won, lost for good, or the level is being left
+  bool catchingUp_ = false;          // a kept attempt is being continued and the player has not taken over yet
+  bool ended_ = false;               // won, lost for good, or the level is being left
   std::optional<uint32_t> keepDue_;  // an event was noted: keep the attempt as left at this step
   uint64_t startStep_ = 0;
   int swipes_ = 0;

@@ -94,7 +94,8 @@ TEST(PreferenceMergeTest, StampingGivesANewSettingTheStoredNumberPlusOne) {
   EXPECT_EQ(mine.at("switch.change"), PreferenceValue(7));
   EXPECT_EQ(mine.count("up.change"), 0u) << "only last-set keys carry change numbers";
   // Then it wins the merge against the stored copy it was stamped against.
-  EXPECT_EQ(MergePreferences({{"switch", 1}, {"switch.change", 6}}, mine, {"switch"}, Rules).at("switch"), PreferenceValue(0));
+  EXPECT_EQ(MergePreferences({{"switch", 1}, {"switch.change", 6}}, mine, {"switch"}, Rules).at("switch"),
+            PreferenceValue(0));
 }
 
 TEST(PreferenceMergeTest, MergingAgainIsANoOpSoCopiesSettle) {
@@ -193,8 +194,10 @@ TEST(PreferenceMergeTest, AValueOfTheWrongKindOrATextTooLongIsLeftOutAndLoggedOn
   EXPECT_EQ(store.Values(), (PreferenceMap{{"other", "kept"}})) << "a key with no policy keeps whatever it holds";
   EXPECT_EQ(store.GetInt("up", 1), 1);
   EXPECT_EQ(store.GetText("note", "none"), "none");
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "Preference up stored as a text where a number belongs is left out; its default applies"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "Preference note stored as a number where a text belongs is left out; its default applies"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "Preference up stored as a text where a number belongs is left out; its default applies"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "Preference note stored as a number where a text belongs is left out; its default applies"));
 
   store.SetText("note", "eight by");
   EXPECT_EQ(store.GetText("note"), "eight by");
@@ -203,7 +206,8 @@ TEST(PreferenceMergeTest, AValueOfTheWrongKindOrATextTooLongIsLeftOutAndLoggedOn
   EXPECT_EQ(store.GetText("note"), "eight by");
   store.SetText("note", "a\xC3\x28");
   EXPECT_EQ(store.GetText("note"), "eight by");
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "PreferenceStore::SetText: the key or the text is not UTF-8 text; the value is not stored"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "PreferenceStore::SetText: the key or the text is not UTF-8 text; the value is not stored"));
   store.SetInt("note", 3);
   EXPECT_EQ(store.GetText("note"), "eight by");
   EXPECT_EQ(log.Count(LogLevel::Error), 3) << "note's second fault is not logged again";

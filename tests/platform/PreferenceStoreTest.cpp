@@ -138,6 +138,8 @@ struct GoodFile {
   std::vector<std::string> ignoredKeys;
 };
 
+// (One file a row, as the reader meets them: clang-format leaves the tables as they are.)
+// clang-format off
 const std::vector<GoodFile>& GoodFiles() {
   static const std::vector<GoodFile> files = {
       {"empty object", "{}", {}, {}},
@@ -156,6 +158,7 @@ const std::vector<GoodFile>& GoodFiles() {
   };
   return files;
 }
+// clang-format on
 
 // Files the game refuses, each with the exact message: what is wrong, at which line and column.
 struct BadFile {
@@ -163,6 +166,7 @@ struct BadFile {
   std::string error;
 };
 
+// clang-format off
 const std::vector<BadFile>& BadFiles() {
   static const std::vector<BadFile> files = {
       // Emptied, or not an object at the top.
@@ -176,17 +180,17 @@ const std::vector<BadFile>& BadFiles() {
       {"{\n  \"LevelsUnlocked\": 12,\n  \"LevelsUnlocked\": 3\n}\n", "duplicate key \"LevelsUnlocked\" at line 3, column 3"},
       {"{\"\\u0041\": 1, \"A\": 2}", "duplicate key \"A\" at line 1, column 15"},
       // Values that are not integers, or not 32-bit ones.
-      {"{\"a\": 1.5}", "the value of \"a\" is not an integer or a string (found 1.5) at line 1, column 7"},
-      {"{\"a\": 1e3}", "the value of \"a\" is not an integer or a string (found 1e3) at line 1, column 7"},
-      {"{\"a\": 2.0}", "the value of \"a\" is not an integer or a string (found 2.0) at line 1, column 7"},
-      {"{\"a\": null}", "the value of \"a\" is not an integer or a string (found null) at line 1, column 7"},
-      {"{\"a\": true}", "the value of \"a\" is not an integer or a string (found true) at line 1, column 7"},
-      {"{\"a\": {\"b\": 1}}", "the value of \"a\" is not an integer or a string (found an object) at line 1, column 7"},
-      {"{\"a\": [1]}", "the value of \"a\" is not an integer or a string (found an array) at line 1, column 7"},
+      {"{\"a\": 1.5}", "the value of \"a\" is not an integer (found 1.5) at line 1, column 7"},
+      {"{\"a\": 1e3}", "the value of \"a\" is not an integer (found 1e3) at line 1, column 7"},
+      {"{\"a\": 2.0}", "the value of \"a\" is not an integer (found 2.0) at line 1, column 7"},
+      {"{\"a\": null}", "the value of \"a\" is not an integer (found null) at line 1, column 7"},
+      {"{\"a\": true}", "the value of \"a\" is not an integer (found true) at line 1, column 7"},
+      {"{\"a\": {\"b\": 1}}", "the value of \"a\" is not an integer (found an object) at line 1, column 7"},
+      {"{\"a\": [1]}", "the value of \"a\" is not an integer (found an array) at line 1, column 7"},
       {"{\"a\": 2147483648}", "the value of \"a\" is outside the 32-bit integer range at line 1, column 7"},
       {"{\"a\": -2147483649}", "the value of \"a\" is outside the 32-bit integer range at line 1, column 7"},
       {"{\"a\": 99999999999999999999999}", "the value of \"a\" is outside the 32-bit integer range at line 1, column 7"},
-      {"{\"line\\nbreak\": 0.5}", "the value of \"line\\nbreak\" is not an integer or a string (found 0.5) at line 1, column 17"},
+      {"{\"line\\nbreak\": 0.5}", "the value of \"line\\nbreak\" is not an integer (found 0.5) at line 1, column 17"},
       {"{\n  \"LevelsUnlocked\": 3,\n  \"MusicStatus\": on\n}\n",
        "syntax error while parsing value - invalid literal; last read: '\"MusicStatus\": o' at line 3, column 18"},
       // Broken JSON, in nlohmann's words.
@@ -210,6 +214,7 @@ const std::vector<BadFile>& BadFiles() {
   };
   return files;
 }
+// clang-format on
 
 TEST(PreferenceTextTest, GoodFilesReadAsTheyAlwaysDid) {
   for (const GoodFile& file : GoodFiles()) {
@@ -233,9 +238,14 @@ TEST(PreferenceTextTest, BadFilesAreRefusedWithWhatIsWrongAndWhere) {
 }
 
 TEST(PreferenceTextTest, AnyKeysAndTextsComeBackUnchanged) {
-  PreferenceMap values = {{"", 0}, {"\"\\/", 1}, {"\b\f\n\r\t", 2}, {std::string("\x01\x1f", 2), 3},
-                          {std::string("nul\0inside", 10), 4}, {"\xE2\x82\xAC \xF0\x9F\x98\x80", -4},
-                          {"text", std::string("\"\\/\b\n\x01 \xE2\x82\xAC\0end", 13)}, {"empty", ""}};
+  PreferenceMap values = {{"", 0},
+                          {"\"\\/", 1},
+                          {"\b\f\n\r\t", 2},
+                          {std::string("\x01\x1f", 2), 3},
+                          {std::string("nul\0inside", 10), 4},
+                          {"\xE2\x82\xAC \xF0\x9F\x98\x80", -4},
+                          {"text", std::string("\"\\/\b\n\x01 \xE2\x82\xAC\0end", 13)},
+                          {"empty", ""}};
   const std::optional<PreferenceMap> parsed = ParsePreferenceText(FormatPreferenceText(values));
   ASSERT_TRUE(parsed.has_value()) << FormatPreferenceText(values);
   EXPECT_EQ(*parsed, values);

@@ -31,7 +31,7 @@ struct Case {
   const char* name;
   int level;
   double hzBefore, hzAfter;
-  bool midSlide;   // the reload comes while the last swipe's turn is under way
+  bool midSlide;    // the reload comes while the last swipe's turn is under way
   bool withRescue;  // a freeze bought with an advert, and an undo, before the reload
   uint32_t seed;
 };
@@ -235,14 +235,13 @@ TEST_P(ContinueTest, TheContinuedAttemptIsTheAttemptLeftBitForBit) {
   EXPECT_EQ(Recorder().Code().value_or(""), whole.code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Attempts, ContinueTest,
-    ::testing::Values(Case{"Level6AtRest60To30", 6, 60, 30, false, false, 11},
-                      Case{"Level12MidSlide30To144", 12, 30, 144, true, false, 12},
-                      Case{"Level16WithAFreezeAndAnUndo60To240", 16, 60, 240, false, true, 13},
-                      Case{"Level27MidSlideWithAFreeze144To20", 27, 144, 20, true, true, 14},
-                      Case{"Level35AtRest20To60", 35, 20, 60, false, false, 15}),
-    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Attempts, ContinueTest,
+                         ::testing::Values(Case{"Level6AtRest60To30", 6, 60, 30, false, false, 11},
+                                           Case{"Level12MidSlide30To144", 12, 30, 144, true, false, 12},
+                                           Case{"Level16WithAFreezeAndAnUndo60To240", 16, 60, 240, false, true, 13},
+                                           Case{"Level27MidSlideWithAFreeze144To20", 27, 144, 20, true, true, 14},
+                                           Case{"Level35AtRest20To60", 35, 20, 60, false, false, 15}),
+                         [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 // When the attempt is kept, and when it is no longer: kept as the level starts, just after each event's
 // step and when the game goes to the background; forgotten when it ends or the level is left; never
@@ -363,18 +362,17 @@ class ContinueOfferTest : public ContinueTest {
 TEST_F(ContinueOfferTest, EachKeptAttemptGetsTheOfferItsStateAllows) {
   const std::string afresh = "Your attempt at level 6 cannot be continued: ";
   const Offer offers[] = {
-      {"continuable", "6 16 " + Code(),
-       "You left level 6 in the middle of an attempt.\nContinue it where you left off?", "CONTINUE", "NOT NOW"},
+      {"continuable", "6 16 " + Code(), "You left level 6 in the middle of an attempt.\nContinue it where you left off?",
+       "CONTINUE", "NOT NOW"},
       {"too long for a code", "6 9000 -", afresh + "it was too long to keep.\nPlay the level afresh?", "PLAY LEVEL 6",
        "NOT NOW"},
-      {"made on another board", "6 16 " + Code(12345), afresh + "the level has changed since it was played.\nPlay the level afresh?",
-       "PLAY LEVEL 6", "NOT NOW"},
+      {"made on another board", "6 16 " + Code(12345),
+       afresh + "the level has changed since it was played.\nPlay the level afresh?", "PLAY LEVEL 6", "NOT NOW"},
       {"a damaged code", "6 16 MM2-8302-JJ6N-GFM4-M0G7-GY", afresh + "its record is damaged.\nPlay the level afresh?",
        "PLAY LEVEL 6", "NOT NOW"},
       {"an event at the kept step", "6 15 " + Code(), afresh + "its record is damaged.\nPlay the level afresh?",
        "PLAY LEVEL 6", "NOT NOW"},
-      {"an impossible event",
-       "6 200 " + *ReplayCode::Encode({6, KeptFingerprint(), 1, {{ReplayEventKind::extraMoves, 10}}}),
+      {"an impossible event", "6 200 " + *ReplayCode::Encode({6, KeptFingerprint(), 1, {{ReplayEventKind::extraMoves, 10}}}),
        afresh + "its record holds what cannot happen in play: it adds extra moves while 10 are left (event 1).\nPlay "
                 "the level afresh?",
        "PLAY LEVEL 6", "NOT NOW"},

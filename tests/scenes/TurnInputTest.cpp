@@ -112,9 +112,9 @@ TEST_F(TurnInputTest, AFingerThatDriftsWithinTheDeadZoneSpendsNothing) {
     bool aims;
   };
   const Case cases[] = {
-      {1, {1}, false},     {1, {5}, false},      {1, {9}, false},      {1, {12}, true},      {1, {20}, true},
-      {1, {4, 9, 3}, false}, {1, {6, 14, 2}, true}, {2, {9}, false},   {2, {12}, true},      {2.625f, {9.5f}, false},
-      {2.625f, {10.5f}, true},
+      {1, {1}, false}, {1, {5}, false},         {1, {9}, false},         {1, {12}, true},
+      {1, {20}, true}, {1, {4, 9, 3}, false},   {1, {6, 14, 2}, true},   {2, {9}, false},
+      {2, {12}, true}, {2.625f, {9.5f}, false}, {2.625f, {10.5f}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("ratio " + Num(c.ratio) + ", last " + Num(c.path.back()) + " px");

@@ -148,7 +148,8 @@ void PrintCore(nlohmann::ordered_json& j) {
   };
   nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
   for (const auto& item : PreferenceManager::Items()) {
-    if (item.kind == PreferenceKind::text) prefs[std::string(item.key)] = engine::PreferenceStore::Instance().GetText(item.key);
+    if (item.kind == PreferenceKind::text)
+      prefs[std::string(item.key)] = engine::PreferenceStore::Instance().GetText(item.key);
     else prefs[std::string(item.key)] = engine::PreferenceStore::Instance().GetInt(item.key, item.defaultValue);
   }
   j["prefs"] = prefs;
