@@ -1,17 +1,14 @@
-// The game executable. With --headless it runs the scripted driver; otherwise the desktop front end,
-// when this build has one.
+// The game executable. With --headless it runs the headless front end (frontends/headless/HeadlessMain.h);
+// otherwise the desktop front end, when this build has one. Both are built on the front-end contract
+// (frontends/FrontEnd.h); this file only reads the options and finds the assets.
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "core/AssetPaths.h"
+#include "frontends/headless/HeadlessMain.h"
 #include "frontends/headless/HeadlessOptions.h"
-#include "frontends/headless/ScriptDriver.h"
-#include "platform/Application.h"
-#include "platform/services/AdService.h"
-#include "platform/pathfinding/PathGrid.h"
 #include "scenes/Boot.h"
 
 #ifdef MORVATH_HAVE_DESKTOP
@@ -60,32 +57,6 @@ std::string SettleAssets(const game::HeadlessOptions& options) {
 #endif
 }
 
-int RunHeadless(const game::HeadlessOptions& options) {
-  // Seeded runs replay exactly; without --seed the driver still uses a fixed seed so that two runs of the
-  // same script print the same states.
-  game::BootOptions boot = BootOptionsFrom(options);
-  if (!boot.seed) boot.seed = 1;
-  game::Boot(boot);
-  // The driver never starts programs: opened addresses are only recorded (and printed).
-  engine::Application::UseHeadless();
-  if (options.ads) engine::AdService::SetMode(*engine::ParseAdMode(*options.ads));
-  if (options.pathMode) {
-    const std::string& m = *options.pathMode;
-    engine::PathGrid::SetDefaultThreading(m == "workers"   ? engine::PathThreading::Workers
-                                          : m == "immediate" ? engine::PathThreading::Immediate
-                                                             : engine::PathThreading::Deterministic);
-  }
-
-  game::ScriptDriver driver(options, std::cout);
-  if (options.script == "-") return driver.Run(std::cin, std::cerr);
-  std::ifstream file(options.script);
-  if (!file) {
-    std::cerr << "cannot open script " << game::ShownText(options.script) << "\n";
-    return 2;
-  }
-  return driver.Run(file, std::cerr);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,7 +99,7 @@ int main(int argc, char** argv) {
     std::cerr << "morvath: " << error << "\n";
     return 2;
   }
-  if (parsed.options.headless) return RunHeadless(parsed.options);
+  if (parsed.options.headless) return game::RunHeadless(BootOptionsFrom(parsed.options), parsed.options);
 #ifdef MORVATH_HAVE_DESKTOP
   return game::RunDesktop(BootOptionsFrom(parsed.options), parsed.options, desktop);
 #else

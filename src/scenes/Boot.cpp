@@ -17,8 +17,18 @@
 
 namespace game {
 
-std::optional<std::string> Boot(const BootOptions& options) {
-  std::optional<std::string> problem;
+void OpenPreferenceFile(const std::optional<std::string>& folderProblem) {
+  if (!folderProblem) {
+    engine::PreferenceStore::Instance().Open(engine::Application::DataDirectory() / engine::PreferenceStore::kFileName);
+    return;
+  }
+  engine::Log::Error(*folderProblem + "; preferences are kept in memory for this run");
+  auto unsaved = std::make_unique<engine::MemoryPreferenceBackend>();
+  unsaved->SetFailing(true, "the game cannot make its save folder");
+  engine::PreferenceStore::Instance().SetBackend(std::move(unsaved));
+}
+
+std::optional<std::string> Boot(const BootOptions& options, PreferencesOpener openPreferences) {
   // Once, before anything the game logs about them: the advert and social services it talks to are
   // stand-ins (platform/services/), so no one reading the log takes their lines for a real network's.
   engine::Log::Info("Adverts and the social network are simulated here: no advert or social network is contacted, "
@@ -31,16 +41,10 @@ std::optional<std::string> Boot(const BootOptions& options) {
   AssetPaths::SetLevelsDirectory(options.levelsDirectory);
   engine::PreferenceStore::Instance().SetRules(PreferenceManager::Rules());
   if (!options.dataDirectory.empty()) engine::Application::SetDataDirectory(options.dataDirectory);
-  if (auto error = engine::Application::EnsureDataDirectory()) {
-    engine::Log::Error(*error + "; preferences are kept in memory for this run");
-    // Every save then fails, so that the player is told (SaveNotice) rather than losing the run's progress
-    // unawares.
-    auto unsaved = std::make_unique<engine::MemoryPreferenceBackend>();
-    unsaved->SetFailing(true, "the game cannot make its save folder");
-    engine::PreferenceStore::Instance().SetBackend(std::move(unsaved));
-    problem = *error;
-  } else {
-    engine::PreferenceStore::Instance().Open(engine::Application::DataDirectory() / engine::PreferenceStore::kFileName);
+  std::optional<std::string> problem = engine::Application::EnsureDataDirectory();
+  if (openPreferences) openPreferences(problem);
+  else engine::PreferenceStore::Instance().OpenInMemory();
+  if (!problem) {
     // What would be reported and the scheduled reminders live beside the preferences.
     engine::SocialService::SetAnalyticsFile(engine::Application::DataDirectory() / engine::SocialService::kAnalyticsFileName);
     engine::LocalNotifications::Open(engine::Application::DataDirectory() / engine::LocalNotifications::kFileName);

@@ -16,9 +16,19 @@ struct BootOptions {
   std::optional<uint32_t> seed;           // empty: seeded from the clock
 };
 
-// Brings the game up. Answers nullopt on success, else a message saying what is wrong (for example a
-// data directory that cannot be created); the game can still run then, with preferences in memory.
-std::optional<std::string> Boot(const BootOptions& options);
+// Opens the preference store once Boot has settled the data folder; `folderProblem` is empty, or why the
+// folder cannot be made.
+using PreferencesOpener = void (*)(const std::optional<std::string>& folderProblem);
+
+// The store of the desktop, the driver and the tests: preferences.json in the data folder. When the
+// folder cannot be made, a store in memory whose every save fails, so that the player is told
+// (SaveNotice) rather than losing the run's progress unawares.
+void OpenPreferenceFile(const std::optional<std::string>& folderProblem);
+
+// Brings the game up, its preferences opened by `openPreferences` (null: kept in memory). Answers nullopt
+// on success, else a message saying what is wrong (for example a data directory that cannot be created);
+// the game can still run then, with preferences in memory.
+std::optional<std::string> Boot(const BootOptions& options, PreferencesOpener openPreferences = OpenPreferenceFile);
 
 // Registers every authored scene with the scene manager (Boot does it; tests call it directly).
 void RegisterGameScenes();

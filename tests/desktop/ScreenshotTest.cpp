@@ -181,6 +181,22 @@ TEST_F(ScreenshotTest, UnderXvfbTheSoftwareRendererDrawsWithoutMultisampling) {
   ExpectNotBlank(Load(png));
 }
 
+// Without a script the window runs its own loop (as ./play starts it): the game opens at its first scene,
+// whose services come up (the analytics log's "activate_app"), and --frames ends the loop after that many
+// frames (the first one only starts the frame clocks).
+TEST_F(ScreenshotTest, TheWindowsOwnLoopOpensTheFirstSceneAndEndsAfterItsFrames) {
+  const fs::path data = dir_ / "loop-data", logFile = dir_ / "loop-log.txt";
+  const std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' '" + std::string(MORVATH_BINARY) + "' --data-dir '" +
+                          data.string() + "' --frames 30 --frame-stats >'" + logFile.string() + "' 2>&1";
+  const int status = std::system(cmd.c_str());
+  std::stringstream log, analytics;
+  log << std::ifstream(logFile).rdbuf();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log.str();
+  EXPECT_NE(log.str().find("frame-stats: 29 frames"), std::string::npos) << log.str();
+  analytics << std::ifstream(data / "analytics.log").rdbuf();
+  EXPECT_NE(analytics.str().find("activate_app"), std::string::npos) << "the first scene's services did not start";
+}
+
 TEST_F(ScreenshotTest, TheMainMenuIsDrawn) {
   const fs::path png = dir_ / "menu.png";
   ASSERT_EQ(RunWindow("scene MainMenu\nframes 60\n", "", png), 0) << log_;

@@ -229,8 +229,10 @@ TEST_F(LocalNotificationsTest, TheDesktopNotifierStartsNotifySendFoundOnPath) {
   const std::string savedDisplay = oldDisplay ? oldDisplay : "";
   ::setenv("PATH", (folder_.path() + ":/usr/bin:/bin").c_str(), 1);
   ::setenv("DISPLAY", ":99", 1);
-  const bool installed = LocalNotifications::UseDesktopNotifier();
+  const NotificationSink desktop = LocalNotifications::DesktopNotifier();
+  const bool installed = static_cast<bool>(desktop);
   if (installed) {
+    LocalNotifications::SetNotifier(desktop);
     Send(4, seconds(1), "Its been so long I haven't seen daylight !");
     WallClock::Advance(seconds(1));
     LocalNotifications::Tick(0);
@@ -248,7 +250,7 @@ TEST_F(LocalNotificationsTest, TheDesktopNotifierStartsNotifySendFoundOnPath) {
 TEST_F(LocalNotificationsTest, NoDesktopNotifierWithoutTheProgramOrASession) {
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   ::setenv("PATH", folder_.path().c_str(), 1);  // an empty folder: no notify-send
-  EXPECT_FALSE(LocalNotifications::UseDesktopNotifier());
+  EXPECT_FALSE(LocalNotifications::DesktopNotifier());
   ::setenv("PATH", oldPath.c_str(), 1);
 }
 

@@ -387,7 +387,9 @@ TEST_F(ContinueOfferTest, EachKeptAttemptGetsTheOfferItsStateAllows) {
     ASSERT_TRUE(Shown("Continue Panel"));
     EXPECT_EQ(TextOf("Continue Text"), o.words);
     EXPECT_EQ(Shown("Continue Yes"), !o.yes.empty());
-    if (!o.yes.empty()) EXPECT_EQ(TextOf("Continue Yes Label"), o.yes);
+    if (!o.yes.empty()) {
+      EXPECT_EQ(TextOf("Continue Yes Label"), o.yes);
+    }
     EXPECT_EQ(TextOf("Continue No Label"), o.no);
     // Nothing is forgotten until the player answers.
     EXPECT_EQ(PreferenceManager::GetKeptAttempt(), o.kept);

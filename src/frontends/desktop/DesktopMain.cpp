@@ -1,4 +1,8 @@
 // [SECTION] window and context   [SECTION] input   [SECTION] frame timing   [SECTION] the run
+//
+// The desktop's side of the front-end contract (frontends/FrontEnd.h): DesktopFrontEnd fills it in from the
+// window, the renderer and the sound device, and RunDesktop opens them, starts the game and runs either the
+// window's own loop or a script in the window.
 #include "frontends/desktop/DesktopMain.h"
 
 #define GLFW_INCLUDE_NONE
@@ -10,14 +14,15 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/AssetPaths.h"
-#include "core/Constants.h"
-#include "frontends/shared/OpenAlDevice.h"
+#include "frontends/FrontEnd.h"
 #include "frontends/headless/ScriptDriver.h"
+#include "frontends/shared/OpenAlDevice.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -25,7 +30,6 @@
 #include "platform/Log.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/Scene.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/pathfinding/PathGrid.h"
 #include "platform/presentation/ParticleSystem.h"
 #include "platform/widgets/Canvas.h"
@@ -237,6 +241,37 @@ struct FrameStats {
   }
 };
 
+// Each frame's time runs from the end of the previous present to the start of this one: the events, the
+// engine's frame and the drawing, whoever called the frame (the loop or the script). The main thread's
+// figures leave the present out; the process's take in everything from one present's end to the next,
+// since a software renderer's threads draw the frame while the present waits for them. The first frame
+// only starts the clocks.
+class FrameTimer {
+ public:
+  void BeforePresent() {
+    const auto wallNow = std::chrono::steady_clock::now();
+    const double cpuNow = ThreadCpuSeconds();
+    if (!timing_) return;
+    stats_.wallMs.push_back(std::chrono::duration<double, std::milli>(wallNow - lastWall_).count());
+    stats_.cpuMs.push_back((cpuNow - lastCpu_) * 1000.0);
+  }
+  void AfterPresent() {
+    const double processNow = ProcessCpuSeconds();
+    if (timing_) stats_.processMs.push_back((processNow - lastProcess_) * 1000.0);
+    timing_ = true;
+    lastWall_ = std::chrono::steady_clock::now();
+    lastCpu_ = ThreadCpuSeconds();
+    lastProcess_ = processNow;
+  }
+  const FrameStats& stats() const { return stats_; }
+
+ private:
+  FrameStats stats_;
+  bool timing_ = false;
+  std::chrono::steady_clock::time_point lastWall_ = std::chrono::steady_clock::now();
+  double lastCpu_ = 0, lastProcess_ = 0;
+};
+
 void ShowAllEffects() {
   for (engine::Scene* scene : engine::LoadedScenes())
     for (const auto& obj : scene->objects())
@@ -245,194 +280,200 @@ void ShowAllEffects() {
       }
 }
 
-void LoadFirstScene() {
-  if (engine::SceneManager::Exists(kFirstScene)) {
-    engine::SceneManager::LoadScene(kFirstScene);
-  } else if (engine::SceneManager::Exists("MainMenu")) {
-    engine::SceneManager::LoadScene("MainMenu");
-  } else {
-    Constants::CURRENT_LEVEL = 1;
-    engine::SceneManager::LoadScene(Constants::GAMEPLAY);
+// [SECTION] the run
+
+// What one run of the window holds: the window, the renderer drawing into it, the sound device and the
+// frame timer, which the front end's entries point into.
+struct DesktopRun {
+  explicit DesktopRun(const DesktopOptions& options)
+      : desktop(options), scripted(!options.screenshot.empty() || !options.script.empty()) {}
+
+  const DesktopOptions& desktop;
+  bool scripted;  // --screenshot or --script: the script plays in the window
+  WindowState window;
+  std::optional<render::SceneRenderer> renderer;
+  OpenAlDevice audio;
+  FrameTimer timer;
+};
+
+// GLFW and the window. It opens hidden with multisampling; once its context names the renderer, a software
+// one gets a window without it (there every sample is drawn on the CPU), and the window is shown. Answers
+// false, the reason printed, when there is none.
+bool OpenGameWindow(DesktopRun& run) {
+  glfwSetErrorCallback([](int code, const char* text) { engine::Log::Warning("window system (" + std::to_string(code) + "): " + text); });
+  if (!glfwInit()) {
+    std::cerr << "morvath: cannot open a window (no display?); run it with --headless\n";
+    return false;
   }
+  WindowState& state = run.window;
+  const int width = run.desktop.width, height = run.desktop.height;
+  state.window = OpenWindow(width, height, false, 4);
+  if (state.window) {
+    glfwMakeContextCurrent(state.window);
+    const std::string rendererName = render::CurrentRendererName();
+    if (render::MultisampleSamplesFor(rendererName) == 0) {
+      engine::Log::Info("renderer \"" + rendererName + "\" is a software renderer: multisampling off");
+      glfwMakeContextCurrent(nullptr);
+      glfwDestroyWindow(state.window);
+      state.window = OpenWindow(width, height, false, 0);
+    } else {
+      engine::Log::Info("renderer \"" + rendererName + "\": 4x multisampling");
+    }
+  }
+  if (!state.window) {
+    std::cerr << "morvath: cannot create an OpenGL ES 3.0 window\n";
+    glfwTerminate();
+    return false;
+  }
+  glfwShowWindow(state.window);
+  state.reportPause = !run.scripted;
+  glfwSetWindowUserPointer(state.window, &state);
+  glfwMakeContextCurrent(state.window);
+  glfwSwapInterval(run.scripted ? 0 : 1);
+  return true;
+}
+
+void CloseGameWindow(DesktopRun& run) {
+  glfwDestroyWindow(run.window.window);
+  glfwTerminate();
+}
+
+// The desktop's entries of the front-end contract (frontends/FrontEnd.h), section by section.
+FrontEnd DesktopFrontEnd(DesktopRun& run) {
+  GLFWwindow* w = run.window.window;
+  const bool scripted = run.scripted;
+  FrontEnd f;
+  // [frame] Minimised, nothing is shown: wait for events a little instead of spinning. A script's frames
+  // poll nothing of the platform's (the script is the input); the present below keeps the window alive.
+  if (!scripted)
+    f.beginFrame = [&state = run.window] {
+      if (state.iconified) glfwWaitEventsTimeout(0.05);
+      else glfwPollEvents();
+      PollGamepad();
+      engine::Input::SetPixelRatio(PixelRatio(state.window));  // the window may have moved to another screen
+    };
+  // [drawing] drawn, timed and presented
+  f.draw = [&run, w, scripted] {
+    const engine::Vec2 fb = FramebufferSize(w);
+    run.renderer->Render(static_cast<int>(fb.x), static_cast<int>(fb.y));
+    run.timer.BeforePresent();
+    glfwSwapBuffers(w);
+    if (scripted) glfwPollEvents();  // the window stays responsive while a script runs
+    run.timer.AfterPresent();
+  };
+  // [screen] the framebuffer, so that high-DPI screens are sharp
+  f.screenSize = [w] { return FramebufferSize(w); };
+  // [input] the mouse as finger 0 and the pointer, the keys, focus and minimising as pause
+  // (and the content scale, once: a script may set its own)
+  f.installInput = [w] {
+    InstallInput(w);
+    engine::Input::SetPixelRatio(PixelRatio(w));
+  };
+  // [audio]
+  f.audio = run.audio.Open() ? &run.audio : nullptr;
+  // [clipboard] Scripted runs paste what the script put on the clipboard, whatever else the desktop holds.
+  f.copy = [w](const std::string& text) { glfwSetClipboardString(w, text.c_str()); };
+  if (!scripted)
+    f.paste = [w]() -> std::string {
+      const char* text = glfwGetClipboardString(w);
+      return text ? std::string(text) : std::string();
+    };
+  // [URL opener] the desktop's browser
+  f.openUrl = engine::Application::OpenWithSystem;
+  // [notifier] due reminders pop up through the desktop's notification service when there is one
+  if (!scripted) f.notify = engine::LocalNotifications::DesktopNotifier();
+  // [path mode] Worker threads find paths while the window keeps drawing; scripted runs keep the
+  // headless driver's deterministic delivery, so that their frames replay exactly.
+  f.pathMode = scripted ? engine::PathThreading::Deterministic : engine::PathThreading::Workers;
+  return f;
+}
+
+// The window's own loop: one frame per present (vsync) until the window closes, the game quits or
+// --frames have run.
+void RunWindowLoop(DesktopRun& run) {
+  if (run.desktop.allEffects) ShowAllEffects();
+  double last = glfwGetTime();
+  long frames = 0;
+  while (!glfwWindowShouldClose(run.window.window) && !engine::Application::QuitRequested()) {
+    const double now = glfwGetTime();
+    RunFrame(now - last);
+    last = now;
+    if (run.desktop.frames > 0 && ++frames >= run.desktop.frames) break;
+  }
+  // Closing the window puts the game away, as a phone does an app: what it keeps for the next start
+  // (the attempt in play) is written now.
+  if (!run.window.paused) engine::Engine::ApplicationPause(true);
+}
+
+// The script in the window, line by line (each of its frames drawn and shown), then a few frames so that
+// what the last command changed is on screen, and for the statistics. Answers 0, or 2 for a bad line.
+int RunWindowScript(DesktopRun& run, std::istream& script, const HeadlessOptions& options) {
+  ScriptDriver driver(options, std::cout);
+  std::string line;
+  for (long number = 1; script && std::getline(script, line); ++number) {
+    if (glfwWindowShouldClose(run.window.window)) break;
+    try {
+      driver.RunLine(line);
+    } catch (const ScriptError& e) {
+      std::cerr << "line " << number << ": " << e.what() << "\n";
+      return 2;
+    }
+    std::cout.flush();
+  }
+  if (run.desktop.allEffects) ShowAllEffects();
+  const long extra = run.desktop.frames > 0 ? run.desktop.frames : 2;
+  for (long i = 0; i < extra && !glfwWindowShouldClose(run.window.window); ++i) RunScriptFrame(options.frameDt);
+  return 0;
+}
+
+// The last frame, drawn once more and written to `file` as a PNG. Answers 0, or 1 when it cannot be written.
+int WriteScreenshot(DesktopRun& run, const std::string& file) {
+  const engine::Vec2 fb = FramebufferSize(run.window.window);
+  const int fw = static_cast<int>(fb.x), fh = static_cast<int>(fb.y);
+  run.renderer->Render(fw, fh);
+  if (auto error = render::WritePng(file, fw, fh, render::SceneRenderer::ReadPixels(fw, fh))) {
+    std::cerr << "morvath: " << *error << "\n";
+    return 1;
+  }
+  engine::Log::Info("screenshot written to " + file + " (" + std::to_string(fw) + "x" + std::to_string(fh) + ")");
+  return 0;
 }
 
 }  // namespace
 
-// [SECTION] the run
-
 int RunDesktop(const BootOptions& boot, const HeadlessOptions& options, const DesktopOptions& desktop) {
-  const bool scripted = !desktop.screenshot.empty() || !desktop.script.empty();
-  std::ifstream scriptFile;
+  DesktopRun run(desktop);
+  std::ifstream script;
   if (!desktop.script.empty()) {
-    scriptFile.open(desktop.script);
-    if (!scriptFile) {
+    script.open(desktop.script);
+    if (!script) {
       std::cerr << "cannot open script \"" << desktop.script << "\"\n";
       return 2;
     }
   }
+  if (!OpenGameWindow(run)) return 1;
 
-  glfwSetErrorCallback([](int code, const char* text) { engine::Log::Warning("window system (" + std::to_string(code) + "): " + text); });
-  if (!glfwInit()) {
-    std::cerr << "morvath: cannot open a window (no display?); run it with --headless\n";
+  if (auto error = run.renderer.emplace().Init(render::FontFile(AssetPaths::AssetsDirectory()))) {
+    std::cerr << "morvath: the renderer cannot start: " << *error << "\n";
+    run.renderer.reset();
+    CloseGameWindow(run);
     return 1;
   }
-  WindowState state;
-  // The window opens hidden with multisampling; once its context names the renderer, a software one gets
-  // a window without it (there every sample is drawn on the CPU) and the window is shown.
-  state.window = OpenWindow(desktop.width, desktop.height, false, 4);
-  if (!state.window) {
-    std::cerr << "morvath: cannot create an OpenGL ES 3.0 window\n";
-    glfwTerminate();
-    return 1;
-  }
-  glfwMakeContextCurrent(state.window);
-  const std::string rendererName = render::CurrentRendererName();
-  if (render::MultisampleSamplesFor(rendererName) == 0) {
-    engine::Log::Info("renderer \"" + rendererName + "\" is a software renderer: multisampling off");
-    glfwMakeContextCurrent(nullptr);
-    glfwDestroyWindow(state.window);
-    state.window = OpenWindow(desktop.width, desktop.height, false, 0);
-    if (!state.window) {
-      std::cerr << "morvath: cannot create an OpenGL ES 3.0 window\n";
-      glfwTerminate();
-      return 1;
-    }
-  } else {
-    engine::Log::Info("renderer \"" + rendererName + "\": 4x multisampling");
-  }
-  glfwShowWindow(state.window);
-  state.reportPause = !scripted;
-  glfwSetWindowUserPointer(state.window, &state);
-  glfwMakeContextCurrent(state.window);
-  glfwSwapInterval(scripted ? 0 : 1);
-
   int status = 0;
-  {
-    render::SceneRenderer renderer;
-    if (auto error = renderer.Init(render::FontFile(AssetPaths::AssetsDirectory()))) {
-      std::cerr << "morvath: the renderer cannot start: " << *error << "\n";
-      glfwDestroyWindow(state.window);
-      glfwTerminate();
-      return 1;
-    }
-
-    BootOptions bootOptions = boot;
-    if (scripted && !bootOptions.seed) bootOptions.seed = 1;  // scripted runs replay like the headless driver
-    if (auto problem = Boot(bootOptions)) engine::Log::Warning("starting with preferences in memory: " + *problem);
-    // Due reminders pop up through the desktop's notification service when there is one.
-    if (!scripted) engine::LocalNotifications::UseDesktopNotifier();
-    // Worker threads find paths while the window keeps drawing; scripted runs keep the headless
-    // driver's deterministic delivery so that their frames replay exactly.
-    engine::PathGrid::SetDefaultThreading(scripted ? engine::PathThreading::Deterministic : engine::PathThreading::Workers);
-    engine::Application::SetClipboardSink([w = state.window](const std::string& text) { glfwSetClipboardString(w, text.c_str()); });
-    // Scripted runs paste what the script put on the clipboard, whatever else the desktop holds.
-    if (!scripted)
-      engine::Application::SetClipboardSource([w = state.window]() -> std::string {
-        const char* text = glfwGetClipboardString(w);
-        return text ? std::string(text) : std::string();
-      });
-
-    OpenAlDevice audio;
-    if (audio.Open()) engine::AudioSystem::SetDevice(&audio);
-
-    InstallInput(state.window);
-    // Each frame's time runs from the end of the previous present to the start of this one: the
-    // events, the engine's frame and the drawing, whoever called Engine::Frame (the loop or the script).
-    FrameStats stats;
-    bool timing = false;
-    // The main thread's figures leave the present out; the process's take in everything from one present's
-    // end to the next, since a software renderer's threads draw the frame while the present waits for them.
-    auto lastWall = std::chrono::steady_clock::now();
-    double lastCpu = 0, lastProcess = 0;
-    engine::Engine::SetRenderHook([&] {
-      const engine::Vec2 fb = FramebufferSize(state.window);
-      renderer.Render(static_cast<int>(fb.x), static_cast<int>(fb.y));
-      const auto wallNow = std::chrono::steady_clock::now();
-      const double cpuNow = ThreadCpuSeconds();
-      if (timing) {
-        stats.wallMs.push_back(std::chrono::duration<double, std::milli>(wallNow - lastWall).count());
-        stats.cpuMs.push_back((cpuNow - lastCpu) * 1000.0);
-      }
-      glfwSwapBuffers(state.window);
-      if (scripted) glfwPollEvents();  // the window stays responsive while a script runs
-      const double processNow = ProcessCpuSeconds();
-      if (timing) stats.processMs.push_back((processNow - lastProcess) * 1000.0);
-      timing = true;
-      lastWall = std::chrono::steady_clock::now();
-      lastCpu = ThreadCpuSeconds();
-      lastProcess = processNow;
-    });
-    auto frame = [&](double dt) {
-      engine::Input::SetScreenSize(FramebufferSize(state.window));
-      engine::Input::SetPixelRatio(PixelRatio(state.window));
-      engine::Engine::Frame(dt);
-    };
-
-    if (scripted) {
-      // The script's frames run through the driver, which calls Engine::Frame; time them the same way.
-      ScriptDriver driver(options, std::cout);
-      engine::Input::SetScreenSize(FramebufferSize(state.window));
-      engine::Input::SetPixelRatio(PixelRatio(state.window));  // once: the script may set its own
-      std::string line;
-      for (long number = 1; scriptFile && std::getline(scriptFile, line); ++number) {
-        if (glfwWindowShouldClose(state.window)) break;
-        try {
-          engine::Input::SetScreenSize(FramebufferSize(state.window));
-          driver.RunLine(line);
-        } catch (const ScriptError& e) {
-          std::cerr << "line " << number << ": " << e.what() << "\n";
-          status = 2;
-          break;
-        }
-        std::cout.flush();
-      }
-      if (status == 0) {
-        if (desktop.allEffects) ShowAllEffects();
-        // A few frames so that what the last command changed is on screen, and for the statistics.
-        const long extra = desktop.frames > 0 ? desktop.frames : 2;
-        for (long i = 0; i < extra && !glfwWindowShouldClose(state.window); ++i) frame(options.frameDt);
-      }
-      if (status == 0 && !desktop.screenshot.empty()) {
-        const engine::Vec2 fb = FramebufferSize(state.window);
-        const int fw = static_cast<int>(fb.x), fh = static_cast<int>(fb.y);
-        renderer.Render(fw, fh);
-        if (auto error = render::WritePng(desktop.screenshot, fw, fh, render::SceneRenderer::ReadPixels(fw, fh))) {
-          std::cerr << "morvath: " << *error << "\n";
-          status = 1;
-        } else {
-          engine::Log::Info("screenshot written to " + desktop.screenshot + " (" + std::to_string(fw) + "x" + std::to_string(fh) + ")");
-        }
-      }
-    } else {
-      LoadFirstScene();
-      if (desktop.allEffects) ShowAllEffects();
-      double last = glfwGetTime();
-      long frames = 0;
-      while (!glfwWindowShouldClose(state.window) && !engine::Application::QuitRequested()) {
-        // Minimised, nothing is shown: wait for events a little instead of spinning.
-        if (state.iconified) glfwWaitEventsTimeout(0.05);
-        else glfwPollEvents();
-        PollGamepad();
-        const double now = glfwGetTime();
-        frame(now - last);
-        last = now;
-        if (desktop.frames > 0 && ++frames >= desktop.frames) break;
-      }
-      // Closing the window puts the game away, as a phone does an app: what it keeps for the next start
-      // (the attempt in play) is written now.
-      if (!state.paused) engine::Engine::ApplicationPause(true);
-    }
-    if (desktop.frameStats) stats.Print(std::cout);
-
-    engine::Engine::SetRenderHook({});
-    engine::AudioSystem::SetDevice(nullptr);
-    engine::Application::SetClipboardSink({});
-    engine::Application::SetClipboardSource({});
-    // The scenes go before the renderer and the sound device they point into.
-    engine::Engine::Reset();
+  if (auto error = StartFrontEnd(DesktopFrontEnd(run), boot, run.scripted ? Opening::Script : Opening::FirstScene)) {
+    std::cerr << "morvath: " << *error << "\n";
+    status = 1;
+  } else if (!run.scripted) {
+    RunWindowLoop(run);
+  } else {
+    status = RunWindowScript(run, script, options);
+    if (status == 0 && !desktop.screenshot.empty()) status = WriteScreenshot(run, desktop.screenshot);
   }
-  glfwDestroyWindow(state.window);
-  glfwTerminate();
+  if (desktop.frameStats) run.timer.stats().Print(std::cout);
+
+  StopFrontEnd();
+  run.renderer.reset();
+  CloseGameWindow(run);
   return status;
 }
 

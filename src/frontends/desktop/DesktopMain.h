@@ -10,10 +10,12 @@
 // the game asking to quit, ends the loop after the frame in progress; the preferences are written
 // through on every change, so nothing is left half-written.
 //
-// The loop: poll events, then Engine::Frame(real seconds since the last frame); the render hook draws
-// and presents. Path-finding runs on worker threads. With --screenshot the script runs in the window
-// instead — each of its frames drawn and shown — with the deterministic path-finding mode the headless
-// driver uses, and the last frame is written to a PNG file.
+// The desktop fills in the front-end contract (frontends/FrontEnd.h) and starts the game with it. The
+// loop: RunFrame(real seconds since the last frame), which polls the window's events and the pad before
+// the engine's frame; the render hook draws and presents. Path-finding runs on worker threads. With
+// --screenshot or --script the script runs in the window instead — each of its frames drawn and shown —
+// with the deterministic path-finding mode the headless driver uses, and with --screenshot the last frame
+// is written to a PNG file.
 #pragma once
 
 #include "frontends/desktop/DesktopOptions.h"

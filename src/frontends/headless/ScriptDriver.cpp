@@ -6,7 +6,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/Engine.h"
+#include "frontends/FrontEnd.h"
 #include "platform/FromChars.h"
 #include "platform/Scene.h"
 
@@ -25,7 +25,7 @@ std::vector<std::string> SplitWords(const std::string& line) {
 ScriptDriver::ScriptDriver(const HeadlessOptions& options, std::ostream& out) : options_(options), out_(out) {}
 
 void ScriptDriver::Frame() {
-  engine::Engine::Frame(options_.frameDt);
+  RunScriptFrame(options_.frameDt);
   ++framesRun_;
 }
 

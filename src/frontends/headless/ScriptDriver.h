@@ -59,7 +59,9 @@ class ScriptDriver {
                       const std::function<void(const std::string&)>& runLine);
 
   // --- used by command handlers
-  void Frame();  // one frame of options().frameDt real seconds
+  // One frame of options().frameDt real seconds: a script's frame (RunScriptFrame, frontends/FrontEnd.h),
+  // in whichever front end the driver runs, so that the script alone feeds the input.
+  void Frame();
   // Loads a scene as the game does and runs frames until it has replaced the current one.
   void LoadScene(const std::string& name);
   const HeadlessOptions& options() const { return options_; }

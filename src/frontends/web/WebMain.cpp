@@ -33,7 +33,9 @@
 // in the shipped module and in the data package's /assets/version.txt; the page compares both with its
 // own (morvath_versions) and refuses a mix.
 //
-// Storage, links, reminders and sharing: see WebStorage.h and WebServices.cpp.
+// Storage, links, reminders and sharing: see WebStorage.h and WebServices.cpp. The page fills in the
+// front-end contract (frontends/FrontEnd.h, PageFrontEnd below) and starts the game with it; the browser's
+// animation callback is its loop.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -46,6 +48,7 @@
 #include <string>
 
 #include "core/AssetPaths.h"
+#include "frontends/FrontEnd.h"
 #include "frontends/shared/OpenAlDevice.h"
 #include "frontends/headless/HeadlessOptions.h"
 #include "frontends/headless/ScriptDriver.h"
@@ -55,10 +58,7 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
-#include "platform/Scene.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/pathfinding/PathGrid.h"
 #include "platform/widgets/Canvas.h"
@@ -124,7 +124,6 @@ void FitCanvas(Page& p) {
     p.width = w;
     p.height = h;
   }
-  engine::Input::SetScreenSize({static_cast<float>(p.width), static_cast<float>(p.height)});
   // Touches are measured in drawing-buffer pixels: this many make a CSS pixel.
   engine::Input::SetPixelRatio(static_cast<float>(p.width / p.cssWidth));
 }
@@ -143,7 +142,7 @@ void StartSound(Page& p) {
   if (p.soundTried) return;
   p.soundTried = true;
   p.audio = std::make_unique<OpenAlDevice>();
-  if (p.audio->Open()) engine::AudioSystem::SetDevice(p.audio.get());
+  if (p.audio->Open()) AttachAudio(p.audio.get());
   else p.audio.reset();
 }
 
@@ -295,23 +294,65 @@ void InstallInput() {
 
 // [SECTION] the frame
 
+// The browser's animation callback: one frame of the real time since the last.
 void Frame(void*) {
   Page& p = ThePage();
-  FitCanvas(p);
   const double now = emscripten_get_now() / 1000.0;
   const double dt = p.frames == 0 || p.restartClock ? 1.0 / 60.0 : now - p.lastSeconds;
   p.restartClock = false;
   p.lastSeconds = now;
-  WebPreferenceBackend::Sync();
-  PollWebGamepad();
-  engine::Engine::Frame(dt);
+  RunFrame(dt);
   ++p.frames;
   if (p.mirror && p.frames % 30 == 0) p.mirror->Store();
 }
 
-void LoadFirstScene() {
-  if (engine::SceneManager::Exists(kFirstScene)) engine::SceneManager::LoadScene(kFirstScene);
-  else engine::SceneManager::LoadScene("MainMenu");
+// [frame] the canvas follows its size on screen; other tabs' writes and the pads are read
+void BeginPageFrame() {
+  FitCanvas(ThePage());
+  WebPreferenceBackend::Sync();
+  PollWebGamepad();
+}
+
+// [drawing] the browser presents the canvas when the callback returns
+void DrawPage() {
+  Page& page = ThePage();
+  page.renderer->Render(page.width, page.height);
+  if (!page.firstFrameReported) {
+    page.firstFrameReported = true;
+    WebReportFirstFrame();
+  }
+}
+
+// [screen] the drawing buffer
+engine::Vec2 PageScreenSize() { return ScreenSize(ThePage()); }
+
+// [the rest] the preferences in localStorage, whatever became of the data folder in the page's memory
+void OpenWebPreferences(const std::optional<std::string>&) {
+  engine::PreferenceStore::Instance().SetBackend(std::make_unique<WebPreferenceBackend>());
+}
+
+// The page's entries of the front-end contract (frontends/FrontEnd.h), section by section.
+FrontEnd PageFrontEnd() {
+  return {
+      .beginFrame = BeginPageFrame,
+      .draw = DrawPage,
+      .screenSize = PageScreenSize,
+      // [input] touches, the mouse, the keys, the pads, the tab hidden and shown
+      .installInput = InstallInput,
+      // [audio] none yet: StartSound attaches it inside the first user gesture
+      // [clipboard] copy only: a page may not read the clipboard unasked
+      .copy = WebCopyText,
+      // [URL opener] a new tab
+      .openUrl = WebOpenUrl,
+      // [notifier] the Notification API, where the player allowed it
+      .notify = WebNotify,
+      // [path mode] no threads in this build
+      .pathMode = engine::PathThreading::Immediate,
+      // [the rest] a page cannot close its own tab; preferences in localStorage; the browser's share sheet
+      .canQuit = false,
+      .preferences = OpenWebPreferences,
+      .share = WebShare,
+  };
 }
 
 }  // namespace
@@ -395,22 +436,12 @@ int main() {
   p.mirror = std::make_unique<FileMirror>(std::vector<std::filesystem::path>{
       boot.dataDirectory / engine::LocalNotifications::kFileName});
   p.mirror->Restore();
-  if (auto problem = Boot(boot)) engine::Log::Warning("starting with preferences in memory: " + *problem);
-  engine::PreferenceStore::Instance().SetBackend(std::make_unique<WebPreferenceBackend>());
+  InstallWebPage();
+  if (auto error = StartFrontEnd(PageFrontEnd(), boot, Opening::FirstScene)) {
+    WebReportFatal("The game cannot start: " + *error);
+    return 1;
+  }
   WebPreferenceBackend::ListenToOtherTabs();
-  engine::PathGrid::SetDefaultThreading(engine::PathThreading::Immediate);
-  InstallWebServices();
-  InstallInput();
-
-  engine::Engine::SetRenderHook([] {
-    Page& page = ThePage();
-    page.renderer->Render(page.width, page.height);
-    if (!page.firstFrameReported) {
-      page.firstFrameReported = true;
-      WebReportFirstFrame();
-    }
-  });
-  LoadFirstScene();
   emscripten_set_main_loop_arg(Frame, nullptr, 0, EM_FALSE);
   return 0;
 }

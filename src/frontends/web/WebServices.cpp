@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "core/Constants.h"
-#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/SocialService.h"
@@ -169,13 +168,6 @@ std::map<int, engine::SocialService::ResultDelegate>& PendingShares() {
   return pending;
 }
 
-void Share(const engine::ShareLinkContent& content, engine::SocialService::ResultDelegate done) {
-  static int next = 0;
-  const int id = ++next;
-  PendingShares()[id] = std::move(done);
-  morvath_share(id, content.contentTitle.c_str(), content.contentDescription.c_str(), content.contentURL.c_str());
-}
-
 }  // namespace
 
 void InstallWebConsole() {
@@ -184,21 +176,26 @@ void InstallWebConsole() {
   });
 }
 
-void InstallWebServices() {
-  // A page cannot close its own tab.
-  engine::Application::SetQuitSupported(false);
+void InstallWebPage() {
   morvath_install_copy();
-  engine::SocialService::SetShareSheet(Share);
-  engine::Application::SetUrlOpener([](const std::string& url) { return morvath_open_url(url.c_str()) == 1; });
-  engine::Application::SetClipboardSink([](const std::string& text) { morvath_copy_text(text.c_str()); });
-  engine::LocalNotifications::SetNotifier(
-      [](const engine::LocalNotification& n) { return morvath_notify(n.title.c_str(), n.message.c_str(), n.id) == 1; });
   morvath_install_page_hooks();
-
   Constants::PRIVACY_POLICY_LINK = Take(morvath_page_relative("privacy.html"));
   Constants::APP_STORE_ID = Take(morvath_page_setting("appStoreId"));
   Constants::GAME_WEB_ADDRESS = Take(morvath_page_setting("webAddress"));
   if (Constants::GAME_WEB_ADDRESS.empty()) Constants::GAME_WEB_ADDRESS = Take(morvath_page_relative("./"));
+}
+
+void WebCopyText(const std::string& text) { morvath_copy_text(text.c_str()); }
+
+bool WebOpenUrl(const std::string& url) { return morvath_open_url(url.c_str()) == 1; }
+
+bool WebNotify(const engine::LocalNotification& n) { return morvath_notify(n.title.c_str(), n.message.c_str(), n.id) == 1; }
+
+void WebShare(const engine::ShareLinkContent& content, engine::SocialService::ResultDelegate done) {
+  static int next = 0;
+  const int id = ++next;
+  PendingShares()[id] = std::move(done);
+  morvath_share(id, content.contentTitle.c_str(), content.contentDescription.c_str(), content.contentURL.c_str());
 }
 
 void WebReportFatal(const std::string& message) {

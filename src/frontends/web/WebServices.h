@@ -21,11 +21,23 @@
 
 #include <string>
 
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/SocialService.h"
+
 namespace game {
 
 // The game's log into the browser's console; first thing at start.
 void InstallWebConsole();
-void InstallWebServices();
+// The page's own side, before the game starts: the copy function and the notification permission's
+// question, the hidden tab's timer, and the page's settings and addresses.
+void InstallWebPage();
+
+// The page's entries of the front-end contract (WebMain.cpp's PageFrontEnd): the clipboard (copy only:
+// a page may not read it unasked), the URL opener, the notifier and the share sheet.
+void WebCopyText(const std::string& text);
+bool WebOpenUrl(const std::string& url);
+bool WebNotify(const engine::LocalNotification& notification);
+void WebShare(const engine::ShareLinkContent& content, engine::SocialService::ResultDelegate done);
 // Shows a message in place of the game (nothing can be drawn) and logs it.
 void WebReportFatal(const std::string& message);
 // Records the time of the first drawn frame (ms since navigation) for the page and its tests.

@@ -261,11 +261,10 @@ bool OnPath(const char* program) {
 
 }  // namespace
 
-bool LocalNotifications::UseDesktopNotifier() {
+NotificationSink LocalNotifications::DesktopNotifier() {
   const bool session = std::getenv("DBUS_SESSION_BUS_ADDRESS") || std::getenv("WAYLAND_DISPLAY") || std::getenv("DISPLAY");
-  if (!session || !OnPath(kDesktopProgram)) return false;
-  SetNotifier(ShowOnDesktop);
-  return true;
+  if (!session || !OnPath(kDesktopProgram)) return {};
+  return ShowOnDesktop;
 }
 
 std::vector<std::string> LocalNotifications::DesktopArguments(const LocalNotification& n) {

@@ -5,7 +5,7 @@
 // would use to show it (background colour, sound, vibration, light, large icon, sound name, channel,
 // actions). Scheduling an id that is already pending or showing replaces it. When its time comes
 // (calendar time, WallClock) it is "shown": handed to the notifier when one is installed (on the
-// desktop, UseDesktopNotifier: the desktop's notification service through `notify-send`, started with
+// desktop, DesktopNotifier: the desktop's notification service through `notify-send`, started with
 // posix_spawnp and an argument vector, never a shell), otherwise written to the log as a listed line.
 // Reminders that came due while the game was not running are listed when the store is opened at the
 // next launch. Shown notifications stay in the "showing" list until ClearNotifications removes them.
@@ -96,9 +96,10 @@ class LocalNotifications {
   // --- how due notifications are shown
   // Installs a notifier (empty: none, due notifications are written to the log).
   static void SetNotifier(NotificationSink sink);
-  // Installs the desktop notifier when `notify-send` is on PATH and a desktop session is present
-  // (DBUS_SESSION_BUS_ADDRESS, WAYLAND_DISPLAY or DISPLAY set); answers whether it did.
-  static bool UseDesktopNotifier();
+  // The desktop notifier (ShowOnDesktop) when `notify-send` is on PATH and a desktop session is present
+  // (DBUS_SESSION_BUS_ADDRESS, WAYLAND_DISPLAY or DISPLAY set); empty otherwise. The desktop front end
+  // hands it to the engine as its notifier (frontends/FrontEnd.h).
+  static NotificationSink DesktopNotifier();
   // The desktop notifier itself: `notify-send --app-name=NAME -- TITLE MESSAGE`, not waited for.
   static bool ShowOnDesktop(const LocalNotification& notification);
   // The argument vector ShowOnDesktop starts (tests read it).
