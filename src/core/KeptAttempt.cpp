@@ -36,8 +36,11 @@ ContinueVerdict Afresh(int level, std::string problem) { return {level, std::nul
 }  // namespace
 
 std::string KeptAttempt::Write(const KeptAttempt& attempt) {
-  return std::to_string(attempt.level) + " " + std::to_string(attempt.step) + " " +
-         (attempt.code ? *attempt.code : std::string(kNoCode));
+  return std::to_string(attempt.level)
+      .append(" ")
+      .append(std::to_string(attempt.step))
+      .append(" ")
+      .append(attempt.code ? std::string_view(*attempt.code) : kNoCode);
 }
 
 std::optional<KeptAttempt> KeptAttempt::Read(std::string_view text) {
@@ -57,10 +60,10 @@ ContinueVerdict JudgeKeptAttempt(std::string_view text, const std::filesystem::p
   const std::optional<KeptAttempt> kept = KeptAttempt::Read(text);
   if (!kept) return Afresh(0, "what was kept of it cannot be read back");
   const int level = kept->level;
-  const std::string named = "level " + std::to_string(level);
-  if (level < 1 || level > totalLevels) return Afresh(0, named + " is not in this game");
+  std::string named = "level " + std::to_string(level);
+  if (level < 1 || level > totalLevels) return Afresh(0, std::move(named.append(" is not in this game")));
   const LevelLoadResult loaded = LevelAsset::Load(levelsDirectory, level);
-  if (!loaded) return Afresh(0, named + " cannot be loaded (" + loaded.error.Message() + ")");
+  if (!loaded) return Afresh(0, std::move(named.append(" cannot be loaded (").append(loaded.error.Message()).append(")")));
   if (!kept->code) return Afresh(level, "it was too long to keep");
 
   auto decoded = ReplayCode::Decode(*kept->code);
@@ -69,8 +72,11 @@ ContinueVerdict JudgeKeptAttempt(std::string_view text, const std::filesystem::p
   if (replay->board != ReplayCode::BoardFingerprint(*loaded.level))
     return Afresh(level, "the level has changed since it was played");
   if (std::optional<ReplayFault> fault = ReplayCheck::FirstFault(*loaded.level, *replay))
-    return Afresh(level, "its record holds what cannot happen in play: " + fault->why + " (event " +
-                             std::to_string(fault->event + 1) + ")");
+    return Afresh(level, std::string("its record holds what cannot happen in play: ")
+                             .append(fault->why)
+                             .append(" (event ")
+                             .append(std::to_string(fault->event + 1))
+                             .append(")"));
   for (const ReplayEvent& e : replay->events)
     if (e.step >= kept->step) return Afresh(level, "its record is damaged");
   return {level, *replay, kept->step, {}};

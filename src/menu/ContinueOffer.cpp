@@ -48,19 +48,26 @@ void ContinueOffer::Start() {
   } else {
     return;
   }
+  // Each text is appended to in place: in the page every temporary of a chain of `+` brings its own
+  // clean-up code.
   const std::string level = std::to_string(verdict_.level);
+  std::string said, words, yes, no = "NOT NOW";
   if (verdict_.continuable()) {
-    engine::Log::Info("an attempt at level " + level + " was kept; offering to continue it");
-    Show("You left level " + level + " in the middle of an attempt.\nContinue it where you left off?", "CONTINUE",
-         "NOT NOW");
+    said.append("an attempt at level ").append(level).append(" was kept; offering to continue it");
+    words.append("You left level ").append(level).append(" in the middle of an attempt.\nContinue it where you left off?");
+    yes = "CONTINUE";
   } else if (verdict_.level > 0) {
-    engine::Log::Info("the attempt kept at level " + level + " cannot be continued: " + verdict_.problem);
-    Show("Your attempt at level " + level + " cannot be continued: " + verdict_.problem + ".\nPlay the level afresh?",
-         "PLAY LEVEL " + level, "NOT NOW");
+    said.append("the attempt kept at level ").append(level).append(" cannot be continued: ").append(verdict_.problem);
+    words.append("Your attempt at level ").append(level).append(" cannot be continued: ").append(verdict_.problem);
+    words.append(".\nPlay the level afresh?");
+    yes.append("PLAY LEVEL ").append(level);
   } else {
-    engine::Log::Info("the attempt kept from the last game cannot be continued: " + verdict_.problem);
-    Show("The attempt kept from your last game cannot be continued: " + verdict_.problem + ".", "", "OK");
+    said.append("the attempt kept from the last game cannot be continued: ").append(verdict_.problem);
+    words.append("The attempt kept from your last game cannot be continued: ").append(verdict_.problem).append(".");
+    no = "OK";
   }
+  engine::Log::Info(said);
+  Show(words, yes, no);
 }
 
 void ContinueOffer::Show(const std::string& words, const std::string& yes, const std::string& no) {

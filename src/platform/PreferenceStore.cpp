@@ -532,17 +532,22 @@ std::optional<PreferenceValue> PreferenceStore::CheckedValue(std::string_view ke
                                                              std::string_view where) {
   const std::optional<PreferenceRule> rule = RuleOf(key);
   if (!rule) return value;
+  // The messages are appended to in place: in the browser build every temporary of a chain of `+` brings
+  // its own clean-up code.
+  const auto begun = [&] { return std::string("Preference ").append(key).append(" ").append(where).append(" as "); };
   if (!SoundKind(*rule, value)) {
     if (reported_.insert(std::string(key)).second) {
+      std::string message = begun();
       const auto* text = std::get_if<std::string>(&value);
-      std::string what;
-      if (rule->kind == PreferenceKind::integer) what = "a text where a number belongs";
-      else if (!text) what = "a number where a text belongs";
+      if (rule->kind == PreferenceKind::integer) message.append("a text where a number belongs");
+      else if (!text) message.append("a number where a text belongs");
       else
-        what = "a text of " + std::to_string(text->size()) + " bytes, longer than the " + std::to_string(rule->highest) +
-               " it may be";
-      Log::Error("Preference " + std::string(key) + " " + std::string(where) + " as " + what +
-                 " is left out; its default applies");
+        message.append("a text of ")
+            .append(std::to_string(text->size()))
+            .append(" bytes, longer than the ")
+            .append(std::to_string(rule->highest))
+            .append(" it may be");
+      Log::Error(message.append(" is left out; its default applies"));
     }
     return std::nullopt;
   }
@@ -550,10 +555,11 @@ std::optional<PreferenceValue> PreferenceStore::CheckedValue(std::string_view ke
   if (!number) return value;
   const int sound = SoundValue(*rule, *number);
   if (sound != *number && reported_.insert(std::string(key)).second) {
-    std::string range = std::to_string(rule->lowest) + " to " + std::to_string(rule->highest);
-    if (rule->policy == MergePolicy::fewest) range = "0 (none) or " + range;
-    Log::Error("Preference " + std::string(key) + " " + std::string(where) + " as " + std::to_string(*number) +
-               " is outside " + range + "; it counts as " + std::to_string(sound));
+    std::string message = begun();
+    message.append(std::to_string(*number)).append(" is outside ");
+    if (rule->policy == MergePolicy::fewest) message.append("0 (none) or ");
+    message.append(std::to_string(rule->lowest)).append(" to ").append(std::to_string(rule->highest));
+    Log::Error(message.append("; it counts as ").append(std::to_string(sound)));
   }
   return sound;
 }
