@@ -37,7 +37,7 @@ struct Case {
 };
 
 // What a play gave: the state at the step it was left at (or its end), and its replay code.
-struct Played {
+struct AttemptState {
   uint32_t step = 0;
   std::string state;
   std::string code;
@@ -155,10 +155,10 @@ class ContinueTest : public TurnFixture, public ::testing::WithParamInterface<Ca
   }
 
   // The whole attempt, at frames of 1/hz s.
-  Played Whole(const Case& c) {
+  AttemptState Whole(const Case& c) {
     Fresh(c.hzBefore);
     Level(c.level);
-    Played run;
+    AttemptState run;
     TakeStateAt(endStep_, &run.state);
     for (const std::string& line : before_) Run(line);
     for (const std::string& line : after_) Run(line);
@@ -169,7 +169,7 @@ class ContinueTest : public TurnFixture, public ::testing::WithParamInterface<Ca
   }
 
   // Up to the reload: the game goes to the background there.
-  Played UpToTheReload(const Case& c) {
+  AttemptState UpToTheReload(const Case& c) {
     Fresh(c.hzBefore);
     Level(c.level);
     for (const std::string& line : before_) Run(line);
@@ -179,7 +179,7 @@ class ContinueTest : public TurnFixture, public ::testing::WithParamInterface<Ca
   }
 
   // The next start: the offer, CONTINUE, and the game where the player takes over.
-  Played Continued(const Case& c) {
+  AttemptState Continued(const Case& c) {
     Fresh(c.hzAfter);
     Run("scene Splash");
     for (int i = 0; i < 30 && !Shown("Continue Yes"); ++i) driver_->Frame();
@@ -208,14 +208,14 @@ TEST_P(ContinueTest, TheContinuedAttemptIsTheAttemptLeftBitForBit) {
   const Case& c = GetParam();
   Plan(c);
   ASSERT_FALSE(after_.empty());
-  const Played whole = Whole(c);
-  const Played left = UpToTheReload(c);
+  const AttemptState whole = Whole(c);
+  const AttemptState left = UpToTheReload(c);
   ASSERT_GE(left.step, reloadStep_);
   const std::optional<KeptAttempt> kept = KeptAttempt::Read(PreferenceManager::GetKeptAttempt());
   ASSERT_TRUE(kept) << PreferenceManager::GetKeptAttempt();
   EXPECT_EQ(*kept, (KeptAttempt{c.level, left.step, left.code})) << "kept at the step it was left at";
 
-  const Played taken = Continued(c);
+  const AttemptState taken = Continued(c);
   EXPECT_EQ(taken.step, left.step);
   EXPECT_EQ(taken.state, left.state);
   EXPECT_EQ(taken.code, left.code) << "the events so far are the continued attempt's own";
@@ -227,7 +227,7 @@ TEST_P(ContinueTest, TheContinuedAttemptIsTheAttemptLeftBitForBit) {
   Frames(5);
   EXPECT_EQ(Recorder().Step(), left.step) << "nothing runs while it waits";
   Run("press Pause Resume");
-  Played end;
+  AttemptState end;
   TakeStateAt(whole.step, &end.state);
   for (const std::string& line : after_) Run(line);
   RunTo(whole.step);
