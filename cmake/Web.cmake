@@ -42,14 +42,18 @@ set(MORVATH_STB_INCLUDE_DIR ${MORVATH_WEB_INCLUDE}/stb)
 #   -Oz with inlining, LTO                                              2.8x   3.5x   289 KB
 #     + bulk memory (memcpy one instruction, not a byte loop)           2.4x   3.0x   289 KB
 #     + the frame loop and the registry at -Os with inlining            2.0x   2.6x   291 KB
-#     + the physics too (shipped)                                       1.7x   2.4x   294 KB
+#     + the physics too                                                 1.7x   2.4x   294 KB
 #     + the rules model too                                             1.7x   2.3x   296 KB
 #   the shipped three at -O2 instead                                    1.5x   2.2x   297 KB
-# The shipped row leaves the whole first download (tools/web/size-report.mjs) a few KB inside 350 KB
-# brotli; when the game grows past it, the rows above it are the steps back.
+# The designed interface (button faces, icons, cards, the font at seven sizes) took the whole first
+# download (tools/web/size-report.mjs) past 350 KB brotli, so the physics went back to size, the first of
+# the steps back; measured then, on a busy machine, against the module with the physics speed-compiled:
+#   the frame loop and the registry at -Os (shipped)                    2.2x   3.1x   -3.0 KB
+#     the registry alone                                                2.5x   3.5x   -4.3 KB
+# When the game grows past the budget again, the rows above are the next steps back.
 # The page and the WebAssembly headless driver are linked alike (morvath_web_shipped_code), so the
 # driver times what ships.
-set(MORVATH_WEB_FAST "platform/Engine.cpp;platform/ComponentRegistry.cpp;platform/physics" CACHE STRING
+set(MORVATH_WEB_FAST "platform/Engine.cpp;platform/ComponentRegistry.cpp" CACHE STRING
     "Libraries (targets), folders or source files of src/ compiled for speed in the browser build")
 set(MORVATH_WEB_FAST_OPT "-Os" CACHE STRING "Optimisation flags of the speed-compiled code")
 set(MORVATH_WEB_SIZE_OPT "-Oz;-finline-functions" CACHE STRING "Optimisation flags of the size-compiled code")

@@ -52,6 +52,8 @@ void DetectPlayerAndAttack::OnTriggerEnter(engine::BoxCollider& other) {
   }
   if (GameManager* gm = GameManager::Instance(); gm->enemyBehavior) gm->enemyBehavior->EnemyAttack();
   if (SoundManager::Instance) SoundManager::Instance->PlaySound(SoundEffects::EVIL_LAUGH);
+  // The catch is felt as the pounce lands (0.45 s into Morvath's attack).
+  if (UiManager) UiManager->Invoke("PlayCatchImpact", 0.45f);
   player->StopPlayer(PlayerAnimationController::AnimationsState::idle);
 
   // The first catch of an installation teaches instead of punishing.

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -59,6 +60,8 @@ inline constexpr std::array kPreferenceKeys{
     // The best result of a level: the fewest counted swipes of a win (0 before the first), and its stars.
     PreferenceKeyRule{"LevelBest_",       true,  MergePolicy::fewest,  0, PreferenceKeyRule::kLevelPar, 999},
     PreferenceKeyRule{"LevelStars_",      true,  MergePolicy::rises,   0, 0, 3},
+    // The board that result was won on (ReplayCode::BoardFingerprint; 0 before one was recorded).
+    PreferenceKeyRule{"LevelBoard_",      true,  MergePolicy::lastSet, 0, 0, 0xFFFFF},
     // The attempt in play, kept for a reload (KeptAttempt.h): the newest one wins; the empty text is none.
     PreferenceKeyRule{"KeptAttempt",      false, MergePolicy::lastSet, 0, 0, 2048, PreferenceKind::text},
 };
@@ -129,6 +132,7 @@ class PreferenceManager {
   static constexpr PreferenceKey AimPreview{"AimPreview"};
   static constexpr PreferenceKeyFamily LevelBest{"LevelBest_"};
   static constexpr PreferenceKeyFamily LevelStars{"LevelStars_"};
+  static constexpr PreferenceKeyFamily LevelBoard{"LevelBoard_"};
   static constexpr PreferenceKey KeptAttempt{"KeptAttempt"};
 
   // Highest level number the player may start (1 on a fresh install). The setter stores what it is
@@ -170,6 +174,16 @@ class PreferenceManager {
   // Keeps the better of the stored result and this win (fewer swipes; the stars never go down);
   // answers whether the stored result changed.
   static bool RecordLevelResult(int level, int swipes, int stars);
+  // "LevelBoard_<N>": the board the stored result of level N was won on, as its fingerprint
+  // (ReplayCode::BoardFingerprint of the level file then). A result won on another board than the level's
+  // file has now (the level was changed) is dropped the first time it is read or recorded over: its best
+  // and stars go, the unlocked levels stay. A result stored before the board was recorded counts as won on
+  // the board the game shipped then (BoardBeforeRecording), when the levels are the shipped ones; on any
+  // other levels folder such a result is kept.
+  static std::string LevelBoardKey(int level);
+  // The fingerprint of level N's board as the game shipped it before results recorded their board (0 when
+  // unknown).
+  static uint32_t BoardBeforeRecording(int level);
 
   // The attempt in play kept for a reload, as KeptAttempt::Write gives it; empty when none is kept. The
   // setter writes only when the text changes.

@@ -211,15 +211,20 @@ engine::GameObject* LevelSpawner::BuildInstance(const ParsedLevel& level) {
   Vec3 lo = CellCentre(type, 0, 0) - Vec3{s / 2, 0, s / 2};
   Vec3 hi = CellCentre(type, level.columns - 1, level.rows - 1) + Vec3{s / 2, 0, s / 2};
   const float t = s, w = hi.x - lo.x, d = hi.z - lo.z;
+  // Each wall is drawn thinner than its volume, against the board (kWallModelShare of a spacing): the
+  // board then fills more of the screen, and its inner faces stand where the volumes' do.
+  const float m = kWallModelShare * s;
   struct WallSpec {
     const char* name;
     Vec3 centre, size;
+    Vec3 outward;  // from the board
+    Vec3 modelSize;
   };
   const WallSpec walls[] = {
-      {"North Wall", {(lo.x + hi.x) / 2, 0, hi.z + t / 2}, {w + 2 * t, 1, t}},
-      {"South Wall", {(lo.x + hi.x) / 2, 0, lo.z - t / 2}, {w + 2 * t, 1, t}},
-      {"East Wall", {hi.x + t / 2, 0, (lo.z + hi.z) / 2}, {t, 1, d}},
-      {"West Wall", {lo.x - t / 2, 0, (lo.z + hi.z) / 2}, {t, 1, d}},
+      {"North Wall", {(lo.x + hi.x) / 2, 0, hi.z + t / 2}, {w + 2 * t, 1, t}, {0, 0, 1}, {w + 2 * m, 0.55f * s, m}},
+      {"South Wall", {(lo.x + hi.x) / 2, 0, lo.z - t / 2}, {w + 2 * t, 1, t}, {0, 0, -1}, {w + 2 * m, 0.55f * s, m}},
+      {"East Wall", {hi.x + t / 2, 0, (lo.z + hi.z) / 2}, {t, 1, d}, {1, 0, 0}, {m, 0.55f * s, d}},
+      {"West Wall", {lo.x - t / 2, 0, (lo.z + hi.z) / 2}, {t, 1, d}, {-1, 0, 0}, {m, 0.55f * s, d}},
   };
   for (const WallSpec& spec : walls) {
     GameObject* wall = engine::CreateObject(spec.name, root);
@@ -227,7 +232,9 @@ engine::GameObject* LevelSpawner::BuildInstance(const ParsedLevel& level) {
     wall->SetPosition(spec.centre);
     AddVolume(wall, spec.size, false);
     // Drawn lower than its volume (as the blocks are), so the cells along it stay in view.
-    AddModel(wall, "wall", {spec.size.x, 0.55f * s, spec.size.z}, wallMaterial);
+    AddModel(wall, "wall", spec.modelSize, wallMaterial);
+    if (GameObject* model = wall->FindChild("wall model"))
+      model->SetLocalPosition(spec.outward * ((m - t) / 2) + Vec3{0, spec.modelSize.y / 2, 0});
   }
   return root;
 }

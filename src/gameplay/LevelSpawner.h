@@ -31,6 +31,9 @@ class UIManager;
 
 class LevelSpawner : public engine::Component {
  public:
+  // The outer walls' drawn thickness, as a share of the spacing (their volumes are one spacing thick).
+  static constexpr float kWallModelShare = 0.5f;
+
   engine::Ref<engine::GameObject> playerObj;
   engine::Ref<engine::GameObject> enemyObj;
   engine::Ref<GridController> gridController;

@@ -109,6 +109,7 @@ void LevelSolution::DoSolution() {
         " facings; a solution needs at least one waypoint and a facing for each, so nothing is played");
     return;
   }
+  phase_ = Phase::preparing;
   if (hudButtons) hudButtons->SetActive(false);
   SetDetection(false);
   PlayerController* hero = GameManager::Instance()->playerController.Get();
@@ -129,12 +130,15 @@ void LevelSolution::ShowSolution() {
   if (!HasCompleteSolution() || currentTarget < 0 || static_cast<std::size_t>(currentTarget) >= waypointCount()) {
     engine::Log::Error("solution playback: no waypoint " + std::to_string(currentTarget) + " to walk to");
     currentTarget = 0;
+    phase_ = Phase::idle;
     return;
   }
   const auto i = static_cast<std::size_t>(currentTarget);
+  phase_ = Phase::walking;
   PlayHeroAnimation(PlayerAnimationController::AnimationsState::slowRun);
   if (!player) {
     engine::Log::Error("solution playback: there is no object tagged \"player\" to walk");
+    phase_ = Phase::idle;
     return;
   }
   player->SetRotation((*rotation)[i]);
@@ -155,11 +159,13 @@ void LevelSolution::NextTarget() {
     ShowSolution();
   } else {
     currentTarget = 0;
+    phase_ = Phase::resetting;
     Invoke("ResetPlayerToStartPosition", 1);
   }
 }
 
 void LevelSolution::ResetPlayerToStartPosition() {
+  phase_ = Phase::idle;
   FindLevelData();
   ResetPlayerData();
   ResetEnemyData();

@@ -69,6 +69,10 @@ class LevelSolution : public engine::Component {
 
   // At least one waypoint and a facing for each.
   bool HasCompleteSolution() const;
+
+  // Where a playback is (the states above).
+  enum class Phase { idle, preparing, walking, resetting };
+  Phase phase() const { return phase_; }
   std::size_t waypointCount() const { return position ? position->size() : 0; }
 
  private:
@@ -76,6 +80,7 @@ class LevelSolution : public engine::Component {
   LevelData* FindLevelData();
 
   engine::Ref<LevelSpawner> levelSpawner_;
+  Phase phase_ = Phase::idle;
 };
 
 }  // namespace game

@@ -92,12 +92,15 @@ Body PoseBody(CharacterPose pose, float t, CharacterPose from, bool morvath) {
       }
       break;
     case CharacterPose::Death: {
-      // Gripped by Morvath: the hero topples backwards, arms flung up.
-      const float k = Smooth(Clamp01(t / 0.6f));
-      b.root = Mat4::Trs({0, 0, -0.35f * k}, Quat::Euler(-85 * k, 0, 0), {1, 1, 1});
-      b.armRaise = 60 * k;
-      b.kneeLeft = 40 * k;
-      b.kneeRight = 15 * k;
+      // Gripped by Morvath: the hero is knocked to his knees, slumps and throws his arms up, greying.
+      // He stays upright enough to be seen over a wall beside him, whichever way he faced.
+      const float k = Smooth(Clamp01(t / 0.45f));
+      const float sway = t > 0.45f ? 0.02f * std::sin((t - 0.45f) * kTau * 1.5f) * std::max(0.0f, 1 - (t - 0.45f)) : 0.0f;
+      b.root = Mat4::Trs({sway, -0.2f * k, 0}, Quat::Euler(18 * k, 0, 8 * k), {1, 1, 1});
+      b.kneeLeft = b.kneeRight = 95 * k;
+      b.armRaise = 70 * k;
+      b.armForward = 20 * k;
+      b.headTilt = 25 * k;
       b.tint = 0.4f * k;
       b.tintColor = {0.4f, 0.4f, 0.45f, 1};
       break;

@@ -384,7 +384,7 @@ struct SceneRenderer::Impl {
       rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
       rgba[i * 4 + 3] = font.atlas()[i];
     }
-    fontTexture = Upload(font.atlasWidth(), font.atlasHeight(), rgba.data(), false, false);
+    fontTexture = Upload(font.atlasWidth(), font.atlasHeight(), rgba.data(), false, true);
   }
 
   // --- the flat batch (sprites, shadows, particles, interface)
@@ -767,16 +767,49 @@ void SceneRenderer::Render(int width, int height) {
   const engine::CanvasFit fit = engine::FitCanvas(screen);
   r.BeginFlat(Mat4::PixelSpace(w, h), false, {w, h});
   auto toScreen = [&](float x, float y) { return Vec3{fit.origin.x + x * fit.scale, fit.origin.y + y * fit.scale, 0}; };
+  // A rectangle of canvas units filled with the bound texture, whole or (border > 0) in nine pieces whose
+  // corners stay `border` wide: the texture's outer quarter on each side.
+  auto rectangle = [&](const engine::Rect& rc, float border, Color col) {
+    if (border <= 0) {
+      r.Quad(toScreen(rc.x, rc.y), toScreen(rc.x + rc.width, rc.y), toScreen(rc.x + rc.width, rc.y + rc.height),
+             toScreen(rc.x, rc.y + rc.height), 0, 0, 1, 1, col);
+      return;
+    }
+    const float b = std::min({border, rc.width / 2, rc.height / 2});
+    const float xs[4] = {rc.x, rc.x + b, rc.x + rc.width - b, rc.x + rc.width};
+    const float ys[4] = {rc.y, rc.y + b, rc.y + rc.height - b, rc.y + rc.height};
+    constexpr float kUv[4] = {0, 0.25f, 0.75f, 1};
+    for (int iy = 0; iy < 3; ++iy)
+      for (int ix = 0; ix < 3; ++ix) {
+        if (xs[ix + 1] <= xs[ix] || ys[iy + 1] <= ys[iy]) continue;
+        r.Quad(toScreen(xs[ix], ys[iy]), toScreen(xs[ix + 1], ys[iy]), toScreen(xs[ix + 1], ys[iy + 1]),
+               toScreen(xs[ix], ys[iy + 1]), kUv[ix], kUv[iy], kUv[ix + 1], kUv[iy + 1], col);
+      }
+  };
   for (engine::Widget* widget : engine::WidgetDrawOrder()) {
     const GameObject* obj = widget->gameObject();
     const float opacity = widget->EffectiveOpacity();
     if (opacity <= 0.001f) continue;
-    const engine::Rect rect = widget->ScreenRect();
+    engine::Rect rect = widget->ScreenRect();
+    // A held button sinks onto its raised edge, and everything on it with it.
+    rect.y -= engine::UiPressedSink(obj);
     bool drew = false;
     if (auto* image = obj->GetComponent<engine::Image>(); image && image->enabled()) {
       const Color col = Premultiply(image->color, opacity);
       if (col.a > 0.001f && image->fillAmount() > 0) {
+        if (image->shadow > 0) {
+          const float spread = image->shadow;
+          r.UseFlatTexture(r.Texture("softShadow"));
+          rectangle({rect.x - spread, rect.y - spread * 1.4f, rect.width + 2 * spread, rect.height + 2 * spread}, spread * 2,
+                    {0, 0, 0, 0.55f * col.a});
+        }
         r.UseFlatTexture(r.Texture(image->sprite));
+        if (image->depth > 0) {
+          // The raised edge: the same shape, darker, showing below the face by `depth`.
+          const engine::Rect edge = widget->ScreenRect();
+          rectangle({edge.x, edge.y - image->depth, edge.width, edge.height}, image->border,
+                    {col.r * 0.55f, col.g * 0.55f, col.b * 0.6f, col.a});
+        }
         const float f = image->fillAmount();
         if (image->fillMethod == engine::ImageFill::Radial && f < 1) {
           // A pie from twelve o'clock, clockwise, in segments of at most 1/32 of a turn.
@@ -792,6 +825,8 @@ void SceneRenderer::Render(int width, int height) {
             auto [p1, u1] = at(f * static_cast<float>(i + 1) / static_cast<float>(segments));
             r.Triangle(toScreen(c.x, c.y), {0.5f, 0.5f}, p0, u0, p1, u1, col);
           }
+        } else if (f >= 1) {
+          rectangle(rect, image->border, col);
         } else {
           const bool vertical = image->fillMethod == engine::ImageFill::Vertical;
           const float rw = vertical ? rect.width : rect.width * f, rh = vertical ? rect.height * f : rect.height;
@@ -806,7 +841,8 @@ void SceneRenderer::Render(int width, int height) {
       const float sizePx = static_cast<float>(text->fontSize) * fit.scale * std::fabs(scale.y);
       const float boxW = rect.width * fit.scale, boxH = rect.height * fit.scale;
       const TextBlock block = LayoutText(r.font, text->Runs(), sizePx, boxW, boxH, text->alignment, text->color);
-      const Vec3 origin = toScreen(rect.x, rect.y);
+      Vec3 origin = toScreen(rect.x, rect.y);
+      origin = {std::round(origin.x), std::round(origin.y), 0};  // glyphs on whole pixels
       r.UseFlatTexture(r.fontTexture);
       for (const GlyphQuad& g : block.quads) {
         const Color col = Premultiply(g.color, opacity);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "render/Icons.h"
+
 namespace render {
 namespace {
 
@@ -173,6 +175,7 @@ float Star(float u, float v) {
 
 TextureData BuildTexture(std::string_view name, bool* known) {
   if (known) *known = true;
+  if (auto icon = BuildIcon(name)) return std::move(*icon);
   if (name == "chess") return Board({0.93f, 0.9f, 0.82f}, {0.36f, 0.3f, 0.27f}, true, 1, 0.25f);
   if (name == "blue") return Board({0.45f, 0.66f, 0.92f}, {0.28f, 0.45f, 0.78f}, true, 2, 0.45f);
   if (name == "wooden") return Wooden();

@@ -6,6 +6,7 @@
 
 #include "core/Tile.h"
 #include "core/TileManager.h"
+#include "gameplay/LevelSpawner.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
@@ -30,16 +31,27 @@ struct Box {
 
 }  // namespace
 
+BoardCamera::BoardCamera() : wallThickness(LevelSpawner::kWallModelShare) {}
+
 void BoardCamera::LateUpdate() {
-  if (!Frame(engine::Input::screenSize()) || !ui || ui->lastBumpTime() < 0) return;
-  const double age = engine::Time::realtimeAsDouble() - ui->lastBumpTime();
-  constexpr double kShake = 0.25;  // real seconds
-  if (age >= kShake) return;
-  // A few sideways knocks that die away.
-  const float t = static_cast<float>(age / kShake);
-  const float knock = 0.06f * (board ? board->nodeSpacing : fixedSpacing) * std::sin(t * 5 * 3.14159265f) * (1 - t);
+  if (!Frame(engine::Input::screenSize()) || !ui) return;
+  const double now = engine::Time::realtimeAsDouble();
+  const float s = board ? board->nodeSpacing : fixedSpacing;
   engine::GameObject* cam = camera->gameObject();
-  cam->SetPosition(cam->position() + cam->right() * knock);
+  // A bump: a few sideways knocks that die away. A catch's impact: a harder shake, up and down too.
+  constexpr double kShake = 0.25;  // real seconds
+  if (ui->lastBumpTime() >= 0 && now - ui->lastBumpTime() < kShake) {
+    const float t = static_cast<float>((now - ui->lastBumpTime()) / kShake);
+    const float knock = 0.06f * s * std::sin(t * 5 * 3.14159265f) * (1 - t);
+    cam->SetPosition(cam->position() + cam->right() * knock);
+  }
+  if (ui->lastImpactTime() >= 0 && now - ui->lastImpactTime() < UIManager::kImpactSeconds) {
+    const float t = static_cast<float>((now - ui->lastImpactTime()) / UIManager::kImpactSeconds);
+    const float fade = (1 - t) * (1 - t);
+    const Vec3 up = cam->rotation() * Vec3{0, 1, 0};
+    cam->SetPosition(cam->position() + cam->right() * (0.16f * s * std::sin(t * 7 * 3.14159265f) * fade) +
+                     up * (0.1f * s * std::sin(t * 9 * 3.14159265f + 1) * fade));
+  }
 }
 
 bool BoardCamera::Frame(Vec2 screen) {
@@ -56,7 +68,7 @@ bool BoardCamera::Frame(Vec2 screen) {
       }
     if (b.lo.x > b.hi.x) return false;
     s = board->nodeSpacing;
-    const float rim = 1.5f * s;  // half a cell and the wall
+    const float rim = (0.5f + wallThickness) * s;  // half a cell and the wall as drawn
     b.lo = b.lo - Vec3{rim, 0, rim};
     b.hi = b.hi + Vec3{rim, wallHeight * s, rim};
   } else if (fixedExtent) {
@@ -66,7 +78,8 @@ bool BoardCamera::Frame(Vec2 screen) {
     return false;
   }
   // The answer only changes with the window, the board or the lens: reuse the last one while they stay.
-  const FramingKey key{screen, b.lo, b.hi, pitch, fieldOfView, topBarHeight, bottomBarHeight, playLeft, playRight};
+  const FramingKey key{screen,          b.lo,     b.hi,      pitch,    fieldOfView, wallThickness, topBarHeight,
+                       bottomBarHeight, playLeft, playRight, sideLeft, sideRight};
   engine::GameObject* cam = camera->gameObject();
   if (framed_ && framed_->key == key) {
     cam->SetRotation(framed_->rotation);
@@ -85,10 +98,10 @@ bool BoardCamera::Frame(Vec2 screen) {
   const float f = 1.0f / std::tan(fieldOfView * engine::kDegToRad * 0.5f);
   const float aspect = screen.x / screen.y;
   // Normalised device coordinates (−1..1) of the play area, with a margin.
-  const float canvasHeight = engine::CanvasExtent(screen).y;
-  const float yLo = -1 + 2 * bottomBarHeight / canvasHeight, yHi = 1 - 2 * topBarHeight / canvasHeight;
+  const Vec2 canvas = engine::CanvasExtent(screen);
+  const float yLo = -1 + 2 * bottomBarHeight / canvas.y, yHi = 1 - 2 * topBarHeight / canvas.y;
   const float yMargin = (yHi - yLo) * kMargin;
-  const float xLo = -1 + 2 * playLeft, xHi = -1 + 2 * playRight;
+  const float xLo = -1 + 2 * (playLeft + sideLeft / canvas.x), xHi = -1 + 2 * (playRight - sideRight / canvas.x);
 
   // The extent (in device coordinates) of the board seen from `eye`.
   struct Extent {
@@ -137,6 +150,13 @@ bool BoardCamera::Frame(Vec2 screen) {
   camera->fieldOfView = fieldOfView;
   framed_ = Framing{key, cam->position(), cam->rotation()};
   return true;
+}
+
+bool BoardCamera::FramedFor(Vec2 screen) const {
+  return framed_ && framed_->key.screen == screen && framed_->key.pitch == pitch &&
+         framed_->key.fieldOfView == fieldOfView && framed_->key.topBar == topBarHeight &&
+         framed_->key.bottomBar == bottomBarHeight && framed_->key.left == playLeft && framed_->key.right == playRight &&
+         framed_->key.sideLeft == sideLeft && framed_->key.sideRight == sideRight;
 }
 
 std::optional<Vec2> BoardCamera::CanvasPointOf(Vec3 world) {

@@ -42,6 +42,7 @@ class BoardCamera : public engine::Component {
   float pitch = 66.0f;        // degrees below the horizon
   float fieldOfView = 40.0f;  // vertical, degrees
   float wallHeight = 0.55f;   // of a spacing: the height the walls are drawn at
+  float wallThickness;        // of a spacing: the thickness the outer walls are drawn at
   // The heights of the HUD's bars, in canvas units (the play area lies between them).
   float topBarHeight = 220.0f;
   float bottomBarHeight = 260.0f;
@@ -49,10 +50,17 @@ class BoardCamera : public engine::Component {
   // frames its board in the left half, beside the level tiles).
   float playLeft = 0.0f;
   float playRight = 1.0f;
+  // Columns of the interface beside the play area, canvas units wide (the landscape HUD's).
+  float sideLeft = 0.0f;
+  float sideRight = 0.0f;
 
+  BoardCamera();
   void LateUpdate() override;
   // Places the camera for a window of `screen` pixels; answers whether there was a board to frame.
   bool Frame(engine::Vec2 screen);
+  // Whether the camera stands framed for a window of `screen` pixels with the play area as it is now
+  // (what the frame drawn next shows).
+  bool FramedFor(engine::Vec2 screen) const;
 
   // Where `world` appears on the interface canvas under the main camera on the current screen, or empty
   // when it lies behind the camera (or there is none).
@@ -62,7 +70,7 @@ class BoardCamera : public engine::Component {
   struct FramingKey {
     engine::Vec2 screen;
     engine::Vec3 lo, hi;
-    float pitch, fieldOfView, topBar, bottomBar, left, right;
+    float pitch, fieldOfView, wall, topBar, bottomBar, left, right, sideLeft, sideRight;
     bool operator==(const FramingKey&) const = default;
   };
   struct Framing {

@@ -1,6 +1,8 @@
 #include "scenes/FeatureAuthoring.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
 #include <string>
 
 #include "chaser/EnemyBehavior.h"
@@ -11,7 +13,8 @@
 #include "powerups/FreezeEnemyPowerUp.h"
 #include "scenes/InterfaceAuthoring.h"
 #include "scenes/SceneAuthoring.h"
-#include "scenes/SideDock.h"
+#include "scenes/OrientationLayout.h"
+#include "scenes/InterfaceStyle.h"
 #include "core/TileManager.h"
 #include "core/PreferenceManager.h"
 #include "ui/AdviceDisplay.h"
@@ -21,8 +24,13 @@
 #include "ui/ReplayPlayer.h"
 #include "ui/FocusNavigator.h"
 #include "ui/KeyShortcuts.h"
+#include "ui/SolutionGuide.h"
+#include "ui/StarReveal.h"
+#include "ui/SwipeTutorialGuide.h"
+#include "ui/TutorialManager.h"
 #include "ui/UIManager.h"
 #include "menu/LevelTileStars.h"
+#include "moves/LevelSolution.h"
 #include "menu/ReplayMenu.h"
 
 namespace game::authoring {
@@ -49,35 +57,36 @@ void AuthorAdvice(engine::Scene& scene, const GamePlayAids& aids, GameObject* ai
   display->advisor = advisor;
   if (aids.hero) display->hero = aids.hero->GetComponent<PlayerController>();
   display->board = engine::FindObjectOfType<TileManager>(true);
-  if (GameObject* buttons = engine::FindObjectByName("HUD Buttons", true); buttons && aids.ui) {
+  OrientationLayout* layout = HudLayout(aids.canvas);
+  if (GameObject* buttons = engine::FindObjectByName("HUD Buttons", true); buttons && aids.ui && layout) {
     // In the bottom row beside undo: the two that help with the next move.
-    engine::Button* hint = ButtonWidget(buttons, "Hint Button", "HINT", kBottomRowAnchor, kRowButtonSize, {}, RowSlotOffset(RowSlot::hint));
-    hint->ClearBindings();
-    hint->Bind(aids.ui, "ShowRadToHint");
-    if (GameObject* label = hint->gameObject()->Child(0))
-      if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 36;
+    engine::Button* hint = OperationButton(buttons, "Hint Button", "HINT", "iconHint", Look::secondary, kBottomRowAnchor,
+                                           kRowButtonSize, aids.ui, "ShowRadToHint", RowSlotOffset(RowSlot::hint));
+    layout->Place(hint->gameObject(), RowSlotLandscape(RowSlot::hint));
   }
-  if (aids.canvas) {
-    // Upright, in the band between the top bar and the board (under the swipe hint's words), and the
-    // dead-end notice in the band between the board and the bottom row: neither covers the board.
-    GameObject* panel = Panel(aids.canvas, "Hint Panel", {0.5f, 1}, {1000, 110}, {0, -kTopBarHeight - 200},
-                              Color{0.05f, 0.05f, 0.15f, 0.85f});
-    panel->GetComponent<engine::Image>()->pointerTarget = false;
-    panel->AddComponent<SideDock>()->side = SideDock::Side::right;
-    display->hintText = Label(panel, "Hint Text", "", {0.5f, 0.5f}, {0, 0}, 40);
-    display->hintText->gameObject()->GetComponent<engine::Widget>()->Stretch();
-    panel->SetActive(false);
-    display->hintPanel = panel;
-    GameObject* notice = Panel(aids.canvas, "Dead End Notice", {0.5f, 0}, {1000, 110}, {0, kBottomBarHeight + 75},
-                               Color{0.25f, 0.05f, 0.05f, 0.85f});
-    notice->GetComponent<engine::Image>()->pointerTarget = false;
-    auto* noticeDock = notice->AddComponent<SideDock>();
-    noticeDock->side = SideDock::Side::right;
-    noticeDock->height = 0.4f;
-    display->deadEndText = Label(notice, "Dead End Text", "", {0.5f, 0.5f}, {0, 0}, 36);
-    display->deadEndText->gameObject()->GetComponent<engine::Widget>()->Stretch();
-    notice->SetActive(false);
+  if (aids.canvas && layout) {
+    // Upright in the band between the board and the bottom row; in landscape in the right column over the
+    // buttons. The hint's answer and the dead-end notice share the place: the notice gives way while an
+    // answer shows. Neither covers the board.
+    auto panelAt = [&](const std::string& name, Color color, const char* textName, int fontSize) {
+      GameObject* panel = Panel(aids.canvas, name, {0.5f, 0}, {1000, 116}, {0, kBottomBarHeight + 72}, color);
+      auto* plate = panel->GetComponent<engine::Image>();
+      plate->sprite = "panel";
+      plate->border = 30;
+      plate->pointerTarget = false;
+      layout->Place(panel, At({1, 1}, {kSideColumn - 40, 290}, {-kSideColumn / 2, -355}));
+      engine::Text* text = Label(panel, textName, "", {0.5f, 0.5f}, {0, 0}, fontSize);
+      text->gameObject()->GetComponent<engine::Widget>()->Stretch();
+      text->gameObject()->GetComponent<engine::Widget>()->size = {-36, -10};
+      panel->SetActive(false);
+      return std::pair{panel, text};
+    };
+    auto [hintPanel, hintText] = panelAt("Hint Panel", Color{0.05f, 0.05f, 0.15f, 0.92f}, "Hint Text", 42);
+    display->hintPanel = hintPanel;
+    display->hintText = hintText;
+    auto [notice, noticeText] = panelAt("Dead End Notice", Color{0.25f, 0.05f, 0.05f, 0.92f}, "Dead End Text", kMinTextSize);
     display->deadEndNotice = notice;
+    display->deadEndText = noticeText;
   }
   // Preview markers, lying on the floor: the hero's stop, the chaser's cells, his reach.
   GameObject* stop = scene.CreateObject("Preview Hero Stop");
@@ -115,32 +124,96 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
   if (aids.hero) player->hero = recorder->hero = aids.hero->GetComponent<PlayerController>();
   player->ui = aids.ui;
   if (aids.spawner) recorder->spawner = aids.spawner->GetComponent<LevelSpawner>();
-  if (GameObject* hud = engine::FindObjectByName("HUD", true))
-    recorder->parText = Label(hud, "Par", "", {0.5f, 0.5f}, {300, 44}, 32, {0, -100});
-  if (GameObject* complete = engine::FindObjectByName("Level Complete", true)) {
-    recorder->starsText = Label(complete, "Level Complete Stars", "", {0.5f, 0.6f}, {600, 140}, 110);
-    recorder->starsText->color = Color{1.0f, 0.85f, 0.2f, 1};
-    recorder->resultText = Label(complete, "Level Complete Result", "", {0.5f, 0.535f}, {900, 70}, 44);
-    engine::Button* share = ButtonWidget(complete, "Share Replay", "SHARE REPLAY", {0.5f, 0.15f}, {460, 130}, {});
-    share->ClearBindings();
-    share->Bind(recorder, "ShareReplay");
+  OrientationLayout* layout = HudLayout(aids.canvas);
+  if (GameObject* hud = engine::FindObjectByName("HUD", true)) {
+    recorder->parText = Label(hud, "Par", "", {0.5f, 0.5f}, {300, 48}, kMinTextSize, {0, -100});
+    recorder->parText->color = kSoftText;
+    if (layout) layout->Place(recorder->parText->gameObject(), At({0.5f, 0.5f}, {300, 48}, {0, 60}));
+  }
+  if (GameObject* card = engine::FindObjectByName("Level Complete Card", true)) {
+    // The stars of the result, drawn as sprites that pop in one by one (the text of the same stars stays
+    // for the record, unseen); the swipes against par; the share button at the foot of the card.
+    recorder->starsText = Label(card, "Level Complete Stars", "", {0.5f, 1}, {600, 160}, 110, {0, -270});
+    auto* reveal = card->AddComponent<StarReveal>();
+    reveal->recorder = recorder;
+    reveal->starsText = recorder->starsText;
+    for (int k = 0; k < 3; ++k) {
+      const float x = (static_cast<float>(k) - 1) * 190, lift = k == 1 ? 26.0f : 0.0f;
+      engine::Image* star = IconImage(card, "Level Complete Star " + std::to_string(k + 1), "starFull", {0.5f, 1},
+                                      {170, 170}, {x, -270 + lift}, kTitleColor);
+      reveal->stars.emplace_back(star);
+    }
+    recorder->resultText = CardText(card, "Level Complete Result", "", 380, 64, 44);
+    recorder->resultText->color = kSoftText;
+    engine::Button* share = OperationButton(card, "Share Replay", "SHARE REPLAY", "iconShare", Look::quiet, {0.5f, 0},
+                                            {600, 136}, recorder, "ShareReplay", {0, 100});
     recorder->shareButton = share->gameObject();
-    recorder->shareNotice = Label(complete, "Share Replay Notice", "", {0.5f, 0.08f}, {1040, 80}, 34);
+    recorder->shareNotice = CardText(card, "Share Replay Notice", "", 448, 60, kMinTextSize);
+    recorder->shareNotice->color = kSoftText;
   }
   AuthorAdvice(scene, aids, aidsObj, advisor);
-  if (aids.canvas) {
-    GameObject* banner = Panel(aids.canvas, "Replay Banner", {0.5f, 0.86f}, {1000, 110}, {0, 0}, Color{0, 0, 0, 0.7f});
-    player->bannerText = Label(banner, "Replay Banner Text", "", {0.4f, 0.5f}, {700, 90}, 44);
-    engine::Button* stop = ButtonWidget(banner, "Stop Replay", "STOP", {0.88f, 0.5f}, {200, 90}, {});
-    stop->ClearBindings();
-    stop->Bind(player, "Stop");
+  if (aids.canvas && layout) {
+    // Where the swipe tutorial's words go: the band above the board, or the left column.
+    GameObject* banner = Panel(aids.canvas, "Replay Banner", {0.5f, 1}, {1000, 150}, {0, -kTopBarHeight - 100},
+                               Color{0.06f, 0.07f, 0.16f, 0.92f});
+    auto* plate = banner->GetComponent<engine::Image>();
+    plate->sprite = "panel";
+    plate->border = 30;
+    layout->Place(banner, At({0, 1}, {kSideColumn - 40, 330}, {kSideColumn / 2, -905}));
+    player->bannerText = Label(banner, "Replay Banner Text", "", {0.38f, 0.5f}, {680, 130}, 42);
+    layout->Place(player->bannerText->gameObject(), At({0.5f, 1}, {360, 170}, {0, -95}));
+    engine::Button* stop = OperationButton(banner, "Stop Replay", "STOP", "", Look::quiet, {1, 0.5f}, {220, kMinTapSize},
+                                           player, "Stop", {-125, 0});
+    layout->Place(stop->gameObject(), At({0.5f, 0}, {300, kMinTapSize}, {0, 84}));
     banner->SetActive(false);
     player->banner = banner;
   }
 
+  // A solution playback: its path on the board and a caption over it (upright in the band above the
+  // board, in landscape in the left column), where the swipe tutorial's words go.
+  auto* solutionGuide = aidsObj->AddComponent<SolutionGuide>();
+  solutionGuide->solution = engine::FindObjectOfType<LevelSolution>(true);
+  solutionGuide->hero = aids.hero;
+  solutionGuide->tutorialLine = engine::FindObjectByName("Solution Text", true);
+  if (aids.canvas && layout) {
+    GameObject* caption = Panel(aids.canvas, "Solution Caption", {0.5f, 1}, {1000, 124}, {0, -kTopBarHeight - 86},
+                                Color{0.06f, 0.07f, 0.16f, 0.92f});
+    auto* plate = caption->GetComponent<engine::Image>();
+    plate->sprite = "panel";
+    plate->border = 30;
+    plate->pointerTarget = false;
+    layout->Place(caption, At({0, 1}, {kSideColumn - 40, 290}, {kSideColumn / 2, -925}));
+    solutionGuide->captionText = Label(caption, "Solution Caption Text", "", {0.5f, 0.5f}, {0, 0}, 46);
+    solutionGuide->captionText->gameObject()->GetComponent<engine::Widget>()->Stretch();
+    solutionGuide->captionText->gameObject()->GetComponent<engine::Widget>()->size = {-36, -12};
+    layout->Size(solutionGuide->captionText.Get(), 40);
+    caption->SetActive(false);
+    solutionGuide->caption = caption;
+  }
+  solutionGuide->makeMark = [](bool ring) {
+    GameObject* mark = engine::CreateObject(ring ? "Solution Path Stop" : "Solution Path Dot");
+    mark->SetEulerAngles({90, 0, 0});
+    WorldSprite(mark, mark->name() + " Sprite", ring ? "ring" : "circle", Color{1.0f, 0.78f, 0.2f, 0.9f},
+                ring ? 0.7f : 0.2f);
+    return mark;
+  };
+
+  // Level 1's swipe tutorial kept in step with where the hero comes to rest.
+  auto* guide = aidsObj->AddComponent<SwipeTutorialGuide>();
+  guide->tutorials = engine::FindObjectOfType<TutorialManager>(true);
+  if (aids.hero) guide->hero = aids.hero->GetComponent<PlayerController>();
+  guide->board = engine::FindObjectOfType<TileManager>(true);
+  if (GameObject* words = engine::FindObjectByName("Swipe Tutorial 1 Banner Text", true))
+    guide->firstStepText = words->GetComponent<engine::Text>();
+  guide->firstStepFootprints = engine::FindObjectByName("Swipe Tutorial 1 Footprints", true);
+
   auto* nav = (aids.navigation ? aids.navigation : aidsObj)->AddComponent<FocusNavigator>();
   nav->canvas = aids.canvas;
   nav->playArea = aids.playArea;
+  nav->mainButtons = {"Rate Us Confirm",      "Level Description OK", "Moves Hint OK",      "Solution Tutorial Button",
+                      "Undo Tutorial Button", "Rescue Offer Watch",   "Rescue Offer Close", "Revive Button",
+                      "Watch Video Button",   "Retry Button",         "Complete Next",      "Failed Retry",
+                      "Pause Resume",         "Level Error Home"};
   if (aids.hero) nav->hero = aids.hero->GetComponent<PlayerController>();
   auto* keys = aidsObj->AddComponent<KeyShortcuts>();
   keys->uiManager = aids.ui;
@@ -179,12 +252,14 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
   slowSign->SetActive(false);
   cues->slowMarker = slowSign;
 
-  // HUD: the freeze's time left over the freeze button, and the slow badge over the slow button.
-  if (aids.canvas) {
+  // HUD: the freeze's time left over the freeze button, and the slow badge over the slow button (in
+  // landscape at the top of the right column).
+  if (aids.canvas && layout) {
     GameObject* timer = Panel(aids.canvas, "Freeze Timer", kBottomRowAnchor, {130, 130},
-                              RowSlotOffset(RowSlot::freeze) + engine::Vec2{0, 140});
+                              RowSlotOffset(RowSlot::freeze) + engine::Vec2{0, 150});
+    layout->Place(timer, At({1, 1}, {130, 130}, {-kSideColumn / 2 - 103, -110}));
     auto* backing = Panel(timer, "Freeze Timer Backing", {0.5f, 0.5f}, {130, 130});
-    auto* disc = backing->AddComponent<engine::Image>(Color{0.05f, 0.1f, 0.2f, 0.85f}, "circle");
+    auto* disc = backing->AddComponent<engine::Image>(Color{0.05f, 0.1f, 0.2f, 0.9f}, "circle");
     disc->pointerTarget = false;
     GameObject* ringObj = Panel(timer, "Freeze Timer Ring", {0.5f, 0.5f}, {130, 130});
     auto* ringImage = ringObj->AddComponent<engine::Image>(kIce, "ring");
@@ -195,9 +270,13 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
     timer->SetActive(false);
     cues->freezeTimer = timer;
 
-    GameObject* badge = Panel(aids.canvas, "Slow Badge", kBottomRowAnchor, {200, 80}, RowSlotOffset(RowSlot::slow) + engine::Vec2{0, 130},
-                              Color{0.05f, 0.2f, 0.05f, 0.85f});
-    badge->GetComponent<engine::Image>()->pointerTarget = false;
+    GameObject* badge = Panel(aids.canvas, "Slow Badge", kBottomRowAnchor, {200, 80},
+                              RowSlotOffset(RowSlot::slow) + engine::Vec2{0, 140}, Color{0.05f, 0.2f, 0.05f, 0.9f});
+    layout->Place(badge, At({1, 1}, {200, 80}, {-kSideColumn / 2 + 103, -110}));
+    auto* plate = badge->GetComponent<engine::Image>();
+    plate->pointerTarget = false;
+    plate->sprite = "panel";
+    plate->border = 26;
     // The downward arrow is the same sign that floats over the chaser.
     Label(badge, "Slow Badge Text", "\xE2\x86\x93 SLOW", {0.5f, 0.5f}, {190, 70}, 40)->color = kSlowSign;
     badge->SetActive(false);
@@ -206,66 +285,43 @@ void AuthorGamePlayAids(engine::Scene& scene, const GamePlayAids& aids) {
 }
 
 void AuthorMenuAids(engine::Scene& scene, GameObject* canvas) {
-  // Watch replay: the pasted code, or a notice saying what is wrong with it.
+  // Watch replay: the pasted code, or a card saying what is wrong with it.
   auto* replays = scene.CreateObject("Replay Menu")->AddComponent<ReplayMenu>();
-  engine::Button* watch = ButtonWidget(canvas, "Watch Replay", "WATCH REPLAY", {0.5f, 0.05f}, {300, 90}, {},
-                                       {kMenuSideOffset - 20, 0});  // its right edge clear of the window's
-  watch->ClearBindings();
-  watch->Bind(replays, "WatchReplay");
-  if (GameObject* label = watch->gameObject()->Child(0))
-    if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 34;
-  GameObject* notice = FullScreenPanel(canvas, "Replay Notice", Color{0, 0, 0, 0.85f});
-  replays->noticeText = Label(notice, "Replay Notice Text", "", {0.5f, 0.6f}, {960, 500}, 48);
-  engine::Button* ok = ButtonWidget(notice, "Replay Notice OK", "OK", {0.5f, 0.38f}, {360, 140}, {});
-  ok->ClearBindings();
-  ok->Bind(replays, "CloseNotice");
-  notice->SetActive(false);
+  OperationButton(canvas, "Watch Replay", "WATCH REPLAY", "iconReplay", Look::secondary, {0.5f, 0}, {480, kMinTapSize},
+                  replays, "WatchReplay", {200, 110});
+  GameObject* notice = nullptr;
+  GameObject* noticeCard = CardScreen(canvas, "Replay Notice", {900, 760}, &notice);
+  CardTitle(noticeCard, "Replay Notice Title", "WATCH REPLAY", 64);
+  replays->noticeText = CardText(noticeCard, "Replay Notice Text", "", 160, 380, 44);
+  OperationButton(noticeCard, "Replay Notice OK", "OK", "", Look::primary, {0.5f, 0}, {400, 150}, replays, "CloseNotice",
+                  {0, 110});
   replays->notice = notice;
   replays->loadingScreen = engine::FindObjectByName("Loading Screen", true);
 
-  // Each level tile shows the stars of its best result along its bottom edge.
+  // Each level tile shows the stars of its best result along its bottom edge: three small stars, gold
+  // for each one earned (the text of the same stars stays for the record, unseen).
   auto* stars = scene.CreateObject("Level Tile Stars")->AddComponent<LevelTileStars>();
   for (int level = 1;; ++level) {
     GameObject* tile = engine::FindObjectByName("Level " + std::to_string(level), true);
     if (!tile) break;
-    engine::Text* line = Label(tile, "Level " + std::to_string(level) + " Stars", "", {0.5f, 0.14f}, {160, 40}, 30);
-    line->color = Color{1.0f, 0.85f, 0.2f, 1};
+    const std::string name = "Level " + std::to_string(level) + " Stars";
+    engine::Text* line = Label(tile, name, "", {0.5f, 0}, {130, 34}, 28, {0, 24});
+    line->gameObject()->GetComponent<engine::Widget>()->SetOpacity(0);
     stars->tiles.emplace_back(line);
-  }
-
-  // The settings screen's two switches for the play aids.
-  if (GameObject* settings = engine::FindObjectByName("Settings Screen", true)) {
-    struct Switch {
-      const char* name;
-      const char* caption;
-      float x;
-      int (*get)();
-      void (*set)(int);
-    };
-    static const Switch kSwitches[] = {
-        {"Dead End Switch", "DEAD-END WARNING", 0.27f, &PreferenceManager::GetDeadEndWarning, &PreferenceManager::SetDeadEndWarning},
-        {"Preview Switch", "AIM PREVIEW", 0.73f, &PreferenceManager::GetAimPreview, &PreferenceManager::SetAimPreview},
-    };
-    for (const Switch& sw : kSwitches) {
-      engine::Button* b = ButtonWidget(settings, sw.name, "", {sw.x, 0.745f}, {470, 100}, {});
-      engine::Text* label = b->gameObject()->Child(0) ? b->gameObject()->Child(0)->GetComponent<engine::Text>() : nullptr;
-      if (label) label->fontSize = 32;
-      const Switch* spec = &sw;
-      engine::Ref<engine::Text> labelRef(label);
-      auto show = [spec, labelRef] {
-        if (labelRef) labelRef->SetText(std::string(spec->caption) + (spec->get() != 0 ? ": ON" : ": OFF"));
-      };
-      show();
-      b->SetOnClick([spec, show] {
-        spec->set(spec->get() != 0 ? 0 : 1);
-        show();
-      });
+    std::array<engine::Ref<engine::Image>, 3> row;
+    for (int k = 0; k < 3; ++k) {
+      row[static_cast<size_t>(k)] = IconImage(tile, name + " " + std::to_string(k + 1), "starEmpty", {0.5f, 0}, {34, 34},
+                                              {(static_cast<float>(k) - 1) * 36, 24}, Color{1.0f, 0.85f, 0.2f, 1});
+      row[static_cast<size_t>(k)]->gameObject()->SetActive(false);  // until the level is won
     }
+    stars->stars.push_back(row);
   }
 
   auto* nav = scene.CreateObject("Menu Navigation")->AddComponent<FocusNavigator>();
   nav->canvas = canvas;
   nav->backButtons = {"Replay Notice OK", "Exit No", "Settings Close", "Continue No"};
+  // Enter with nothing focused, and where the focus goes when a panel opens.
+  nav->mainButtons = {"Replay Notice OK", "Exit No", "Settings Close", "Continue Yes", "Continue No", "Play Button"};
 }
 
 }  // namespace game::authoring

@@ -34,6 +34,7 @@
 #include "scenes/BoardCamera.h"
 #include "scenes/CharacterAuthoring.h"
 #include "scenes/FeatureAuthoring.h"
+#include "scenes/InterfaceStyle.h"
 #include "scenes/InterfaceAuthoring.h"
 #include "scenes/RescueAuthoring.h"
 #include "scenes/SceneAuthoring.h"
@@ -89,6 +90,9 @@ void BuildGamePlayScene(Scene& scene) {
   camera->fieldOfView = 40;
   auto* framing = cam->AddComponent<BoardCamera>();
   framing->camera = camera;
+  // Steep and narrow: the board stands tall in the window, and a block hides little behind it.
+  framing->pitch = 72;
+  framing->fieldOfView = 26;
   framing->topBarHeight = a::kTopBarHeight;
   framing->bottomBarHeight = a::kBottomBarHeight;
   GameObject* lightObj = scene.CreateObject("Directional Light");
@@ -231,6 +235,7 @@ void BuildGamePlayScene(Scene& scene) {
   GameObject* uiObj = scene.CreateObject("UI Manager");
   auto* ui = uiObj->AddComponent<UIManager>();
   ui->bumpSound = Source(soundObj, "Bump", "bump");
+  ui->catchSound = Source(soundObj, "Catch", "catch");
   framing->ui = ui;
   GameObject* tutorialObj = scene.CreateObject("Tutorial Manager");
   auto* tutorials = tutorialObj->AddComponent<TutorialManager>();
@@ -242,14 +247,23 @@ void BuildGamePlayScene(Scene& scene) {
   a::AuthorRescueOffers(canvas, ui);
   a::AuthorScreens(canvas, ui);
 
+  GameObject* errorPanel = nullptr;
+  GameObject* errorCard = a::CardScreen(canvas, "Level Error", {960, 900}, &errorPanel);
   // Opaque: the screen shows only the error, nothing of the empty scene behind it.
-  GameObject* errorPanel = a::FullScreenPanel(canvas, "Level Error", Color{0.1f, 0, 0, 1});
-  engine::Text* errorText = a::Label(errorPanel, "Level Error Text", "", {0.5f, 0.6f}, {960, 700}, 40);
-  a::ButtonWidget(errorPanel, "Level Error Home", "HOME", {0.5f, 0.3f}, {360, 140}, [] {
+  errorPanel->GetComponent<engine::Image>()->color = Color{0.05f, 0.05f, 0.11f, 1};
+  a::CardTitle(errorCard, "Level Error Title", "THIS LEVEL CANNOT BE PLAYED", 52);
+  engine::Text* errorText = a::CardText(errorCard, "Level Error Text", "", 170, 500, 40);
+  a::StyledButton(errorCard, "Level Error Home", "HOME", "iconHome", a::Look::primary, {0.5f, 0}, {460, 150}, {0, 110}, [] {
     if (engine::SceneManager::Exists("MainMenu")) engine::SceneManager::LoadScene("MainMenu");
   });
-  errorPanel->SetActive(false);
   spawner->levelErrorPanel = errorPanel;
+
+  // A catch's flash: over the board and the HUD, under the cards that follow it; catches no pointer.
+  GameObject* flash = a::FullScreenPanel(canvas, "Catch Flash", Color{1.0f, 0.3f, 0.22f, 0.5f});
+  flash->GetComponent<engine::Image>()->sprite = "edgeFlash";
+  flash->GetComponent<engine::Image>()->pointerTarget = false;
+  flash->SetActive(false);
+  ui->catchFlash = flash;
   spawner->levelErrorText = errorText;
 
   // Keyboard, gamepad and focus; the chaser's freeze and slow cues.

@@ -3,16 +3,22 @@
 // with their glows, the solution button; the hint button joins the row from FeatureAuthoring), the level description, the tutorial overlays with their
 // footprint trails, the end screens, the rate-us popup, the pause screen and the loading cover.
 //
-// Everything sits on the canvas of the window's shape (1920 high and wider on a landscape window): the
-// bars span the width, pause and previous level keep to the left edge, the countdown to the right, and
-// the bottom row keeps together in the middle. Buttons reach their
-// component by operation name. Panels are created in drawing order: the HUD first, then the tutorial
-// overlays (AuthorHudAndTutorials), then — after the rescue offers — the end screens, the rate-us popup,
-// the pause screen and the loading cover on top (AuthorScreens).
+// Upright (a canvas 1080 wide) the HUD is two dark bars across the window: the top one holds pause,
+// previous level, the moves with par, the countdown and the one-tap restart; the bottom one the row of
+// undo, hint, freeze, slow and solution, kept together in the middle. On a landscape window (a canvas 1080
+// high) the bars become two columns beside the board: the left one holds pause, restart and previous
+// level, the moves and the countdown, and the swipe tutorial's words; the right one the freeze timer and
+// slow badge, the hint's answer and the dead-end notice, and the five buttons in a grid, at the bottom
+// where a thumb rests. The scene's OrientationLayout (HudLayout) switches between the two and tells the
+// board's camera where the play area is. Panels are cards on a dim (scenes/InterfaceStyle.h). Buttons
+// reach their component by operation name. Panels are created in drawing order: the HUD first, then the
+// tutorial overlays (AuthorHudAndTutorials), then — after the rescue offers — the end screens, the rate-us
+// popup, the pause screen and the loading cover on top (AuthorScreens).
 #pragma once
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "scenes/OrientationLayout.h"
 
 namespace game {
 class LevelSolution;
@@ -37,6 +43,14 @@ inline constexpr float kRowRise = 130.0f;  // the row's centre above the bottom 
 inline engine::Vec2 RowSlotOffset(RowSlot slot) {
   return {(static_cast<float>(slot) - 2.0f) * kRowPitch, kRowRise};
 }
+
+// The landscape HUD's columns beside the board, canvas units wide.
+inline constexpr float kSideColumn = 440.0f;
+// A row button's landscape place: a grid of two in the right column, undo and hint at the bottom.
+Placement RowSlotLandscape(RowSlot slot);
+
+// The gameplay scene's layout switch (on the canvas), created with the HUD.
+OrientationLayout* HudLayout(engine::GameObject* canvas);
 
 // The HUD, the level description, the moves hint and the tutorial overlays, wired into `ui` and
 // `tutorials`; `solution` is the scene's solution player.

@@ -1,11 +1,17 @@
-// The main menu scene "MainMenu", authored in code (portrait canvas 1080 × 1920).
+// The main menu scene "MainMenu", authored in code.
 //
 // [SECTION] sound   [SECTION] menu component   [SECTION] level buttons   [SECTION] main buttons
-// [SECTION] settings screen   [SECTION] exit confirmation   [SECTION] loading screen
+// [SECTION] settings screen   [SECTION] exit confirmation   [SECTION] loading screen   [SECTION] layout
+//
+// Upright (a canvas 1080 wide): the title at the top, the backdrop's board in the band under it, the 35
+// level tiles (7 columns, 5 rows) on their plate, PLAY with share and settings beside it, and log in and
+// watch replay under it. On a landscape window (a canvas 1080 high) the board is framed large on the left
+// and the title, the tiles and one row of buttons stand together on the right.
 //
 // Every level button starts locked (not interactable, its "Locked" child showing); the menu unlocks the
-// ones the player has reached in its first frame. Buttons reach the menu through bindings by operation
-// name, or through small functions for the operations that take an argument.
+// ones the player has reached in its first frame, and the tiles' look is set before the first frame is
+// drawn. Buttons reach the menu through bindings by operation name, or through small functions for the
+// operations that take an argument.
 #include "scenes/MainMenuScene.h"
 
 #include <string>
@@ -21,7 +27,9 @@
 #include "scenes/BoardCamera.h"
 #include "scenes/ContinueOfferAuthoring.h"
 #include "scenes/FeatureAuthoring.h"
+#include "scenes/InterfaceStyle.h"
 #include "scenes/MenuBackdrop.h"
+#include "scenes/OrientationLayout.h"
 #include "scenes/SceneAuthoring.h"
 #include "social/facebookShareApp.h"
 
@@ -34,17 +42,24 @@ using engine::GameObject;
 using engine::Vec2;
 namespace a = authoring;
 
-constexpr int kColumns = 5;
-constexpr Vec2 kLevelButtonSize{156, 112};
-constexpr Vec2 kLevelButtonPitch{180, 128};
+constexpr int kColumns = 7;
+constexpr int kRows = 5;
+constexpr Vec2 kLevelButtonSize{140, a::kMinTapSize};
+constexpr Vec2 kLevelButtonPitch{150, 150};
+constexpr Vec2 kGridSize{kColumns * kLevelButtonPitch.x, kRows* kLevelButtonPitch.y};
+// Upright: the tiles' middle above the bottom edge; the buttons under them.
+constexpr float kGridRise = 420 + kGridSize.y / 2;
+// Landscape: the right-hand block's width and its middle from the right edge.
+constexpr float kBlockWidth = 1110;
+constexpr float kBlockMargin = 40;        // between the block and the window's right edge
+constexpr float kLandscapeGridTop = 125;  // below the top edge
+constexpr float kLandscapeRow = 95;       // the buttons' middle above the bottom edge
 
 // A button that runs one registered operation of `target` by name.
-engine::Button* BoundButton(GameObject* parent, const std::string& name, const std::string& caption, Vec2 anchor,
-                            Vec2 size, engine::Component* target, const char* operation, Vec2 offset = {0, 0}) {
-  engine::Button* button = a::ButtonWidget(parent, name, caption, anchor, size, {}, offset);
-  button->ClearBindings();
-  button->Bind(target, operation);
-  return button;
+engine::Button* BoundButton(GameObject* parent, const std::string& name, const std::string& caption, const std::string& icon,
+                            a::Look look, Vec2 anchor, Vec2 size, engine::Component* target, const char* operation,
+                            Vec2 offset = {0, 0}) {
+  return a::OperationButton(parent, name, caption, icon, look, anchor, size, target, operation, offset);
 }
 
 // Shows a settings switch's state in its caption ("SOUND: ON") and its look (the button colour when on, a
@@ -59,72 +74,51 @@ class SwitchLook : public engine::Component {
 
   void Update() override {
     const bool on = status && status() != 0;
-    if (label) label->SetText(caption + (on ? ": ON" : ": OFF"));
+    if (label) {
+      std::string text = caption + (on ? ": ON" : ": OFF");
+      if (label->text() != text) label->SetText(std::move(text));
+    }
     if (image) image->color = on ? a::kButtonColor : kSwitchOffColor;
   }
 
   static constexpr Color kSwitchOffColor{0.24f, 0.25f, 0.30f, 1};  // white on it 12 : 1
 };
 
-// The level tiles' look, from the unlocked-level count each frame: a level is completed once a later one
-// is unlocked. Completed tiles are green with a tick in the corner (the stars of the best result go along
-// the bottom edge), the one to play next keeps the button orange, locked ones are slate with their lock.
+// The level tiles' look, from the unlocked-level count each frame (and before the first frame is drawn):
+// a level is completed once a later one is unlocked. Completed tiles are green with a tick in the corner
+// (the stars of the best result go along the bottom edge), the one to play next is amber, locked ones are
+// slate with their lock.
 class LevelTileLook : public engine::Component {
  public:
   std::vector<engine::Ref<engine::Image>> tiles;  // element i: level i + 1
   std::vector<engine::Ref<GameObject>> ticks;
 
+  void Start() override { Update(); }
   void Update() override {
     const int unlocked = PreferenceManager::GetUnlockedLevels();
+    if (unlocked == shown_) return;
+    shown_ = unlocked;
     for (size_t i = 0; i < tiles.size(); ++i) {
       const int level = static_cast<int>(i) + 1;
       const bool done = level < unlocked, open = level <= unlocked;
       if (tiles[i]) {
-        tiles[i]->color = done ? kDoneColor : (open ? a::kButtonColor : kLockedColor);
+        tiles[i]->color = done ? kDoneColor : (open ? a::kPrimaryFace : kLockedColor);
         // A locked tile shows its lock alone: the number under it peeped out round the lock's edges as
         // small white marks.
-        if (engine::GameObject* number = tiles[i]->gameObject()->Child(0)) number->SetActive(open);
+        if (GameObject* number = tiles[i]->gameObject()->Child(0)) {
+          number->SetActive(open);
+          if (auto* text = number->GetComponent<engine::Text>()) text->color = done || !open ? Color::White() : a::kInk;
+        }
       }
       if (i < ticks.size() && ticks[i]) ticks[i]->SetActive(done);
     }
   }
 
-  static constexpr Color kDoneColor{0.08f, 0.36f, 0.2f, 1};  // white on it 8 : 1, the stars' gold 5.8 : 1
+  static constexpr Color kDoneColor{0.08f, 0.36f, 0.2f, 1};     // white on it 8 : 1, the stars' gold 5.8 : 1
   static constexpr Color kLockedColor{0.22f, 0.24f, 0.31f, 1};  // the lock drawn light on it
-};
-
-// The menu on a wide landscape window: upright, the board of the backdrop shows in the band under the
-// title and the tiles and buttons fill the rest; on a window much wider than tall that band is a sliver,
-// so the title, the tiles and the buttons move together into the right half and the board is framed
-// large in the left half, the full height of the window. Each frame, from the canvas's shape.
-class MenuLayout : public engine::Component {
- public:
-  engine::Ref<BoardCamera> framing;
-  std::vector<std::string> names;  // the widgets that move together
-
-  void Start() override {
-    for (const std::string& name : names)
-      if (GameObject* o = engine::FindObjectByName(name, true))
-        if (auto* w = o->GetComponent<engine::Widget>()) moved_.push_back({engine::Ref<engine::Widget>(w), w->offset});
-    if (framing) upright_ = {framing->topBarHeight, framing->bottomBarHeight};
-  }
-
-  void LateUpdate() override {
-    const Vec2 canvas = engine::CurrentCanvasExtent();
-    const bool wide = canvas.x >= 1.6f * canvas.y;
-    const float shift = wide ? canvas.x * 0.23f : 0.0f;
-    for (auto& [widget, offset] : moved_)
-      if (widget) widget->offset = {offset.x + shift, offset.y};
-    if (!framing) return;
-    framing->playLeft = wide ? 0.03f : 0.0f;
-    framing->playRight = wide ? 0.49f : 1.0f;
-    framing->topBarHeight = wide ? 120.0f : upright_.x;
-    framing->bottomBarHeight = wide ? 120.0f : upright_.y;
-  }
 
  private:
-  std::vector<std::pair<engine::Ref<engine::Widget>, Vec2>> moved_;
-  Vec2 upright_{250, 1300};
+  int shown_ = -1;
 };
 
 void ShowSwitchState(engine::Button* button, const char* caption, int (*status)()) {
@@ -132,7 +126,7 @@ void ShowSwitchState(engine::Button* button, const char* caption, int (*status)(
   look->caption = caption;
   look->status = status;
   look->image = button->gameObject()->GetComponent<engine::Image>();
-  if (GameObject* label = button->gameObject()->Child(0)) look->label = label->GetComponent<engine::Text>();
+  look->label = a::CaptionOf(button);
   look->Update();
 }
 
@@ -141,12 +135,17 @@ void ShowSwitchState(engine::Button* button, const char* caption, int (*status)(
 GameObject* AuthorRateUsPopup(GameObject* parent) {
   // Opaque: it opens over the level-complete screen and takes the whole window until it is answered,
   // so that the two never show stacked.
-  GameObject* popup = a::FullScreenPanel(parent, "Rate Us Popup", Color{0.07f, 0.09f, 0.16f, 1});
-  auto* rateUs = popup->AddComponent<RateUs>();
-  a::Label(popup, "Rate Us Text", "Enjoying the game?\nPlease rate us!", {0.5f, 0.6f}, {900, 300}, 60);
-  BoundButton(popup, "Rate Us Confirm", "RATE", {0.5f, 0.42f}, {400, 140}, rateUs, "RateUsConfirmed");
-  BoundButton(popup, "Rate Us Decline", "LATER", {0.5f, 0.32f}, {400, 140}, rateUs, "RateUsDecline");
+  GameObject* popup = a::FullScreenPanel(parent, "Rate Us Popup", Color{0.05f, 0.06f, 0.13f, 1});
+  popup->GetComponent<engine::Widget>()->sortOrder = a::kPopupOrder;
   popup->SetActive(false);
+  auto* rateUs = popup->AddComponent<RateUs>();
+  GameObject* card = a::Card(popup, "Rate Us Card", {0.5f, 0.5f}, {820, 700});
+  a::IconImage(card, "Rate Us Star", "starFull", {0.5f, 1}, {150, 150}, {0, -130}, a::kTitleColor);
+  a::CardText(card, "Rate Us Text", "Enjoying the game?\nPlease rate us!", 220, 170, 56);
+  BoundButton(card, "Rate Us Confirm", "RATE", "starFull", a::Look::primary, {0.5f, 0}, {500, 150}, rateUs,
+              "RateUsConfirmed", {0, 270});
+  BoundButton(card, "Rate Us Decline", "LATER", "", a::Look::quiet, {0.5f, 0}, {500, 136}, rateUs, "RateUsDecline",
+              {0, 110});
   return popup;
 }
 
@@ -172,76 +171,131 @@ void BuildMainMenuScene(engine::Scene& scene) {
   a::AuthorMenuBackdrop(scene);
   GameObject* canvas = scene.CreateObject("Canvas");
   canvas->AddComponent<engine::Widget>()->Stretch();
+  auto* layout = canvas->AddComponent<a::OrientationLayout>();
   // A light veil over the board behind, and a darker plate under the level tiles.
   a::FullScreenPanel(canvas, "Menu Background", Color{0.05f, 0.05f, 0.12f, 0.35f})->GetComponent<engine::Image>()->pointerTarget = false;
-  a::Panel(canvas, "Level Plate", {0.5f, 0}, {960, 940}, {0, 820}, Color{0.06f, 0.07f, 0.14f, 0.8f});
-  a::Label(canvas, "Menu Title", "MORVATH'S MAZE", {0.5f, 0.92f}, {1000, 160}, 88);
+  GameObject* plate = a::Panel(canvas, "Level Plate", {0.5f, 0}, kGridSize + Vec2{16, 30}, {0, kGridRise},
+                               Color{0.06f, 0.07f, 0.15f, 0.88f});
+  plate->GetComponent<engine::Image>()->sprite = "panel";
+  plate->GetComponent<engine::Image>()->border = 50;
+  plate->GetComponent<engine::Image>()->shadow = 30;
+  layout->Place(plate, a::At({1, 1}, kGridSize + Vec2{16, 30},
+                             {-kBlockWidth / 2 - kBlockMargin, -kLandscapeGridTop - kGridSize.y / 2}));
+  engine::Text* title = a::Label(canvas, "Menu Title", "MORVATH'S MAZE", {0.5f, 1}, {1040, 160}, 88, {0, -120});
+  title->color = a::kTitleColor;
+  layout->Place(title->gameObject(), a::At({1, 1}, {kBlockWidth, 110}, {-kBlockWidth / 2 - kBlockMargin, -62}));
+  layout->Size(title, 72);
 
-  // [SECTION] level buttons: 5 columns, level 1 top left
-  // The tiles sit in the lower middle, over the buttons; the board of the backdrop shows above them.
-  GameObject* grid = a::Panel(canvas, "Level Buttons", {0.5f, 0}, {1000, 900}, {0, 820});
-  const int rows = (35 + kColumns - 1) / kColumns;
+  // [SECTION] level buttons: 7 columns, level 1 top left
+  GameObject* grid = a::Panel(canvas, "Level Buttons", {0.5f, 0}, kGridSize, {0, kGridRise});
+  layout->Place(grid, a::At({1, 1}, kGridSize, {-kBlockWidth / 2 - kBlockMargin, -kLandscapeGridTop - kGridSize.y / 2}));
   auto* tileLook = grid->AddComponent<LevelTileLook>();
-  for (int level = 1; level <= 35; ++level) {
+  for (int level = 1; level <= kColumns * kRows; ++level) {
     const int column = (level - 1) % kColumns, row = (level - 1) / kColumns;
     const Vec2 offset{(static_cast<float>(column) - (kColumns - 1) / 2.0f) * kLevelButtonPitch.x,
-                      ((rows - 1) / 2.0f - static_cast<float>(row)) * kLevelButtonPitch.y};
-    engine::Button* button = a::ButtonWidget(
-        grid, "Level " + std::to_string(level), std::to_string(level), {0.5f, 0.5f}, kLevelButtonSize,
+                      ((kRows - 1) / 2.0f - static_cast<float>(row)) * kLevelButtonPitch.y};
+    engine::Button* button = a::StyledButton(
+        grid, "Level " + std::to_string(level), std::to_string(level), "", a::Look::secondary, {0.5f, 0.5f},
+        kLevelButtonSize, offset,
         [menuRef, level] {
           if (menuRef) menuRef->OnLevelBtnPressed(level);
         },
-        offset);
+        52);
     button->interactable = false;
-    GameObject* lock = a::Panel(button->gameObject(), MainMenu::kLockedChildName, {0.5f, 0.5f}, {76, 76}, {0, 0},
-                                Color{0.62f, 0.65f, 0.72f, 1});
-    lock->GetComponent<engine::Image>()->sprite = "lock";
-    lock->GetComponent<engine::Image>()->pointerTarget = false;
+    // The number sits above the row of stars.
+    if (engine::Text* number = a::CaptionOf(button)) {
+      auto* w = number->gameObject()->GetComponent<engine::Widget>();
+      w->size = {0, -34};
+      w->offset = {0, 14};
+    }
+    engine::Image* lock = a::IconImage(button->gameObject(), MainMenu::kLockedChildName, "iconLock", {0.5f, 0.5f}, {70, 70},
+                                       {0, 0}, Color{0.62f, 0.65f, 0.72f, 1});
+    (void)lock;
     tileLook->tiles.emplace_back(button->gameObject()->GetComponent<engine::Image>());
-    engine::Text* tick = a::Label(button->gameObject(), "Level " + std::to_string(level) + " Done", "\u2713", {1, 1}, {44, 44}, 34,
-                                  {-22, -22});
-    tick->color = Color{0.75f, 1.0f, 0.8f, 1};
+    engine::Image* tick = a::IconImage(button->gameObject(), "Level " + std::to_string(level) + " Done", "tick", {1, 1},
+                                       {40, 40}, {-22, -22}, Color{0.75f, 1.0f, 0.8f, 1});
     tick->gameObject()->SetActive(false);
     tileLook->ticks.emplace_back(tick->gameObject());
     menu->LevelBtns.emplace_back(button->gameObject());
   }
 
   // [SECTION] main buttons
-  // Kept together under the level tiles, by offsets from the middle, so that on a landscape window they
-  // stay one group instead of drifting to the window's edges.
-  BoundButton(canvas, "Play Button", "PLAY", {0.5f, 0.12f}, {420, 160}, menu, "PlayButtonPressed");
-  engine::Button* settings =
-      a::ButtonWidget(canvas, "Settings Button", "SETTINGS", {0.5f, 0.12f}, {240, 120}, {}, {a::kMenuSideOffset, 0});
+  // Kept together under the tiles upright, in one row under them on a landscape window.
+  const float upperRow = 290, lowerRow = 110;
+  engine::Button* play = BoundButton(canvas, "Play Button", "PLAY", "iconPlay", a::Look::primary, {0.5f, 0}, {520, 170},
+                                     menu, "PlayButtonPressed", {0, upperRow});
+  layout->Place(play->gameObject(), a::At({1, 0}, {360, 150}, {-kBlockWidth / 2 - kBlockMargin, kLandscapeRow}));
+  engine::Button* settings = a::StyledButton(canvas, "Settings Button", "", "iconSettings", a::Look::secondary, {0.5f, 0},
+                                             {170, 170}, {380, upperRow});
+  layout->Place(settings->gameObject(), a::At({1, 0}, {150, 150}, {-kBlockWidth / 2 - kBlockMargin + 445, kLandscapeRow}));
   auto* share = scene.CreateObject("Facebook Share")->AddComponent<facebookShareApp>();
-  BoundButton(canvas, "Share Button", "SHARE", {0.5f, 0.12f}, {240, 120}, share, "ShareonFaceBook", {-a::kMenuSideOffset, 0});
-  BoundButton(canvas, "Login Button", "LOG IN", {0.5f, 0.05f}, {240, 90}, share, "Login", {-a::kMenuSideOffset, 0});
+  engine::Button* shareButton = BoundButton(canvas, "Share Button", "", "iconShare", a::Look::secondary, {0.5f, 0},
+                                            {170, 170}, share, "ShareonFaceBook", {-380, upperRow});
+  layout->Place(shareButton->gameObject(),
+                a::At({1, 0}, {150, 150}, {-kBlockWidth / 2 - kBlockMargin - 445, kLandscapeRow}));
+  engine::Button* login = BoundButton(canvas, "Login Button", "LOG IN", "iconPerson", a::Look::secondary, {0.5f, 0},
+                                      {380, a::kMinTapSize}, share, "Login", {-250, lowerRow});
+  layout->Place(login->gameObject(), a::At({1, 0}, {150, 150}, {-kBlockWidth / 2 - kBlockMargin - 280, kLandscapeRow}));
+  layout->ShowOnly(a::CaptionOf(login)->gameObject(), true, false);
+  layout->Place(a::IconOf(login)->gameObject(), a::At({0.5f, 0.5f}, {86, 86}));
 
-  // [SECTION] settings screen
-  GameObject* settingScreen = a::FullScreenPanel(canvas, "Settings Screen", Color{0, 0, 0, 0.85f});
-  a::Label(settingScreen, "Settings Title", "SETTINGS", {0.5f, 0.82f}, {900, 160}, 80);
-  engine::Button* soundSwitch =
-      BoundButton(settingScreen, "Sound Switch", "SOUND", {0.3f, 0.65f}, {400, 200}, menu, "SoundOnOff");
-  engine::Button* musicSwitch =
-      BoundButton(settingScreen, "Music Switch", "MUSIC", {0.7f, 0.65f}, {400, 200}, menu, "MusicOnOff");
+  // [SECTION] settings screen: one column on a card, the same upright and on a landscape window
+  GameObject* settingScreen = nullptr;
+  GameObject* settingsCard = a::CardScreen(canvas, "Settings Screen", {760, 1030}, &settingScreen);
+  a::CardTitle(settingsCard, "Settings Title", "SETTINGS", 72);
+  constexpr Vec2 kHalf{325, a::kMinTapSize}, kWhole{660, a::kMinTapSize}, kSwitch{325, 190};
+  // A row's middle below the card's top: the sound and music switches (their pictures over their words)
+  // first, then the rows of ordinary buttons.
+  auto rowAt = [](int row) { return row == 0 ? -265.0f : -450.0f - 158.0f * static_cast<float>(row - 1); };
+  engine::Button* soundSwitch = BoundButton(settingsCard, "Sound Switch", "SOUND", "soundOn", a::Look::secondary, {0.5f, 1},
+                                            kSwitch, menu, "SoundOnOff", {-167, rowAt(0)});
+  engine::Button* musicSwitch = BoundButton(settingsCard, "Music Switch", "MUSIC", "musicOn", a::Look::secondary, {0.5f, 1},
+                                            kSwitch, menu, "MusicOnOff", {167, rowAt(0)});
   ShowSwitchState(soundSwitch, "SOUND", &PreferenceManager::GetSoundStatus);
   ShowSwitchState(musicSwitch, "MUSIC", &PreferenceManager::GetMusicStatus);
-  menu->soundBtn = soundSwitch->gameObject()->GetComponent<engine::Image>();
-  menu->musicBtn = musicSwitch->gameObject()->GetComponent<engine::Image>();
-  BoundButton(settingScreen, "Rate Button", "RATE US", {0.5f, 0.5f}, {460, 130}, menu, "RateUsButtonPressed");
-  BoundButton(settingScreen, "Privacy Button", "PRIVACY POLICY", {0.5f, 0.41f}, {460, 130}, menu, "PrivacyPolicy");
-  engine::Button* exit = a::ButtonWidget(settingScreen, "Exit Button", "EXIT", {0.5f, 0.32f}, {460, 130}, {});
+  // The switches' pictures: their icons, which the menu turns between the on and the off one.
+  menu->soundBtn = a::IconOf(soundSwitch);
+  menu->musicBtn = a::IconOf(musicSwitch);
+  // The play aids' switches, captioned like the others.
+  struct AidSwitch {
+    const char* name;
+    const char* caption;
+    int (*get)();
+    void (*set)(int);
+  };
+  static const AidSwitch kAids[] = {
+      {"Dead End Switch", "DEAD-END WARNING", &PreferenceManager::GetDeadEndWarning, &PreferenceManager::SetDeadEndWarning},
+      {"Preview Switch", "AIM PREVIEW", &PreferenceManager::GetAimPreview, &PreferenceManager::SetAimPreview},
+  };
+  int aidRow = 1;
+  for (const AidSwitch& sw : kAids) {
+    const AidSwitch* spec = &sw;
+    engine::Button* b = a::StyledButton(
+        settingsCard, sw.name, sw.caption, "", a::Look::secondary, {0.5f, 1}, kWhole, {0, rowAt(aidRow++)},
+        [spec, menuRef] {
+          spec->set(spec->get() != 0 ? 0 : 1);
+          if (menuRef) menuRef->PlayBtnClickSound();
+        },
+        42);
+    ShowSwitchState(b, sw.caption, sw.get);
+  }
+  BoundButton(settingsCard, "Rate Button", "RATE US", "starFull", a::Look::secondary, {0.5f, 1}, kHalf, menu,
+              "RateUsButtonPressed", {-167, rowAt(3)});
+  BoundButton(settingsCard, "Privacy Button", "PRIVACY", "iconPrivacy", a::Look::secondary, {0.5f, 1}, kHalf, menu,
+              "PrivacyPolicy", {167, rowAt(3)});
+  engine::Button* exit =
+      a::StyledButton(settingsCard, "Exit Button", "EXIT", "iconExit", a::Look::quiet, {0.5f, 1}, kHalf, {-167, rowAt(4)});
   // Where the game cannot end itself (a browser page cannot close its tab) there is no EXIT, and BACK
-  // takes its place.
+  // takes the whole row.
   const bool canQuit = engine::Application::QuitSupported();
   exit->gameObject()->SetActive(canQuit);
-  engine::Button* close =
-      a::ButtonWidget(settingScreen, "Settings Close", "BACK", {0.5f, canQuit ? 0.2f : 0.32f}, {360, 130}, [menuRef] {
-        if (menuRef) menuRef->SettingButton(false);
-      });
+  engine::Button* close = a::StyledButton(settingsCard, "Settings Close", "BACK", "iconBack", a::Look::quiet, {0.5f, 1},
+                                          canQuit ? kHalf : kWhole, {canQuit ? 167.0f : 0.0f, rowAt(4)}, [menuRef] {
+                                            if (menuRef) menuRef->SettingButton(false);
+                                          });
   close->AddOnClick([menuRef] {
     if (menuRef) menuRef->PlayBtnClickSound();
   });
-  settingScreen->SetActive(false);
   menu->settingScreen = settingScreen;
   settings->SetOnClick([menuRef] {
     if (!menuRef) return;
@@ -249,37 +303,52 @@ void BuildMainMenuScene(engine::Scene& scene) {
     menuRef->SettingButton(true);
   });
 
-  // [SECTION] exit confirmation
-  GameObject* confirm = a::FullScreenPanel(canvas, "Exit Confirmation", Color{0, 0, 0, 0.85f});
-  a::Label(confirm, "Exit Question", "Do you really want to quit?", {0.5f, 0.6f}, {900, 200}, 60);
-  BoundButton(confirm, "Exit Yes", "YES", {0.35f, 0.45f}, {300, 140}, menu, "OnExitYesBtnPressed");
+  // [SECTION] exit confirmation: NO is the main choice, so that Enter never quits by surprise
+  GameObject* confirm = nullptr;
+  GameObject* confirmCard = a::CardScreen(canvas, "Exit Confirmation", {760, 560}, &confirm);
+  a::CardText(confirmCard, "Exit Question", "Do you really want to quit?", 70, 200, 56);
+  BoundButton(confirmCard, "Exit Yes", "YES", "", a::Look::quiet, {0.5f, 0}, {300, 150}, menu, "OnExitYesBtnPressed",
+              {-170, 120});
   engine::Ref<GameObject> confirmRef(confirm);
-  a::ButtonWidget(confirm, "Exit No", "NO", {0.65f, 0.45f}, {300, 140}, [menuRef, confirmRef] {
-    if (menuRef) menuRef->PlayBtnClickSound();
-    if (confirmRef) confirmRef->SetActive(false);
-  });
-  confirm->SetActive(false);
+  a::StyledButton(confirmCard, "Exit No", "NO", "", a::Look::primary, {0.5f, 0}, {300, 150}, {170, 120},
+                  [menuRef, confirmRef] {
+                    if (menuRef) menuRef->PlayBtnClickSound();
+                    if (confirmRef) confirmRef->SetActive(false);
+                  });
   exit->SetOnClick([menuRef, confirmRef] {
     if (menuRef) menuRef->PlayBtnClickSound();
     if (confirmRef) confirmRef->SetActive(true);
   });
 
+  // Keyboard and gamepad, watch replay and its notice, the tiles' stars.
+  a::AuthorMenuAids(scene, canvas);
+  if (GameObject* watch = engine::FindObjectByName("Watch Replay", true)) {
+    auto* button = watch->GetComponent<engine::Button>();
+    layout->Place(watch, a::At({1, 0}, {150, 150}, {-kBlockWidth / 2 - kBlockMargin + 280, kLandscapeRow}));
+    layout->ShowOnly(a::CaptionOf(button)->gameObject(), true, false);
+    layout->Place(a::IconOf(button)->gameObject(), a::At({0.5f, 0.5f}, {86, 86}));
+  }
+
   // [SECTION] loading screen: above everything else
-  GameObject* loading = a::FullScreenPanel(canvas, "Loading Screen", Color{0.05f, 0.04f, 0.08f, 1});
-  loading->GetComponent<engine::Widget>()->sortOrder = 100;
-  a::Label(loading, "Loading Text", "LOADING...", {0.5f, 0.5f}, {900, 160}, 72);
-  loading->SetActive(false);
+  GameObject* loading = a::AuthorLoadingCover(canvas, "Loading Screen");
   menu->LoadingScreen = loading;
 
-  // Keyboard and gamepad: walking the buttons, Escape for back.
-  a::AuthorMenuAids(scene, canvas);
   // Over everything but the loading screen: the offer to continue an attempt a reload broke off.
   a::AuthorContinueOffer(scene, canvas, menu);
 
-  auto* layout = canvas->AddComponent<MenuLayout>();
-  layout->framing = engine::FindObjectOfType<BoardCamera>(true);
-  layout->names = {"Menu Title", "Level Plate", "Level Buttons", "Play Button", "Settings Button",
-                   "Share Button", "Login Button", "Watch Replay"};
+  // [SECTION] layout: the board framed in the band under the title, or on the left of a landscape window
+  if (auto* framing = engine::FindObjectOfType<BoardCamera>(true)) {
+    engine::Ref<BoardCamera> camera(framing);
+    layout->OnChange([camera](bool landscape) {
+      if (!camera) return;
+      camera->playLeft = 0;
+      camera->playRight = 1;
+      camera->sideLeft = landscape ? 40.0f : 0.0f;
+      camera->sideRight = landscape ? kBlockWidth + kBlockMargin + 40 : 0.0f;
+      camera->topBarHeight = landscape ? 60.0f : 250.0f;
+      camera->bottomBarHeight = landscape ? 60.0f : kGridRise + kGridSize.y / 2 + 40;
+    });
+  }
 }
 
 }  // namespace game

@@ -19,8 +19,7 @@ using engine::Key;
 using engine::Rect;
 using engine::Vec2;
 
-constexpr float kFramePad = 10;
-constexpr float kFrameThickness = 8;
+constexpr float kFramePad = 16;
 // A button at least this much of the canvas is a backing (a tap-to-close overlay), not a choice.
 constexpr float kBackingShare = 0.8f;
 
@@ -29,17 +28,6 @@ Vec2 Centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 Rect RectOf(const engine::Button* b) {
   const auto* w = b->gameObject()->GetComponent<engine::Widget>();
   return w ? w->ScreenRect() : Rect{};
-}
-
-engine::GameObject* Bar(engine::GameObject* frame, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 size) {
-  engine::GameObject* bar = engine::CreateObject(name, frame);
-  auto* w = bar->AddComponent<engine::Widget>();
-  w->anchorMin = anchorMin;
-  w->anchorMax = anchorMax;
-  w->pivot = {(anchorMin.x + anchorMax.x) / 2, (anchorMin.y + anchorMax.y) / 2};
-  w->size = size;
-  bar->AddComponent<engine::Image>(engine::Color{1.0f, 0.85f, 0.2f, 1})->pointerTarget = false;
-  return bar;
 }
 
 }  // namespace
@@ -54,29 +42,29 @@ engine::Button* ReachableButton(const engine::GameObject* obj) {
 
 void FocusNavigator::Start() {
   if (!canvas) return;
-  // The frame: four bars round a rectangle placed from the canvas's bottom-left corner, drawn last.
+  // The frame: a rounded ring round a rectangle placed from the canvas's bottom-left corner, drawn last.
   engine::GameObject* frame = engine::CreateObject("Focus Frame", canvas.Get());
   auto* w = frame->AddComponent<engine::Widget>();
   w->anchorMin = w->anchorMax = {0, 0};
   w->pivot = {0, 0};
   w->sortOrder = 90;
-  Bar(frame, "Focus Frame Top", {0, 1}, {1, 1}, {0, kFrameThickness});
-  Bar(frame, "Focus Frame Bottom", {0, 0}, {1, 0}, {0, kFrameThickness});
-  Bar(frame, "Focus Frame Left", {0, 0}, {0, 1}, {kFrameThickness, 0});
-  Bar(frame, "Focus Frame Right", {1, 0}, {1, 1}, {kFrameThickness, 0});
+  auto* ring = frame->AddComponent<engine::Image>(engine::Color{1.0f, 0.85f, 0.2f, 1}, "panelRing");
+  ring->border = 40;
+  ring->pointerTarget = false;
   frame->SetActive(false);
   frame_ = frame;
 }
 
 bool FocusNavigator::PlayAreaReachable() const {
   if (!playArea || !playArea->activeInHierarchy()) return false;
-  const Vec2 centre{engine::Widget::kCanvasWidth / 2, engine::Widget::kCanvasHeight / 2};
+  const Vec2 centre = engine::CurrentCanvasExtent() * 0.5f;
   return engine::UiPointerTargetAt(centre) == playArea.Get();
 }
 
 std::vector<engine::Button*> FocusNavigator::Candidates() const {
   std::vector<engine::Button*> out;
-  const float canvasArea = engine::Widget::kCanvasWidth * engine::Widget::kCanvasHeight;
+  const Vec2 extent = engine::CurrentCanvasExtent();
+  const float canvasArea = extent.x * extent.y;
   for (engine::Button* b : engine::FindObjectsOfType<engine::Button>()) {
     if (!ReachableButton(b->gameObject())) continue;
     const Rect r = RectOf(b);
@@ -90,6 +78,12 @@ std::vector<engine::Button*> FocusNavigator::Candidates() const {
     return ca.x < cb.x;
   });
   return out;
+}
+
+engine::Button* FocusNavigator::MainButton() const {
+  for (const std::string& name : mainButtons)
+    if (engine::Button* b = ReachableButton(engine::FindObjectByName(name))) return b;
+  return nullptr;
 }
 
 engine::Button* FocusNavigator::focused() const {
@@ -146,7 +140,8 @@ void FocusNavigator::Update() {
     focus_ = nullptr;
     if (used_ && !playing) {
       const auto all = Candidates();
-      if (!all.empty()) focus_ = all.front();
+      if (engine::Button* main = MainButton()) focus_ = main;
+      else if (!all.empty()) focus_ = all.front();
     }
   }
 
@@ -170,6 +165,8 @@ void FocusNavigator::Update() {
     used_ = true;
     if (engine::Button* b = focused()) {
       b->Press();
+    } else if (engine::Button* main = MainButton()) {
+      main->Press();
     } else if (!playing) {
       Move(0, 0);
     }

@@ -4,9 +4,10 @@
 // by a panel (a press at the button's centre reaches it). Full-screen tap-to-close backings are left out.
 // The arrow keys (and the pad's D-pad or stick, which arrive as arrow keys, see platform/input/Gamepad.h)
 // move the focus to the nearest button in that direction; Tab moves it on in reading order (top row
-// first, each row from the left); Enter (the pad's A) presses the focused button. Escape (the pad's B)
-// presses the first reachable "back" button named in `backButtons` (the gameplay scene leaves pause and
-// resume to its pause shortcut).
+// first, each row from the left); Enter (the pad's A) presses the focused button, or — with nothing
+// focused — the first reachable "main" button named in `mainButtons` (the choice a panel leads to, so a
+// one-button panel takes one press). Escape (the pad's B) presses the first reachable "back" button
+// named in `backButtons` (the gameplay scene leaves pause and resume to its pause shortcut).
 //
 // In the gameplay scene the arrow keys are swipes while the play area is uncovered (a press at the
 // screen's centre reaches it): then only Tab moves the focus, and the hero reads the arrows. As soon as a
@@ -15,9 +16,10 @@
 // hero, so that it updates first and decides in the very frame a key goes down or up; in frames with no
 // key news it looks at nothing (hit-testing the interface every frame would cost the simulation).
 //
-// The focus frame (four thin bars over the focused button, above every panel) is shown once a
+// The focus frame (a rounded ring round the focused button, above every panel) is shown once a
 // navigation key has been used in this scene, so a touch or mouse player never sees it. When the focused
-// button goes away (its panel closed) the focus moves to the first button of what is now on screen.
+// button goes away (its panel closed, another opened) the focus moves to the main button of what is now
+// on screen, else to its first button.
 #pragma once
 
 #include <string>
@@ -44,6 +46,8 @@ class FocusNavigator : public engine::Component {
   engine::Ref<PlayerController> hero;
   // Names of buttons Escape presses, first reachable one wins.
   std::vector<std::string> backButtons;
+  // Names of the screens' main buttons, first reachable one wins.
+  std::vector<std::string> mainButtons;
 
   void Start() override;
   void Update() override;
@@ -57,6 +61,8 @@ class FocusNavigator : public engine::Component {
   bool PlayAreaReachable() const;
   // The buttons the focus may rest on now, in reading order.
   std::vector<engine::Button*> Candidates() const;
+  // The first reachable button of `mainButtons`, or null.
+  engine::Button* MainButton() const;
 
  private:
   void Move(int dx, int dy);

@@ -23,6 +23,9 @@ void PauseShortcut::Update() {
   if (!engine::Input::GetKeyDown(engine::Key::Escape) || !uiManager) return;
   if (uiManager->pauseScreen && uiManager->pauseScreen->activeInHierarchy()) {
     uiManager->OnResumeBtnPressed();
+  } else if (uiManager->levelDescriptionBG && uiManager->levelDescriptionBG->activeInHierarchy()) {
+    // The introduction closes as its OK does (Escape does not also pause behind it).
+    uiManager->OnLevelDescriptionOkBtn();
   } else if (PauseButtonReachable()) {
     uiManager->OnPauseBtnPressed();
   }

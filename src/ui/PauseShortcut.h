@@ -1,6 +1,7 @@
 // PauseShortcut: the keyboard's way to the pause screen. Esc pauses the game when a touch could press the
-// HUD's pause button (shown and not covered by a panel), and resumes it while the pause screen is up — the same operations the two buttons
-// run, so a keyboard player gets exactly the touch player's pause.
+// HUD's pause button (shown and not covered by a panel), and resumes it while the pause screen is up — the
+// same operations the two buttons run, so a keyboard player gets exactly the touch player's pause. While
+// the level-1 introduction is up, Esc closes it as its OK button does.
 //
 // It is also the application's way there: when the game goes to the background (the browser tab hidden,
 // the window minimised) while a level is in play (the HUD's pause button shown, the game not already

@@ -17,6 +17,11 @@ void StaminaPanel::OnEnable() {
   const bool anyAdvert = ads->IsRewardedAdLoaded || ads->IsVideoAdLoaded || ads->IsInterstitialAdLoaded;
   if (watchVideoBtn) watchVideoBtn->SetActive(anyAdvert);
   if (retryBtn) retryBtn->SetActive(!anyAdvert);
+  for (auto& part : advertParts)
+    if (part) part->SetActive(anyAdvert);
+  for (auto& part : retryParts)
+    if (part) part->SetActive(!anyAdvert);
+  if (title) title->SetText(anyAdvert ? kAdvertTitle : kRetryTitle);
 }
 
 void StaminaPanel::RetryLevelEvent() {

@@ -1,7 +1,11 @@
 // StaminaPanel: the buttons of the extra-moves offer. Each time the offer opens it shows the watch-advert
 // button when the ad wrapper has an advert of any kind loaded, and the retry button otherwise. The offer
-// has no time limit: `counter` is set but nothing counts it down.
+// says only what the button it shows does: with an advert, its title asks for more moves and the number
+// of extra moves shows (advertParts); without one, the title says the moves are out and a line says what
+// retry does (retryParts). The offer has no time limit: `counter` is set but nothing counts it down.
 #pragma once
+
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -19,9 +23,14 @@ class StaminaPanel : public engine::Component {
   int counter = 10;
   engine::Ref<engine::GameObject> watchVideoBtn;
   engine::Ref<engine::GameObject> retryBtn;
+  engine::Ref<engine::Text> title;
+  std::vector<engine::Ref<engine::GameObject>> advertParts;
+  std::vector<engine::Ref<engine::GameObject>> retryParts;
   engine::Ref<UIManager> UiManager;
 
   static constexpr int kCounterValue = 10;
+  static constexpr const char* kAdvertTitle = "MORE MOVES?";
+  static constexpr const char* kRetryTitle = "TRY AGAIN?";
 
   StaminaPanel();
 

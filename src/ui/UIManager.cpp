@@ -24,6 +24,7 @@
 #include "player/PlayerController.h"
 #include "ui/AttemptRecorder.h"
 #include "ui/TransitionScale1.h"
+#include "ui/RescueOffer.h"
 #include "ui/TutorialManager.h"
 
 namespace game {
@@ -81,6 +82,7 @@ UIManager::UIManager() {
   RegisterMethod("OnLevelDescriptionOkBtn", [this] { OnLevelDescriptionOkBtn(); });
   RegisterMethod("UndoMove", [this] { UndoMove(); });
   RegisterMethod("UndoMoveTutorial", [this] { UndoMoveTutorial(); });
+  RegisterMethod("PlayCatchImpact", [this] { PlayCatchImpact(); });
   RegisterRescueMethods();
 }
 
@@ -142,9 +144,11 @@ void UIManager::PlayMoveDeductionAnimation() {
   if (widget) widget->SetOpacity(1);
   label->SetLocalPosition({133, 4, 0});
   label->SetActive(true);
-  if (widget) engine::Tween::Fade(widget, 0, 0.7f);
+  // On real time, so that it reads the same at any game speed: it holds its full colour long enough to be
+  // read, then fades, while it sinks.
+  if (widget) engine::Tween::Fade(widget, 0, kDeductionFade).SetDelay(kDeductionHold).SetIgnoreTimeScale(true);
   engine::Ref<UIManager> self(this);
-  engine::Tween::MoveLocalY(label, -110.6f, 1.0f).OnComplete([self] {
+  engine::Tween::MoveLocalY(label, -110.6f, kDeductionHold + kDeductionFade).SetIgnoreTimeScale(true).OnComplete([self] {
     if (self) self->DisableMoveDeduction();
   });
 }
@@ -153,6 +157,22 @@ void UIManager::DisableMoveDeduction() {
   if (!moveAnimator) return;
   moveAnimator->SetActive(false);
   if (auto* widget = moveAnimator->GetComponent<engine::Widget>()) engine::Tween::Fade(widget, 1, 0.1f);
+}
+
+void UIManager::PlayCatchImpact() {
+  lastImpact_ = engine::Time::realtimeAsDouble();
+  if (catchSound) catchSound->Play();
+  if (!catchFlash) return;
+  engine::GameObject* flash = catchFlash.Get();
+  engine::Tween::Cancel(flash);
+  auto* widget = flash->GetComponent<engine::Widget>();
+  if (!widget) return;
+  widget->SetOpacity(1);
+  flash->SetActive(true);
+  engine::Ref<engine::GameObject> flashRef(flash);
+  engine::Tween::Fade(widget, 0, kImpactSeconds).SetIgnoreTimeScale(true).OnComplete([flashRef] {
+    if (flashRef) flashRef->SetActive(false);
+  });
 }
 
 void UIManager::PlayBump() {
@@ -234,6 +254,7 @@ engine::Routine UIManager::StartTimer() {
 bool UIManager::AnswerPanelUp() const {
   auto up = [](const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); };
   if (up(reviveScreen) || up(StaminaOffer) || up(levelDescriptionBG) || up(movesParent)) return true;
+  if (rescueOffer && rescueOffer->shown()) return true;
   if (const TutorialManager* tutorials = engine::FindObjectOfType<TutorialManager>())
     return up(tutorials->solutionParent) || up(tutorials->undoParent) || up(tutorials->powerupsParent);
   return false;

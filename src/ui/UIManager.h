@@ -34,6 +34,7 @@
 namespace game {
 
 class LevelSolution;
+class RescueOffer;
 class TransitionScale1;
 
 class UIManager : public engine::Component {
@@ -94,8 +95,14 @@ class UIManager : public engine::Component {
   engine::Ref<engine::Text> failedReason;
   engine::Ref<engine::Text> movesToAddCaption;
 
+  // The card that says what an advert buys before the freeze, slow and solution rescues.
+  engine::Ref<RescueOffer> rescueOffer;
+
   // The knock of a swipe that goes nowhere.
   engine::Ref<engine::AudioSource> bumpSound;
+  // A catch's impact: a flash over the whole window and its thud.
+  engine::Ref<engine::GameObject> catchFlash;
+  engine::Ref<engine::AudioSource> catchSound;
 
   UIManager();
 
@@ -112,9 +119,12 @@ class UIManager : public engine::Component {
   // previous text. The first time a move has been spent (every counted swipe shows the new count here)
   // it also starts the countdown.
   void UpdateMoves(const std::string& playerMove);
-  // The floating "-1": put at (133, 4, 0), it fades out over 0.7 s while it drops to local height −110.6
-  // over 1 s; then DisableMoveDeduction. A deduction during the previous one starts the label afresh.
+  // The floating "-1": put at (133, 4, 0), it drops to local height −110.6 over kDeductionHold +
+  // kDeductionFade real seconds, at full strength for the first kDeductionHold and fading out over the
+  // rest; then DisableMoveDeduction. A deduction during the previous one starts the label afresh.
   void PlayMoveDeductionAnimation();
+  static constexpr float kDeductionHold = 0.6f;
+  static constexpr float kDeductionFade = 0.35f;
   // Hides the label and fades it back to opaque over 0.1 s, ready for the next deduction.
   void DisableMoveDeduction();
 
@@ -123,6 +133,12 @@ class UIManager : public engine::Component {
   void PlayBump();
   // Real time of the last bump, or a negative number before the first.
   double lastBumpTime() const { return lastBump_; }
+  // The impact of a catch, as Morvath's pounce lands: a flash over the window that fades in half a
+  // second, a hard shake of the board's camera and a thud. Presentation only.
+  void PlayCatchImpact();
+  // Real time of the last catch's impact, or a negative number before the first.
+  double lastImpactTime() const { return lastImpact_; }
+  static constexpr float kImpactSeconds = 0.5f;
   // Watches a counted swipe: when the hero comes to rest where it set off, it ran straight into a wall.
   void Update() override;
 
@@ -131,9 +147,9 @@ class UIManager : public engine::Component {
   engine::Routine StartTimer();
   // Whether this attempt's countdown has been started.
   bool countdownStarted() const { return countdownStarted_; }
-  // Whether a panel that waits for the player's answer is up: the revive or extra-moves offer, the level
-  // description, the moves hint, or the solution, undo or power-ups tutorial. The countdown holds while
-  // one is.
+  // Whether a panel that waits for the player's answer is up: the revive or extra-moves offer, the card of
+  // a freeze, slow or solution rescue, the level description, the moves hint, or the solution, undo or
+  // power-ups tutorial. The countdown holds while one is.
   bool AnswerPanelUp() const;
   // Why this attempt was lost: "Time's up", "Trapped!", "Caught!" or "Out of moves"; empty while it is not.
   std::string LossReason() const;
@@ -213,7 +229,13 @@ class UIManager : public engine::Component {
   // rewarded video requested.
   void IncreaseStamina(const engine::AdReward& reward);
   void IncreaseStamina_IOS();
-  // Freeze and slow buttons: both buttons hidden before any advert; the notice for 5 s without one.
+  // The freeze, slow and solution buttons: the card saying what the advert buys (rescueOffer), whose WATCH
+  // makes the request below; straight to the request when the scene has no such card. A freeze or slow
+  // that the rescue check refuses shows its refusal on the card instead of the question.
+  void OfferFreeze();
+  void OfferSlow();
+  void OfferSolution();
+  // Freeze and slow requests: both buttons hidden before any advert; the notice for 5 s without one.
   void ShowRadToFreezeEnemy();
   void FreezeEnemy(const engine::AdReward& reward);
   void FreezeEnemy_IOS();
@@ -241,8 +263,8 @@ class UIManager : public engine::Component {
   // The rescue check: a freeze or slow that would take away the last win of the attempt is not sold.
   // Answers true when it was refused (the player told why; no advert shown, nothing granted).
   bool RefuseRescueThatTakesTheWin(bool freeze);
-  // Says why a rescue is not offered: the one place the refusal speaks (the no-advert notice's banner,
-  // for 5 s).
+  // Says why a rescue is not offered: on the rescue's card in place of its question, WATCH withheld
+  // (RescueOffer::ShowRescueRefusal); in a scene without the card, on the no-advert notice's banner for 5 s.
   void ShowRescueRefused(const std::string& text);
   // Registers the argument-less operations above by name, for button bindings and scheduled calls (the
   // constructor calls it).
@@ -255,6 +277,7 @@ class UIManager : public engine::Component {
   bool countdownStarted_ = false;
   bool timeUp_ = false;  // the countdown ran out
   double lastBump_ = -1;
+  double lastImpact_ = -1;
   bool watchingSwipe_ = false;  // a counted swipe whose hero has not come to rest yet
   engine::Vec3 swipeStart_{};
 

@@ -38,6 +38,7 @@
 #include "powerups/SlowSpeedPowerUp.h"
 #include "ui/AdviceDisplay.h"
 #include "ui/PlayAdvisor.h"
+#include "ui/RescueOffer.h"
 #include "ui/AttemptRecorder.h"
 #include "ui/UIManager.h"
 
@@ -117,6 +118,9 @@ void UIManager::RegisterRescueMethods() {
   RegisterMethod("ShowRadToRevive", [this] { ShowRadToRevive(); });
   RegisterMethod("ShowParticleEffects", [this] { ShowParticleEffects(); });
   RegisterMethod("WatchRadToIncreaseStamina", [this] { WatchRadToIncreaseStamina(); });
+  RegisterMethod("OfferFreeze", [this] { OfferFreeze(); });
+  RegisterMethod("OfferSlow", [this] { OfferSlow(); });
+  RegisterMethod("OfferSolution", [this] { OfferSolution(); });
   RegisterMethod("ShowRadToFreezeEnemy", [this] { ShowRadToFreezeEnemy(); });
   RegisterMethod("SowRadToSlowEnemy", [this] { SowRadToSlowEnemy(); });
   RegisterMethod("ShowLevelSolutions", [this] { ShowLevelSolutions(); });
@@ -145,6 +149,11 @@ void UIManager::ShowNoAdAvailable(float seconds) {
 }
 
 void UIManager::ShowRescueRefused(const std::string& text) {
+  // Where the rescue was asked for on its card, the card says so in place of its question.
+  if (rescueOffer) {
+    rescueOffer->ShowRescueRefusal(text);
+    return;
+  }
   if (noAdAvailable && noAdAvailable->activeSelf()) CancelInvoke("DisableNoAdAvailable");
   if (noAdAvailableText) noAdAvailableText->SetText(text);
   if (noAdAvailable) noAdAvailable->SetActive(true);
@@ -250,6 +259,29 @@ void UIManager::IncreaseStamina_IOS() { IncreaseStamina({}); }
 void UIManager::OnStaminaScreenCancelBtnPressed() {
   if (StaminaOffer) StaminaOffer->SetActive(false);
   ShowLevelFail(1);
+}
+
+// --- the cards before the freeze, slow and solution adverts
+
+void UIManager::OfferFreeze() {
+  if (!rescueOffer) return ShowRadToFreezeEnemy();
+  Play(SoundEffects::BTN_CLICK);
+  rescueOffer->Show(RescueKind::freeze);
+  // A freeze that would take the attempt's last win away: the card says so instead, with no WATCH.
+  RefuseRescueThatTakesTheWin(true);
+}
+
+void UIManager::OfferSlow() {
+  if (!rescueOffer) return SowRadToSlowEnemy();
+  Play(SoundEffects::BTN_CLICK);
+  rescueOffer->Show(RescueKind::slow);
+  RefuseRescueThatTakesTheWin(false);
+}
+
+void UIManager::OfferSolution() {
+  if (!rescueOffer) return ShowLevelSolutions();
+  Play(SoundEffects::BTN_CLICK);
+  rescueOffer->Show(RescueKind::solution);
 }
 
 // --- freeze and slow-down

@@ -1,5 +1,6 @@
-// Every shipped level, framed for a phone (540 × 960 and 1080 × 1920) and a landscape window (1280 × 720):
-// each trap, the exit and both characters must land inside the play area (between the HUD's bars) and
+// Every shipped level, framed for a phone (540 × 960 and 1080 × 1920), a landscape window (1280 × 720) and
+// a phone on its side (844 × 390): each trap, the exit and both characters must land inside the play area
+// (between the HUD's bars upright, between its columns on a landscape window) and
 // must not be hidden behind a block or a wall. Seen through the renderer's own camera projection: a few
 // points of each thing are projected, and the line of sight from the eye to each is tested against the
 // drawn boxes of every block and wall.
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/Constants.h"
+#include "core/Tile.h"
 #include "core/TileManager.h"
 #include "frontends/headless/ScriptDriver.h"
 #include "platform/Engine.h"
@@ -23,6 +25,9 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Widget.h"
 #include "render/CameraView.h"
+#include "render/CharacterRig.h"
+#include "render/Mat4.h"
+#include "scenes/BoardCamera.h"
 #include "scenes/Boot.h"
 #include "scenes/InterfaceAuthoring.h"
 #include "support/GameFixture.h"
@@ -33,6 +38,7 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
+using render::Mat4;
 
 struct Box {
   Vec3 lo, hi;
@@ -81,6 +87,21 @@ struct Thing {
   float height;  // where its points are taken above the floor
 };
 
+// The play area of a window, in screen pixels: between the HUD's bars upright, between its columns (and
+// a small margin top and bottom) on a landscape window.
+struct Area {
+  float x0, x1, y0, y1;
+};
+Area PlayArea(Vec2 window) {
+  const Vec2 canvas = engine::CanvasExtent(window);
+  const float k = window.y / canvas.y;  // pixels per canvas unit
+  if (window.x > window.y) {
+    const float side = game::authoring::kSideColumn * k;
+    return {side, window.x - side, 40 * k, window.y - 40 * k};
+  }
+  return {0, window.x, game::authoring::kBottomBarHeight * k, window.y - game::authoring::kTopBarHeight * k};
+}
+
 class BoardFramingTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -91,7 +112,7 @@ class BoardFramingTest : public ::testing::Test {
 
 TEST_F(BoardFramingTest, EveryTrapTheExitAndBothCharactersCanBeSeenOnEveryLevelAndWindow) {
   testing_support::TemporaryFolder data;
-  const Vec2 windows[] = {{540, 960}, {1080, 1920}, {1280, 720}};
+  const Vec2 windows[] = {{540, 960}, {1080, 1920}, {1280, 720}, {844, 390}};
   for (int level = 1; level <= game::Constants::TOTAL_LEVELS; ++level) {
     testing_support::FreshGame();
     game::BootOptions boot;
@@ -110,9 +131,7 @@ TEST_F(BoardFramingTest, EveryTrapTheExitAndBothCharactersCanBeSeenOnEveryLevelA
       engine::Camera* camera = engine::Camera::Main();
       ASSERT_NE(camera, nullptr);
       const render::CameraView view = render::ViewOf(*camera, window.x, window.y);
-      const float canvasHeight = engine::CanvasExtent(window).y;
-      const float playLo = window.y * game::authoring::kBottomBarHeight / canvasHeight;
-      const float playHi = window.y * (1 - game::authoring::kTopBarHeight / canvasHeight);
+      const Area play = PlayArea(window);
       const float s = engine::FindObjectOfType<game::TileManager>()->nodeSpacing;
 
       std::vector<Thing> things;
@@ -134,7 +153,8 @@ TEST_F(BoardFramingTest, EveryTrapTheExitAndBothCharactersCanBeSeenOnEveryLevelA
         for (size_t k = 0; k < std::size(points); ++k) {
           const Vec3 p = thing.centre + points[k] + Vec3{0, thing.height, 0};
           auto screen = render::ProjectToScreen(view, p, window.x, window.y);
-          const bool inPlayArea = screen && screen->x >= 0 && screen->x <= window.x && screen->y >= playLo && screen->y <= playHi;
+          const bool inPlayArea = screen && screen->x >= play.x0 && screen->x <= play.x1 && screen->y >= play.y0 &&
+                                  screen->y <= play.y1;
           const bool hidden = std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return Crosses(view.eye, p, b); });
           if (inPlayArea && !hidden) {
             ++seen;
@@ -149,8 +169,9 @@ TEST_F(BoardFramingTest, EveryTrapTheExitAndBothCharactersCanBeSeenOnEveryLevelA
   }
 }
 
-// The banners that teach or answer (level 1's swipe hint, the hint's answer, the dead-end notice) never
-// cover the board: upright they sit between the top bar and the board, on a landscape window beside it.
+// The banners and notices (level 1's swipe hint, the hint's answer, the dead-end notice, the notice that no
+// advert is available, the solution's caption and the tutorial's line, a replay's banner) never cover the
+// board: upright they sit in the bands above and below it, on a landscape window in the columns beside it.
 TEST_F(BoardFramingTest, BannersLieClearOfTheBoardUprightAndOnALandscapeWindow) {
   testing_support::TemporaryFolder data;
   testing_support::FreshGame();
@@ -168,9 +189,12 @@ TEST_F(BoardFramingTest, BannersLieClearOfTheBoardUprightAndOnALandscapeWindow) 
   GameObject* tutorial = engine::FindObjectByName("Swipe Tutorial 1", true);
   ASSERT_NE(tutorial, nullptr);
   tutorial->SetActive(true);  // its words, on every board
-  for (const char* name : {"Hint Panel", "Dead End Notice"})
+  const char* const kNotices[] = {"Swipe Tutorial 1 Banner", "Hint Panel",    "Dead End Notice", "No Ad Available",
+                                  "Solution Caption",        "Solution Text", "Replay Banner"};
+  for (const char* name : kNotices)
     if (GameObject* o = engine::FindObjectByName(name, true)) o->SetActive(true);
-  for (const Vec2 window : {Vec2{540, 960}, Vec2{1080, 1920}, Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{1024, 768}}) {
+  for (const Vec2 window : {Vec2{540, 960}, Vec2{1080, 1920}, Vec2{390, 844}, Vec2{1280, 720}, Vec2{1920, 1080},
+                            Vec2{1024, 768}, Vec2{844, 390}}) {
     SCOPED_TRACE("level " + std::to_string(level) + " at " + std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
     engine::Input::SetScreenSize(window);
     driver.Frame();
@@ -186,7 +210,7 @@ TEST_F(BoardFramingTest, BannersLieClearOfTheBoardUprightAndOnALandscapeWindow) 
         }
       }
     ASSERT_LT(lx, hx);
-    for (const char* name : {"Swipe Tutorial 1 Banner", "Hint Panel", "Dead End Notice"}) {
+    for (const char* name : kNotices) {
       SCOPED_TRACE(name);
       GameObject* banner = engine::FindObjectByName(name);
       ASSERT_NE(banner, nullptr);
@@ -250,7 +274,114 @@ TEST_F(BoardFramingTest, TheMenuBoardAndTilesShareALandscapeWindowSideBySide) {
       EXPECT_LE(b.x, window.x);
     }
     if (wide) {
-      EXPECT_GT(hx - lx, 0.35f * window.x) << "the board framed large in its half";
+      EXPECT_GT(hx - lx, 0.3f * window.x) << "the board framed large beside the tiles";
+    }
+  }
+  engine::Engine::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The board uses the window's free height: on a 9:16 window the cells of every level stand at least
+// 18 % taller than under the earlier framing (a pitch of 66°, a 40° lens, walls a whole cell thick),
+// thanks to the steeper, narrower view and the walls drawn half a cell thick, and nothing of the board
+// lies under a bar or off the window (the first test above). The earlier framing is put back on the
+// same camera for the comparison.
+TEST_F(BoardFramingTest, OnAnUprightPhoneTheCellsStandAFifthTallerThanBefore) {
+  testing_support::TemporaryFolder data;
+  const Vec2 window{540, 960};
+  float least = 10;
+  for (int level = 1; level <= game::Constants::TOTAL_LEVELS; ++level) {
+    testing_support::FreshGame();
+    game::BootOptions boot;
+    boot.dataDirectory = data.path();
+    boot.seed = 1;
+    game::Boot(boot);
+    std::ostringstream out;
+    game::ScriptDriver driver(game::HeadlessOptions{}, out);
+    engine::Input::SetScreenSize(window);
+    driver.RunLine("level " + std::to_string(level));
+    auto cellsHeight = [&] {
+      driver.Frame();
+      const render::CameraView view = render::ViewOf(*engine::Camera::Main(), window.x, window.y);
+      const auto* board = engine::FindObjectOfType<game::TileManager>();
+      float lo = 1e9f, hi = -1e9f;
+      for (const auto& column : board->tiles)
+        for (const auto& cell : column) {
+          if (!cell) continue;
+          for (int k = 0; k < 4; ++k) {
+            const float h = board->nodeSpacing / 2;
+            const Vec3 p = cell->WorldPosition() + Vec3{k & 1 ? h : -h, 0, k & 2 ? h : -h};
+            if (auto q = render::ProjectToScreen(view, p, window.x, window.y))
+              lo = std::min(lo, q->y), hi = std::max(hi, q->y);
+          }
+        }
+      return hi - lo;
+    };
+    const float now = cellsHeight();
+    auto* camera = engine::FindObjectOfType<game::BoardCamera>();
+    ASSERT_NE(camera, nullptr);
+    camera->pitch = 66;
+    camera->fieldOfView = 40;
+    camera->wallThickness = 1;
+    const float before = cellsHeight();
+    EXPECT_GE(now, 1.18f * before) << "level " << level;
+    least = std::min(least, now / before);
+    engine::Engine::Reset();
+  }
+  std::printf("the cells stand at least %.0f %% taller than before\n", (least - 1) * 100);
+}
+
+}  // namespace
+
+namespace {
+
+// A caught hero stays in view: on the row beside the near (south) wall, facing any way, through the whole
+// of his death pose nearly every part of his figure is seen from the camera over that wall.
+TEST_F(BoardFramingTest, ACaughtHeroBesideTheNearWallStaysInViewOverIt) {
+  testing_support::TemporaryFolder data;
+  testing_support::FreshGame();
+  game::BootOptions boot;
+  boot.dataDirectory = data.path();
+  boot.seed = 1;
+  game::Boot(boot);
+  std::ostringstream out;
+  game::ScriptDriver driver(game::HeadlessOptions{}, out);
+  for (const Vec2 window : {Vec2{540, 960}, Vec2{1280, 720}}) {
+    engine::Input::SetScreenSize(window);
+    driver.RunLine("level 1");  // the hero starts in the south-west corner, beside the near wall
+    driver.Frame();
+    GameObject* model = engine::FindObjectByName("Hero Model");
+    GameObject* south = engine::FindObjectByName("South Wall");
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(south, nullptr);
+    ASSERT_LT(std::fabs(model->position().z -
+                        (south->position().z + 1.0f * engine::FindObjectOfType<game::TileManager>()->nodeSpacing)),
+              0.05f)
+        << "the hero stands on the row beside the south wall";
+    std::vector<Box> wall;
+    for (const Box& b : Occluders())
+      if (b.hi.z <= south->position().z + 0.6f * engine::FindObjectOfType<game::TileManager>()->nodeSpacing)
+        wall.push_back(b);
+    ASSERT_FALSE(wall.empty());
+    const render::CameraView view = render::ViewOf(*engine::Camera::Main(), window.x, window.y);
+    for (float heading : {0.0f, 90.0f, 180.0f, 270.0f}) {
+      const Mat4 figure = Mat4::Trs(model->position(), engine::Quat::Euler({0, heading, 0}), model->lossyScale());
+      for (float t = 0; t <= 3.0f; t += 0.1f) {
+        SCOPED_TRACE("facing " + std::to_string(int(heading)) + " at " + std::to_string(t) + " s");
+        // The middle of every part of the posed figure (head, body, limbs): nearly all of them seen.
+        int parts = 0, seen = 0;
+        for (const render::RigPart& part :
+             render::PoseCharacter("hero", render::CharacterPose::Death, t, {0.3f, 0.5f, 0.9f, 1})) {
+          const Vec3 p = (figure * part.local).TransformPoint({0, 0, 0});
+          ++parts;
+          seen += std::none_of(wall.begin(), wall.end(), [&](const Box& b) { return Crosses(view.eye, p, b); });
+        }
+        ASSERT_GT(parts, 6);
+        EXPECT_GE(seen, parts * 9 / 10) << seen << " of " << parts << " parts seen over the wall";
+      }
     }
   }
   engine::Engine::Reset();

@@ -20,6 +20,7 @@
 #include "render/Meshes.h"
 #include "render/RendererInfo.h"
 #include "render/SceneRenderer.h"
+#include "render/Icons.h"
 #include "render/Textures.h"
 #include "support/EngineFixture.h"
 
@@ -75,15 +76,42 @@ int Brightness(const render::TextureData& t, int x, int y) {
 }
 
 TEST(Textures, EveryTextureTheScenesNameIsPaintedByCode) {
-  for (const char* name : {"chess", "wooden", "blue", "orangeWall", "yellowWall", "brownWall", "crate", "spikes", "cell", "shadow",
-                           "particle", "circle", "ring", "star", "heart", "lock", "arrow", "rounded", "white",
-                           "footprint", "boxShadow"}) {
+  for (const char* name :
+       {"chess",  "wooden",    "blue",      "orangeWall", "yellowWall", "brownWall",  "crate",    "spikes", "cell",
+        "shadow", "particle",  "circle",    "ring",       "star",       "heart",      "lock",     "arrow",  "rounded",
+        "white",  "footprint", "boxShadow", "panel",      "panelRing",  "softShadow", "edgeFlash"}) {
     SCOPED_TRACE(name);
     bool known = false;
     render::TextureData t = render::BuildTexture(name, &known);
     EXPECT_TRUE(known);
     ASSERT_GT(t.width, 0);
     ASSERT_EQ(t.rgba.size(), static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4);
+  }
+}
+
+// Every icon is a shape on a clear ground: painted, transparent along its edges (so that it never shows
+// as a square on its button), and covering a fair share of its square (so that it is seen).
+TEST(Textures, EveryIconIsAShapeClearOfItsSquaresEdges) {
+  ASSERT_GT(render::IconNames().size(), 20u);
+  for (std::string_view name : render::IconNames()) {
+    SCOPED_TRACE(std::string(name));
+    bool known = false;
+    const render::TextureData t = render::BuildTexture(name, &known);
+    EXPECT_TRUE(known);
+    ASSERT_GT(t.width, 64);
+    auto alpha = [&](int x, int y) {
+      return t.rgba[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4 + 3];
+    };
+    int edge = 0;
+    for (int k = 0; k < t.width; ++k)
+      edge = std::max({edge, int{alpha(k, 0)}, int{alpha(k, t.height - 1)}, int{alpha(0, k)}, int{alpha(t.width - 1, k)}});
+    EXPECT_LT(edge, 40) << "the icon runs into its square's edge";
+    long covered = 0;
+    for (int y = 0; y < t.height; ++y)
+      for (int x = 0; x < t.width; ++x) covered += alpha(x, y) > 128;
+    const double share = static_cast<double>(covered) / (t.width * t.height);
+    EXPECT_GT(share, 0.06);
+    EXPECT_LT(share, 0.7);
   }
 }
 
@@ -188,6 +216,40 @@ TEST_F(FontTest, TheShippedFontBakesTextAndSymbols) {
   }
   // A missing character falls back to '?'.
   EXPECT_EQ(font_.Find(0x4E00), font_.Find('?'));
+}
+
+// Crisp from 12 to 96 px: every size is drawn from a bake at least as tall (never stretched) and at most
+// √2 taller (never shrunk so far that its strokes thin out), and every bake holds every glyph.
+TEST_F(FontTest, EverySizeFrom12To96IsDrawnCloseToABakedSize) {
+  for (float size = 12; size <= 96; size += 0.5f) {
+    const render::FontBake& bake = font_.BakeFor(size);
+    EXPECT_GE(bake.pixelHeight, size) << size;
+    EXPECT_LE(bake.pixelHeight, size * 1.4143f) << size;
+  }
+  const size_t glyphs = font_.bakes().front().glyphs.size();
+  for (const render::FontBake& bake : font_.bakes()) {
+    // Printable ASCII and the other characters the game's texts use are in every bake; a character
+    // left out (an accented letter) is drawn as '?'.
+    for (uint32_t c = 32; c < 127; ++c) EXPECT_EQ(bake.glyphs.count(c), 1u) << c << " at " << bake.pixelHeight;
+    for (uint32_t c : {0xB7u, 0xD7u, 0x2014u, 0x2190u, 0x2605u, 0x2606u, 0xFFFDu})
+      EXPECT_EQ(bake.glyphs.count(c), 1u) << c << " at " << bake.pixelHeight;
+    EXPECT_EQ(bake.Find(0xE9), bake.Find('?'));
+    EXPECT_EQ(bake.glyphs.size(), glyphs) << "the bake at " << bake.pixelHeight << " px lost glyphs";
+    // Glyph sizes follow the bake's height.
+    EXPECT_NEAR(bake.Find('M')->x1 - bake.Find('M')->x0,
+                (font_.Find('M')->x1 - font_.Find('M')->x0) * bake.pixelHeight / font_.pixelHeight(), 2.5f);
+  }
+}
+
+// A word wider than its box (a web address) is broken between characters instead of running out of it.
+TEST_F(FontTest, AWordWiderThanTheBoxIsBrokenInsideIt) {
+  auto runs = engine::ParseRichText("Play on https://morvaths-maze.example.com/play?id=com.example.morvath");
+  const render::TextBlock block = render::LayoutText(font_, runs, 40, 300, 600, engine::TextAlignment::MiddleCenter, {});
+  EXPECT_GE(block.lines, 3);
+  for (const auto& q : block.quads) {
+    EXPECT_GE(q.x0, -1);
+    EXPECT_LE(q.x1, 301);
+  }
 }
 
 TEST_F(FontTest, MissingFontFileIsReportedByName) {

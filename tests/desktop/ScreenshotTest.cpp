@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +20,12 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/presentation/Camera.h"
+#include "platform/Input.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Widget.h"
 #include "render/CameraView.h"
+#include "render/Textures.h"
 #include "scenes/Boot.h"
 #include "stb_image.h"
 #include "support/GameFixture.h"
@@ -28,6 +35,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Vec3;
+
+// xvfb-run -a picks the first display number without a lock file, so two started at once can pick the same
+// one and the second fails; every window of these tests (and of another worktree's run) takes turns.
+constexpr const char* kWindowServer = "flock /tmp/morvath-xvfb.lock xvfb-run -a -s '-screen 0 1280x1024x24' '";
 
 bool HaveXvfb() {
   return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0;
@@ -79,7 +90,7 @@ class ScreenshotTest : public testing_support::GameFixture {
     std::ofstream(scriptFile) << script;
     const fs::path logFile = dir_ / "log.txt";
     std::ostringstream cmd;
-    cmd << "xvfb-run -a -s '-screen 0 1280x1024x24' '" << MORVATH_BINARY << "' --screenshot '" << png.string() << "' --script '"
+    cmd << kWindowServer << MORVATH_BINARY << "' --screenshot '" << png.string() << "' --script '"
         << scriptFile.string() << "' --data-dir '" << (dir_ / "window-data").string() << "' " << extraArgs << " >'" << logFile.string()
         << "' 2>&1";
     const int status = std::system(cmd.str().c_str());
@@ -186,7 +197,7 @@ TEST_F(ScreenshotTest, UnderXvfbTheSoftwareRendererDrawsWithoutMultisampling) {
 // frames (the first one only starts the frame clocks).
 TEST_F(ScreenshotTest, TheWindowsOwnLoopOpensTheFirstSceneAndEndsAfterItsFrames) {
   const fs::path data = dir_ / "loop-data", logFile = dir_ / "loop-log.txt";
-  const std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' '" + std::string(MORVATH_BINARY) + "' --data-dir '" +
+  const std::string cmd = kWindowServer + std::string(MORVATH_BINARY) + "' --data-dir '" +
                           data.string() + "' --frames 30 --frame-stats >'" + logFile.string() + "' 2>&1";
   const int status = std::system(cmd.c_str());
   std::stringstream log, analytics;
@@ -201,6 +212,65 @@ TEST_F(ScreenshotTest, TheMainMenuIsDrawn) {
   const fs::path png = dir_ / "menu.png";
   ASSERT_EQ(RunWindow("scene MainMenu\nframes 60\n", "", png), 0) << log_;
   ExpectNotBlank(Load(png));
+}
+
+// The level tiles' stars are drawn crisp on a landscape window, where they are only some twenty pixels
+// across: the drawn pixels follow the star sprite's own shape (each pixel's gold against the share of
+// the sprite it covers) closely, with no broken or smeared strokes.
+TEST_F(ScreenshotTest, TheLevelTilesStarsAreCrispOnALandscapeWindow) {
+  const std::string script = "pref set LevelsUnlocked 2\npref set LevelStars_1 1\nscene MainMenu\nframes 10\n";
+  const fs::path png = dir_ / "stars.png";
+  ASSERT_EQ(RunWindow(script, "--window 1280x720", png), 0) << log_;
+  const Picture pic = Load(png);
+  ASSERT_EQ(pic.width, 1280) << log_;
+  engine::Input::SetScreenSize({1280, 720});
+  Replay(script);
+  const render::TextureData sprite = render::BuildTexture("starEmpty");
+  for (const char* name : {"Level 1 Stars 2", "Level 1 Stars 3"}) {
+    SCOPED_TRACE(name);
+    engine::GameObject* star = engine::FindObjectByName(name);
+    ASSERT_NE(star, nullptr);
+    ASSERT_EQ(star->GetComponent<engine::Image>()->sprite, "starEmpty");
+    const engine::Rect r = star->GetComponent<engine::Widget>()->ScreenRect();
+    const engine::Vec2 a = engine::ScreenPointFromCanvas({r.x, r.y}, {1280, 720});
+    const engine::Vec2 b = engine::ScreenPointFromCanvas({r.x + r.width, r.y + r.height}, {1280, 720});
+    ASSERT_GT(b.x - a.x, 15);
+    // Each whole pixel inside the star's square: its share of the sprite (box-filtered), and its gold.
+    std::vector<double> coverage, gold;
+    for (int py = static_cast<int>(std::ceil(a.y)); py + 1 <= static_cast<int>(b.y); ++py)
+      for (int px = static_cast<int>(std::ceil(a.x)); px + 1 <= static_cast<int>(b.x); ++px) {
+        double sum = 0;
+        int n = 0;
+        for (float sy = 0.125f; sy < 1; sy += 0.25f)
+          for (float sx = 0.125f; sx < 1; sx += 0.25f) {
+            const float u = (static_cast<float>(px) + sx - a.x) / (b.x - a.x),
+                        v = (static_cast<float>(py) + sy - a.y) / (b.y - a.y);
+            const int tx = std::clamp(static_cast<int>(u * static_cast<float>(sprite.width)), 0, sprite.width - 1);
+            const int ty = std::clamp(static_cast<int>(v * static_cast<float>(sprite.height)), 0, sprite.height - 1);
+            sum +=
+                sprite
+                    .rgba[(static_cast<size_t>(ty) * static_cast<size_t>(sprite.width) + static_cast<size_t>(tx)) * 4 + 3] /
+                255.0;
+            ++n;
+          }
+        coverage.push_back(sum / n);
+        const auto c = pic.Mean(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f, 0);
+        gold.push_back(c[0] + c[1] - 2.0 * c[2]);  // gold is red and green without blue
+      }
+    ASSERT_GT(coverage.size(), 200u);
+    double mc = 0, mg = 0;
+    for (size_t i = 0; i < coverage.size(); ++i) mc += coverage[i], mg += gold[i];
+    mc /= static_cast<double>(coverage.size());
+    mg /= static_cast<double>(gold.size());
+    double cov = 0, vc = 0, vg = 0;
+    for (size_t i = 0; i < coverage.size(); ++i) {
+      cov += (coverage[i] - mc) * (gold[i] - mg);
+      vc += (coverage[i] - mc) * (coverage[i] - mc);
+      vg += (gold[i] - mg) * (gold[i] - mg);
+    }
+    const double correlation = cov / std::sqrt(vc * vg);
+    EXPECT_GT(correlation, 0.9) << "the drawn star strays from its shape";
+  }
 }
 
 TEST_F(ScreenshotTest, FrameStatsOnTheLargestBoardWithEveryEffect) {

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "core/LevelAsset.h"
+#include "core/TurnRules.h"
 #include "support/DriverRun.h"
 #include "support/TemporaryFolder.h"
 
@@ -25,8 +27,13 @@ std::string ReadFile(const std::string& path) {
 TEST(ContinueAfterRestartTest, TheAttemptPutAwayIsOfferedAndPlaysOnAsIfNeverStopped) {
   TemporaryFolder data("continue");
   const std::vector<std::string> args = {"--data-dir", data.Path().string(), "--ads", "never", "--seed", "5"};
-  const std::string opening = "level 6\nswipe left at 30\nsettle\nwait 0.5\n";
-  const std::string rest = "swipe right at 220\nsettle\nswipe left at 300\nsettle\nexact on\nprint\n";
+  // The first three swipes of the level's own solution.
+  const game::LevelLoadResult six = game::LevelAsset::Load(MORVATH_ASSETS_DIR "/levels", 6);
+  ASSERT_TRUE(six && six.level->solution.size() >= 3) << six.error.Message();
+  const auto word = [&](size_t i) { return std::string(game::ScreenWordOf(six.level->solution[i])); };
+  const std::string opening = "level 6\nswipe " + word(0) + " at 30\nsettle\nwait 0.5\n";
+  const std::string rest =
+      "swipe " + word(1) + " at 220\nsettle\nswipe " + word(2) + " at 300\nsettle\nexact on\nprint\n";
 
   // Never interrupted.
   TemporaryFolder other("continue-whole");
@@ -41,7 +48,7 @@ TEST(ContinueAfterRestartTest, TheAttemptPutAwayIsOfferedAndPlaysOnAsIfNeverStop
 
   // Started again, at another frame rate: the splash, the offer, CONTINUE, and the rest of the attempt.
   const auto second =
-      RunDriver("scene Splash\nframes 3\nprint\npress Continue Yes\nframes 6\npress Pause Resume\n" + rest, [&] {
+      RunDriver("scene Splash\nwait-real 1.6\nframes 3\nprint\npress Continue Yes\nframes 6\npress Pause Resume\n" + rest, [&] {
         auto a = args;
         a.insert(a.end(), {"--frame-dt", "0.025"});
         return a;

@@ -162,7 +162,7 @@ TEST(DataFolder, TheDriverRefusesValuesOutOfRange) {
       {"pref set LevelsUnlocked 2147483647", "line 1: LevelsUnlocked takes 1 to 35, not 2147483647"},
       {"pref set SoundStatus 2", "line 1: SoundStatus takes 0 to 1, not 2"},
       {"pref set LevelStars_4 4", "line 1: LevelStars_4 takes 0 to 3, not 4"},
-      {"pref set LevelBest_27 3", "line 1: LevelBest_27 takes 0 (none) or 17 to 999, not 3"},
+      {"pref set LevelBest_6 3", "line 1: LevelBest_6 takes 0 (none) or 8 to 999, not 3"},
   };
   for (const Case& c : cases) {
     TemporaryFolder data("pref-range");
@@ -172,7 +172,7 @@ TEST(DataFolder, TheDriverRefusesValuesOutOfRange) {
     EXPECT_FALSE(fs::exists(data.Path() / "preferences.json")) << c.line;
   }
   TemporaryFolder data("pref-range");
-  EXPECT_EQ(RunDriver("pref set LevelBest_27 17\npref set LevelsUnlocked 35\n", {"--data-dir", data.path()}).exitCode, 0);
+  EXPECT_EQ(RunDriver("pref set LevelBest_6 8\npref set LevelsUnlocked 35\n", {"--data-dir", data.path()}).exitCode, 0);
 }
 
 }  // namespace

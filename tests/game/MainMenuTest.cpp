@@ -72,11 +72,15 @@ class MainMenuTest : public testing_support::GameFixture {
   static std::string Picture(const char* name) { return Find(name)->GetComponent<engine::Image>()->sprite; }
 };
 
-TEST_F(MainMenuTest, TheSplashGivesWayToTheMenuAtOnce) {
+// The title card stands for 1.5 s of real time, then the menu replaces it.
+TEST_F(MainMenuTest, TheSplashShowsItsTitleCardForAMomentThenGivesWayToTheMenu) {
   SceneManager::LoadScene("Splash");
   Frames(1);
   EXPECT_EQ(SceneManager::activeSceneName(), "Splash");
-  Frames(1);
+  ASSERT_NE(Find("Splash Title"), nullptr);
+  Frames(84);  // 1.42 s
+  EXPECT_EQ(SceneManager::activeSceneName(), "Splash");
+  Frames(8);  // past 1.5 s, and the switch at the end of that frame
   EXPECT_EQ(SceneManager::activeSceneName(), kMainMenuScene);
 }
 
@@ -87,8 +91,8 @@ TEST_F(MainMenuTest, AFreshInstallShowsLevelOneUnlockedWithSoundAndMusicOn) {
   EXPECT_TRUE(Unlocked(1));
   for (int level = 2; level <= 35; ++level) EXPECT_FALSE(Unlocked(level)) << level;
   EXPECT_FALSE(Press("Level 2"));
-  EXPECT_EQ(Picture("Sound Switch"), "soundOn");
-  EXPECT_EQ(Picture("Music Switch"), "musicOn");
+  EXPECT_EQ(Picture("Sound Switch Icon"), "soundOn");
+  EXPECT_EQ(Picture("Music Switch Icon"), "musicOn");
   EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
   EXPECT_FLOAT_EQ(menu->BgMusic->volume(), 1.0f);
 
@@ -132,8 +136,8 @@ TEST_F(MainMenuTest, SoundOffSilencesTheMusicTooWhileMusicOffLeavesSoundOn) {
   ASSERT_TRUE(Press("Sound Switch"));
   EXPECT_EQ(PreferenceManager::GetSoundStatus(), 0);
   EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f);
-  EXPECT_EQ(Picture("Sound Switch"), "soundOff");
-  EXPECT_EQ(Picture("Music Switch"), "musicOn");
+  EXPECT_EQ(Picture("Sound Switch Icon"), "soundOff");
+  EXPECT_EQ(Picture("Music Switch Icon"), "musicOn");
   EXPECT_FLOAT_EQ(menu->BgMusic->volume(), 1.0f);
 
   ASSERT_TRUE(Press("Sound Switch"));
@@ -142,12 +146,12 @@ TEST_F(MainMenuTest, SoundOffSilencesTheMusicTooWhileMusicOffLeavesSoundOn) {
   EXPECT_EQ(PreferenceManager::GetMusicStatus(), 0);
   EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
   EXPECT_FLOAT_EQ(menu->BgMusic->volume(), 0.0f);
-  EXPECT_EQ(Picture("Music Switch"), "musicOff");
+  EXPECT_EQ(Picture("Music Switch Icon"), "musicOff");
 
   // The next visit shows what was stored.
   OpenMenu();
-  EXPECT_EQ(Picture("Sound Switch"), "soundOn");
-  EXPECT_EQ(Picture("Music Switch"), "musicOff");
+  EXPECT_EQ(Picture("Sound Switch Icon"), "soundOn");
+  EXPECT_EQ(Picture("Music Switch Icon"), "musicOff");
   EXPECT_FLOAT_EQ(engine::FindObjectOfType<MainMenu>()->BgMusic->volume(), 0.0f);
   ASSERT_TRUE(Press("Settings Button"));
   ASSERT_TRUE(Press("Settings Close"));
@@ -166,14 +170,14 @@ TEST_F(MainMenuTest, DeletePrefsShowsTheStatesReadBeforeTheEraseAndTheDefaultsNe
   menu->DeletePrefs = true;
   Frames(1);
   EXPECT_TRUE(PreferenceStore::Instance().Values().empty());
-  EXPECT_EQ(Picture("Sound Switch"), "soundOff");
-  EXPECT_EQ(Picture("Music Switch"), "musicOff");
+  EXPECT_EQ(Picture("Sound Switch Icon"), "soundOff");
+  EXPECT_EQ(Picture("Music Switch Icon"), "musicOff");
   EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f);
   EXPECT_FALSE(Unlocked(2));  // the unlocking pass reads the store after the erase
 
   OpenMenu();  // DeletePrefs is off as authored
-  EXPECT_EQ(Picture("Sound Switch"), "soundOn");
-  EXPECT_EQ(Picture("Music Switch"), "musicOn");
+  EXPECT_EQ(Picture("Sound Switch Icon"), "soundOn");
+  EXPECT_EQ(Picture("Music Switch Icon"), "musicOn");
   EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
 }
 

@@ -38,7 +38,8 @@ TEST_F(PreferenceRulesTest, EveryKeyHasThePolicyItsProgressNeeds) {
       {"DeadEndWarning", MergePolicy::lastSet, 0, 1},
       {"AimPreview", MergePolicy::lastSet, 0, 1},
       {"LevelStars_7", MergePolicy::rises, 0, 3},
-      {"LevelBest_27", MergePolicy::fewest, 17, 999},  // level 27's par is 17
+      {"LevelBest_6", MergePolicy::fewest, 8, 999},  // level 6's par is 8
+      {"LevelBoard_9", MergePolicy::lastSet, 0, 0xFFFFF},
       {"SoundStatus.change", MergePolicy::rises, 0, 2147483647},
       // The attempt kept for a reload: a text of up to 2 KB, the newest winning.
       {"KeptAttempt", MergePolicy::lastSet, 0, 2048, engine::PreferenceKind::text},
@@ -79,10 +80,10 @@ TEST_F(PreferenceRulesTest, StoredValuesOutOfRangeBecomeTheNearestSoundOneAndNot
     int loaded;
   };
   const Case cases[] = {
-      {"LevelsUnlocked", 0, 1},    {"LevelsUnlocked", -4, 1}, {"LevelsUnlocked", 36, 35}, {"LevelsUnlocked", 2147483647, 35},
-      {"LevelsUnlocked", 20, 20},  {"LevelStars_3", 9, 3},    {"LevelStars_3", -1, 0},    {"LevelBest_27", 3, 17},
-      {"LevelBest_27", 5000, 999}, {"LevelBest_27", 0, 0},    {"LevelBest_27", -2, 0},    {"LevelBest_27", 18, 18},
-      {"SoundStatus", 2, 1},       {"MusicStatus", -1, 0},    {"RateUs", 5, 1},           {"SwipeTutorial", -9, 0},
+      {"LevelsUnlocked", 0, 1},   {"LevelsUnlocked", -4, 1}, {"LevelsUnlocked", 36, 35}, {"LevelsUnlocked", 2147483647, 35},
+      {"LevelsUnlocked", 20, 20}, {"LevelStars_3", 9, 3},    {"LevelStars_3", -1, 0},    {"LevelBest_6", 3, 8},
+      {"LevelBest_6", 5000, 999}, {"LevelBest_6", 0, 0},     {"LevelBest_6", -2, 0},     {"LevelBest_6", 9, 9},
+      {"SoundStatus", 2, 1},      {"MusicStatus", -1, 0},    {"RateUs", 5, 1},           {"SwipeTutorial", -9, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " stored as " + std::to_string(c.stored));

@@ -248,6 +248,42 @@ TEST_F(UiTest, PointerDownAndUpReachTheSurfaceAndClickTheButtonUnderBoth) {
   EXPECT_EQ(events.size(), 2u) << "the button shields the surface below it";
 }
 
+// A button reads as held (and is drawn pressed) from the pointer's down on it until that pointer's up or
+// cancel, wherever the pointer wanders meanwhile; another button is not held by it.
+TEST_F(UiTest, AButtonIsHeldFromItsPointersDownToItsUp) {
+  Button* pause = MakeButton("Pause", {540, 1800});
+  Button* other = MakeButton("Other", {540, 300});
+  EXPECT_FALSE(UiButtonHeld(pause));
+  UiPointerDown(3, {540, 1800});
+  EXPECT_TRUE(UiButtonHeld(pause));
+  EXPECT_FALSE(UiButtonHeld(other));
+  UiPointerUp(3, {540, 1800});
+  EXPECT_FALSE(UiButtonHeld(pause));
+  UiPointerDown(4, {540, 1800});
+  EXPECT_TRUE(UiButtonHeld(pause));
+  UiPointerCancel(4);
+  EXPECT_FALSE(UiButtonHeld(pause));
+  EXPECT_FALSE(UiButtonHeld(nullptr));
+}
+
+// Held, a raised button is drawn sunk onto its edge with its caption; a flat one, or one not held, is not.
+TEST_F(UiTest, AHeldRaisedButtonSinksWithWhatIsOnIt) {
+  Button* play = MakeButton("Play", {540, 900});
+  play->gameObject()->GetComponent<Image>()->depth = 12;
+  GameObject* label = CreateObject("Play Label", play->gameObject());
+  label->AddComponent<Widget>()->Stretch();
+  Button* flat = MakeButton("Flat", {540, 300});
+  EXPECT_EQ(UiPressedSink(play->gameObject()), 0);
+  UiPointerDown(5, {540, 900});
+  EXPECT_FLOAT_EQ(UiPressedSink(play->gameObject()), 9);
+  EXPECT_FLOAT_EQ(UiPressedSink(label), 9) << "the caption goes down with its face";
+  UiPointerUp(5, {540, 900});
+  EXPECT_EQ(UiPressedSink(label), 0);
+  UiPointerDown(6, {540, 300});
+  EXPECT_EQ(UiPressedSink(flat->gameObject()), 0) << "no raised edge to sink onto";
+  UiPointerCancel(6);
+}
+
 // --- canvas mapping
 
 struct FitCase {
@@ -277,15 +313,26 @@ INSTANTIATE_TEST_SUITE_P(
         // 1080 × 1080: fitted by height (scale 0.5625); the canvas widens to 1920 × 1920.
         FitCase{"WideWindowFitsByHeight", {1080, 1080}, {236.25f, 0}, {420, 0}},
         FitCase{"WideWindowCentre", {1080, 1080}, {540, 540}, {960, 960}},
+        // 1280 × 720, landscape: a 1920 × 1080 canvas (scale 2/3).
+        FitCase{"LandscapeWindowCorner", {1280, 720}, {1280, 720}, {1920, 1080}},
+        // 844 × 390, a phone on its side: fitted by height (scale 390 / 1080), 1080 high and longer.
+        FitCase{"LandscapePhoneFitsByHeight", {844, 390}, {844, 195}, {844 * 1080.0f / 390, 540}},
         // 540 × 1200: fitted by width (scale 0.5); the canvas heightens to 1080 × 2400.
         FitCase{"TallWindowFitsByWidth", {540, 1200}, {0, 120}, {0, 240}},
         FitCase{"TallWindowTopCorner", {540, 1200}, {540, 1200}, {1080, 2400}}),
     [](const testing::TestParamInfo<FitCase>& p) { return std::string(p.param.name); });
 
+// 1080 on the short side and 1920 or more on the long one, upright or on its side.
 TEST(CanvasTest, TheCanvasTakesTheWindowsShape) {
-  EXPECT_EQ(CanvasExtent({540, 960}), (Vec2{1080, 1920}));
-  EXPECT_EQ(CanvasExtent({1280, 720}), (Vec2{1920.0f * 1280 / 720, 1920}));
-  EXPECT_EQ(CanvasExtent({540, 1200}), (Vec2{1080, 2400}));
+  struct Case {
+    Vec2 window, canvas;
+  } cases[] = {{{540, 960}, {1080, 1920}},  {{1280, 720}, {1920, 1080}}, {{844, 390}, {844 * 1080.0f / 390, 1080}},
+               {{1024, 768}, {1920, 1440}}, {{1080, 1080}, {1920, 1920}}, {{540, 1200}, {1080, 2400}}};
+  for (const Case& c : cases) {
+    const Vec2 extent = CanvasExtent(c.window);
+    EXPECT_NEAR(extent.x, c.canvas.x, 0.01f) << c.window.x << "x" << c.window.y;
+    EXPECT_NEAR(extent.y, c.canvas.y, 0.01f) << c.window.x << "x" << c.window.y;
+  }
 }
 
 TEST(CanvasTest, ANonPositiveScreenSizeIsReported) {

@@ -49,6 +49,14 @@ class ContinueTest : public TurnFixture, public ::testing::WithParamInterface<Ca
     auto parsed = LevelAsset::Load(MORVATH_ASSETS_DIR "/levels", level);
     return ReplayCode::BoardFingerprint(*parsed.level);
   }
+  static int MovesOf6() { return LevelAsset::Load(MORVATH_ASSETS_DIR "/levels", 6).level->data.levelMoves; }
+  // A code of level 6 as it is now whose one event is the first swipe of the level's solution, at `step`.
+  static std::string FirstSwipeOf6(uint32_t step) {
+    const LevelLoadResult six = LevelAsset::Load(MORVATH_ASSETS_DIR "/levels", 6);
+    // The swipe kinds are numbered as the swipe directions are.
+    const auto swipe = static_cast<ReplayEventKind>(static_cast<int>(six.level->solution.front()));
+    return *ReplayCode::Encode({6, ReplayCode::BoardFingerprint(*six.level), 1, {{swipe, step}}});
+  }
 
   void TearDown() override {
     Constants::POWERUPS_CHANCE = chance_;
@@ -105,6 +113,7 @@ class ContinueTest : public TurnFixture, public ::testing::WithParamInterface<Ca
         // where it would leave no win).
         Once("wait 1");
         Once("press Freeze Button");
+        if (Shown("Rescue Offer Watch")) Once("press Rescue Offer Watch");  // the card says what the advert buys
         frozen = engine::AdService::ShowingKind().has_value();
         if (frozen) Once("ad watch");
         Run("settle");
@@ -182,6 +191,7 @@ class ContinueTest : public TurnFixture, public ::testing::WithParamInterface<Ca
   AttemptState Continued(const Case& c) {
     Fresh(c.hzAfter);
     Run("scene Splash");
+    Run("wait-real 1.6");  // the title card, then the menu
     for (int i = 0; i < 30 && !Shown("Continue Yes"); ++i) driver_->Frame();
     EXPECT_TRUE(Shown("Continue Yes")) << "no offer to continue";
     EXPECT_EQ(TextOf("Continue Text"), "You left level " + std::to_string(c.level) +
@@ -239,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Attempts, ContinueTest,
                          ::testing::Values(Case{"Level6AtRest60To30", 6, 60, 30, false, false, 11},
                                            Case{"Level12MidSlide30To144", 12, 30, 144, true, false, 12},
                                            Case{"Level16WithAFreezeAndAnUndo60To240", 16, 60, 240, false, true, 13},
-                                           Case{"Level27MidSlideWithAFreeze144To20", 27, 144, 20, true, true, 14},
+                                           Case{"Level28MidSlideWithAFreeze144To20", 28, 144, 20, true, true, 14},
                                            Case{"Level35AtRest20To60", 35, 20, 60, false, false, 15}),
                          [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
@@ -294,10 +304,12 @@ TEST_F(KeptAttemptTest, KeptAsPlayedAndForgottenWhenTheAttemptEndsOrTheLevelIsLe
 
 TEST_F(KeptAttemptTest, AWonOrLostAttemptLeavesNothingKept) {
   Fresh(60);
-  // Won, along the solution.
+  // Won, along the level's own solution.
   Level(6);
-  for (const char* swipe : {"left", "right", "left", "down", "left", "down", "left"}) {
-    Run(std::string("swipe ") + swipe);
+  const LevelLoadResult six = LevelAsset::Load(MORVATH_ASSETS_DIR "/levels", 6);
+  ASSERT_TRUE(six) << six.error.Message();
+  for (const SwipeDirection swipe : six.level->solution) {
+    Run("swipe " + std::string(ScreenWordOf(swipe)));
     Run("settle");
     Run("wait 0.5");
   }
@@ -320,7 +332,7 @@ TEST_F(KeptAttemptTest, AWatchedReplayKeepsNothingAndLeavesTheKeptAttemptAlone) 
   PreferenceManager::SetKeptAttempt("6 41 MM2-8302-JJ6N-GFM4-M0G7-GX");
   Run("scene MainMenu");
   Frames(2);
-  Run("replay watch MM2-8302-JJ6N-GFM4-M107-K9D5");
+  Run("replay watch " + FirstSwipeOf6(20));
   Frames(10);
   ASSERT_TRUE(ReplayPlayer::Playing());
   Run("key down left");  // a viewer's key steers nothing
@@ -355,6 +367,7 @@ class ContinueOfferTest : public ContinueTest {
     Fresh(60);
     PreferenceManager::SetKeptAttempt(kept);
     Run("scene Splash");
+    Run("wait-real 1.6");  // the title card, then the menu
     Frames(3);
   }
 };
@@ -373,7 +386,8 @@ TEST_F(ContinueOfferTest, EachKeptAttemptGetsTheOfferItsStateAllows) {
       {"an event at the kept step", "6 15 " + Code(), afresh + "its record is damaged.\nPlay the level afresh?",
        "PLAY LEVEL 6", "NOT NOW"},
       {"an impossible event", "6 200 " + *ReplayCode::Encode({6, KeptFingerprint(), 1, {{ReplayEventKind::extraMoves, 10}}}),
-       afresh + "its record holds what cannot happen in play: it adds extra moves while 10 are left (event 1).\nPlay "
+       afresh + "its record holds what cannot happen in play: it adds extra moves while " + std::to_string(MovesOf6()) +
+           " are left (event 1).\nPlay "
                 "the level afresh?",
        "PLAY LEVEL 6", "NOT NOW"},
       {"a level the game does not have", "40 16 -",

@@ -102,14 +102,14 @@ TEST_F(FlowHudTest, ADeductionDuringThePreviousOneStartsTheLabelAfresh) {
   Level(5);
   engine::GameObject& label = *Ui().moveAnimator;
   Ui().PlayMoveDeductionAnimation();
-  Wait(0.5);
+  Run("wait-real 0.5");  // its motion is on real time
   EXPECT_LT(label.localPosition().y, 0);
   Ui().PlayMoveDeductionAnimation();
   EXPECT_EQ(label.localPosition(), (engine::Vec3{133, 4, 0}));
-  Wait(0.7);  // past the end of the first deduction's motion
+  Run("wait-real 0.6");  // past the end of the first deduction's motion
   EXPECT_TRUE(label.activeSelf()) << "the first deduction's end must not hide the second";
   EXPECT_GT(label.localPosition().y, -110.6f);
-  Wait(0.5);
+  Run("wait-real 0.5");
   EXPECT_FALSE(label.activeSelf());
   EXPECT_FLOAT_EQ(label.localPosition().y, -110.6f);
   Wait(0.2);

@@ -1,6 +1,6 @@
 // The hint from a position with the chaser frozen or slowed and potions on the board: a player who makes
 // each hinted swipe at once (at the fixed step the hint was given for) wins in exactly the swipes the
-// first hint claimed, each later hint claiming one fewer. The boards are level 35's (par 21, far longer than the
+// first hint claimed, each later hint claiming one fewer. The boards are level 35's as pinned in tests/data/pinned (par 21, far longer than the
 // chaser-free line), so a freeze or a potion shortens the win, and a freeze that runs out within the
 // line makes it depend on when it runs out.
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ class HintFollow : public TurnFixture {
 };
 
 TEST_F(HintFollow, WithAFreezeASlowOrPotionsTheHintedLineWinsInTheSwipesItClaimed) {
-  AssetPaths::SetLevelsDirectory(MORVATH_ASSETS_DIR "/levels");
+  AssetPaths::SetLevelsDirectory(MORVATH_TEST_DATA_DIR "/pinned");
   for (const char* flag : {"SwipeTutorial", "MovesTutorial", "UndoTutorial", "SolutionTutorial", "PowerupsTutorial"})
     Run(std::string("pref set ") + flag + " 1");
   const int chance = Constants::POWERUPS_CHANCE;

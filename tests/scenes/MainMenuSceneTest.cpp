@@ -29,10 +29,9 @@ bool HasUi(const json& state, const std::string& name) {
 
 TEST(MainMenuSceneTest, FromTheSplashToLevelOneAndBackHome) {
   TemporaryFolder data;
-  const auto r = RunDriver(
-      "scene Splash\nframes 2\nprint\npress Play Button\nframes 6\nprint\n"
-      "press Level Description OK\npress Pause Button\nprint\npress Pause Home\nframes 10\nprint\n",
-      {"--data-dir", data.path()});
+  const auto r = RunDriver("scene Splash\nwait-real 1.6\nprint\npress Play Button\nframes 6\nprint\n"
+                           "press Level Description OK\npress Pause Button\nprint\npress Pause Home\nframes 10\nprint\n",
+                           {"--data-dir", data.path()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto states = r.States();
   ASSERT_EQ(states.size(), 4u) << r.out;
@@ -53,10 +52,9 @@ TEST(MainMenuSceneTest, FromTheSplashToLevelOneAndBackHome) {
 
 TEST(MainMenuSceneTest, ReminderScheduleThroughTwoTripsToTheBackground) {
   TemporaryFolder data;
-  const auto r = RunDriver(
-      "scene Splash\nframes 2\napp pause\nprint\napp resume\napp clock 3600\napp pause\nprint\n"
-      "app clock 259200\nprint\napp resume\nprint\napp bogus\n",
-      {"--data-dir", data.path()});
+  const auto r = RunDriver("scene Splash\nwait-real 1.6\napp pause\nprint\napp resume\napp clock 3600\napp pause\nprint\n"
+                           "app clock 259200\nprint\napp resume\nprint\napp bogus\n",
+                           {"--data-dir", data.path()});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("line 13: app takes pause, resume or clock, not \"bogus\""), std::string::npos) << r.err;
   const auto states = r.States();
@@ -76,7 +74,7 @@ TEST(MainMenuSceneTest, ReminderScheduleThroughTwoTripsToTheBackground) {
 // Needs the services' per-frame steps in the frame loop and their files opened at start-up.
 TEST(MainMenuSceneTest, TheAnalyticsLogAndTheRemindersOutliveTheRun) {
   TemporaryFolder data;
-  const auto first = RunDriver("scene Splash\nframes 3\napp pause\napp resume\nprint\n", {"--data-dir", data.path()});
+  const auto first = RunDriver("scene Splash\nwait-real 1.6\napp pause\napp resume\nprint\n", {"--data-dir", data.path()});
   ASSERT_EQ(first.exitCode, 0) << first.err;
   const auto s1 = first.States();
   ASSERT_EQ(s1.size(), 1u);
@@ -95,9 +93,9 @@ TEST(MainMenuSceneTest, TheAnalyticsLogAndTheRemindersOutliveTheRun) {
 
 TEST(MainMenuSceneTest, TheLinksOpenTheStorePageAndTheGamesOwnPrivacyPage) {
   TemporaryFolder data;
-  const auto r = RunDriver(
-      "scene Splash\nframes 3\npress Settings Button\npress Rate Button\npress Privacy Button\nprint\n",
-      {"--data-dir", data.path()});
+  const auto r =
+      RunDriver("scene Splash\nwait-real 1.6\npress Settings Button\npress Rate Button\npress Privacy Button\nprint\n",
+                {"--data-dir", data.path()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto states = r.States();
   ASSERT_EQ(states.size(), 1u) << r.out;
@@ -112,7 +110,8 @@ TEST(MainMenuSceneTest, TheLinksOpenTheStorePageAndTheGamesOwnPrivacyPage) {
 
 TEST(MainMenuSceneTest, ShowingTheSplashAgainKeepsOneSetOfServices) {
   TemporaryFolder data;
-  const auto r = RunDriver("scene MainMenu\nframes 2\nscene Splash\nframes 3\napp pause\n", {"--data-dir", data.path()});
+  const auto r =
+      RunDriver("scene MainMenu\nframes 2\nscene Splash\nwait-real 1.6\napp pause\n", {"--data-dir", data.path()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   size_t pauses = 0;
   for (size_t at = r.err.find("OnApplicationPause"); at != std::string::npos; at = r.err.find("OnApplicationPause", at + 1))

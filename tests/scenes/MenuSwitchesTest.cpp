@@ -1,6 +1,7 @@
 // The menu shows state at a glance, on the real menu scene: the settings screen's sound and music switches
 // ("ON" or "OFF" in the caption and the button's colour, before and after each press), and the level
-// tiles (completed ones, those before the furthest unlocked level, green with a tick).
+// tiles (completed ones, those before the furthest unlocked level, green with a tick; the one to play
+// next amber; the locked ones with their lock).
 #include "scenes/SceneAuthoring.h"
 #include "scenes/TurnFixture.h"
 
@@ -53,7 +54,9 @@ TEST_F(MenuSwitchesTest, LevelTilesShowWhichLevelsAreCompleted) {
     const std::string tile = "Level " + std::to_string(level);
     const bool done = level < 4;
     EXPECT_EQ(Shown((tile + " Done").c_str()), done);
-    EXPECT_EQ(On(ColourOf(tile.c_str())), level == 4) << "the one to play next keeps the button colour";
+    const engine::Color& c = ColourOf(tile.c_str());
+    EXPECT_EQ(c.r == authoring::kPrimaryFace.r && c.g == authoring::kPrimaryFace.g, level == 4)
+        << "the one to play next in amber";
     bool locked = false;
     for (engine::GameObject* child : engine::FindObjectByName(tile.c_str())->children())
       if (child->name() == "Locked") locked = child->activeSelf();

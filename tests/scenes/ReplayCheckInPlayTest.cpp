@@ -67,7 +67,7 @@ TEST_F(ReplayCheckInPlayTest, AttemptsWithRescuesPassTheCheckAndPlayToTheirWin) 
         break;
       case Rescue::freeze:
         Stock(AdTypes::Interstitial);
-        Press("Freeze Button");
+        Request("Freeze Button");
         UntilTheAdvertRunsOut();
         Swipe("right");
         break;

@@ -21,6 +21,12 @@ class RescueAdsModesTest : public RescueFixture, public ::testing::WithParamInte
     LetTheAdvertRunOut();
     Run("wait-real 1");  // the replacement advert, when the service fills
   }
+  // A freeze, slow or solution button and WATCH on its card.
+  void RequestIfShown(const char* button) {
+    if (Shown(button)) Request(button);
+    LetTheAdvertRunOut();
+    Run("wait-real 1");
+  }
   void ExpectRunning() {
     EXPECT_FALSE(AdvertShowing());
     EXPECT_EQ(engine::Time::timeScale(), GameSpeed());
@@ -32,11 +38,11 @@ TEST_P(RescueAdsModesTest, TrapOutOfMovesAndEveryRescueEndAtGameSpeedWithNoAdver
   Play(16);
   Run("wait-real 1");  // the first requests are answered
 
-  PressIfShown("Freeze Button");
+  RequestIfShown("Freeze Button");
   Wait(31);  // a freeze, if granted, is over and the freeze and slow buttons are back
-  PressIfShown("Solution Button");
+  RequestIfShown("Solution Button");
   Wait(20);  // a solution playback, if granted, walks and puts the hero back
-  PressIfShown("Slow Button");
+  RequestIfShown("Slow Button");
   ExpectRunning();
 
   DieInTheTrap();
@@ -75,9 +81,9 @@ TEST_P(RescueAdsModesTest, TrapOutOfMovesAndEveryRescueEndAtGameSpeedWithNoAdver
 // that runs out of moves and declines the extra moves.
 TEST_P(RescueAdsModesTest, TheGameRunWithTheModeOnItsCommandLineEndsAtGameSpeedWithNoAdvertShowing) {
   std::string script = "level 16\nwait-real 1.5\n";
-  script += "press Freeze Button\nwait-real 6\nwait 31\n";       // a freeze, if granted, is over
-  script += "press Solution Button\nwait-real 6\nwait 20\n";     // a playback, if granted, is over
-  script += "press Slow Button\nwait-real 6\nprint\n";
+  script += "press Freeze Button\npress Rescue Offer Watch\nwait-real 6\nwait 31\n";    // a freeze, if granted, is over
+  script += "press Solution Button\npress Rescue Offer Watch\nwait-real 6\nwait 20\n";  // a playback, if granted, is over
+  script += "press Slow Button\npress Rescue Offer Watch\nwait-real 6\nprint\n";
   script += "swipe up\nsettle\nswipe right\nsettle\nwait 9\nwait-real 6\nwait 2\nprint\n";
   script += "level 16\nwait-real 1.5\n";
   for (int i = 0; i < 10; ++i) script += std::string(i % 2 ? "swipe down" : "swipe up") + "\nsettle\n";

@@ -1,5 +1,5 @@
 // The rescue check in the real gameplay scene, on pinned copies of levels 20 and 27 (tests/data/pinned):
-// a slow that would take the attempt's last win away is refused before any advert — a second slow there
+// a slow that would take the attempt's last win away is refused before any advert, on its card — a second slow there
 // leaves Morvath standing for good in the only way to the exit — while one that keeps a win is sold as
 // before, and so is one the check cannot decide within its cap.
 #include <string>
@@ -37,7 +37,7 @@ TEST_F(RescueCheckTest, ASecondSlowThatLeavesNoWinIsRefusedBeforeAnyAdvert) {
     PlayInto(c.level, c.swipes);
     // The first slow keeps a win: sold for an advert as before.
     Stock(AdTypes::Rewarded);
-    Press("Slow Button");
+    Request("Slow Button");
     ASSERT_EQ(ShowingKind(), "REWARD_AD");
     Run("ad watch");
     Run("wait-real 1.5");  // the grant's request for the next advert is answered (unfilled)
@@ -54,16 +54,20 @@ TEST_F(RescueCheckTest, ASecondSlowThatLeavesNoWinIsRefusedBeforeAnyAdvert) {
     ASSERT_TRUE(before[0]) << "an advert is ready: only the check stands in the way";
     Press("Slow Button");
     EXPECT_FALSE(AdvertShowing()) << "no advert for a rescue that is refused";
+    // The rescue's card says why, in place of its question, with no WATCH to press.
+    EXPECT_TRUE(Shown("Rescue Offer"));
+    EXPECT_FALSE(Shown("Rescue Offer Watch"));
     EXPECT_EQ(loaded(), before) << "the adverts are kept for a rescue that helps";
     EXPECT_EQ(RewardedRequests(), asked);
     EXPECT_EQ(Constants::ENEMY_MOVE_STEP, 1) << "nothing granted";
-    EXPECT_TRUE(Shown("No Ad Available"));
-    EXPECT_EQ(TextOf("No Ad Available Text"), Refusal());
-    EXPECT_TRUE(Shown("Slow Button")) << "the buttons stay";
+    EXPECT_EQ(TextOf("Rescue Offer Text"), Refusal());
+    EXPECT_EQ(TextOf("Rescue Offer Close Label"), "OK");
     EXPECT_EQ(PlayAdvisor::Find()->Hint().verdict, PlayAdvisor::Verdict::win) << "the win is still there";
-    // The notice goes as the no-advert notice does, and says that again when no advert is to be had.
-    Wait(5.1);
-    EXPECT_FALSE(Shown("No Ad Available"));
+    // Closed, nothing is spent and the buttons stay.
+    Press("Rescue Offer Close");
+    EXPECT_FALSE(Shown("Rescue Offer"));
+    EXPECT_FALSE(AdvertShowing());
+    EXPECT_TRUE(Shown("Slow Button")) << "the buttons stay";
   }
 }
 
@@ -118,7 +122,7 @@ TEST_F(RescueCheckTest, WhenTheCheckReachesItsCapTheRescueIsOfferedAsBefore) {
   ASSERT_EQ(PlayAdvisor::Find()->Hint().verdict, PlayAdvisor::Verdict::notKnown);
   EXPECT_EQ(PlayAdvisor::Find()->CheckRescue(PlayAdvisor::Rescue::freeze), PlayAdvisor::RescueCheck::notKnown);
   Stock(AdTypes::Rewarded);
-  Press("Freeze Button");
+  Request("Freeze Button");
   EXPECT_EQ(ShowingKind(), "REWARD_AD");
 }
 
@@ -130,7 +134,7 @@ TEST_F(RescueCheckTest, WithNoWinNowTheRescueIsOffered) {
   ASSERT_EQ(PlayAdvisor::Find()->Hint().verdict, PlayAdvisor::Verdict::restartOnly);
   EXPECT_EQ(PlayAdvisor::Find()->CheckRescue(PlayAdvisor::Rescue::slow), PlayAdvisor::RescueCheck::noWinNow);
   Stock(AdTypes::Rewarded);
-  Press("Freeze Button");
+  Request("Freeze Button");
   EXPECT_EQ(ShowingKind(), "REWARD_AD");
 }
 

@@ -58,6 +58,11 @@ class RescueFixture : public TurnFixture {
     Wait(8.1);
   }
   void Press(const std::string& name) { Run("press " + name); }
+  // A freeze, slow or solution button, then WATCH on the card that says what the advert buys.
+  void Request(const std::string& button) {
+    Press(button);
+    Press("Rescue Offer Watch");
+  }
   static float GameSpeed() { return static_cast<float>(Constants::GAME_SPEED); }
   // How many times a rewarded video has been asked of the service.
   static size_t RewardedRequests() {

@@ -1,5 +1,6 @@
-// The freeze, slow-down and solution rescues from the HUD's buttons in the real gameplay scene, and the
-// no-advert notice that every request but the revive falls back to.
+// The freeze, slow-down and solution rescues from the HUD's buttons (and WATCH on the card that says what
+// the advert buys) in the real gameplay scene, and the no-advert notice that every request but the revive
+// falls back to.
 #include <string>
 
 #include "chaser/EnemyBehavior.h"
@@ -22,7 +23,7 @@ TEST_F(RescuePowerTest, AFreezeWithOnlyAnInterstitialStartsAtOnceAndHidesTheButt
   Stock(AdTypes::Interstitial);
   ASSERT_TRUE(RescueButtonsShown());
   const size_t rewardedAsked = RewardedRequests();
-  Press("Freeze Button");
+  Request("Freeze Button");
   EXPECT_EQ(ShowingKind(), "INTERSTITIAL");
   EXPECT_EQ(engine::Time::timeScale(), 0);
   EXPECT_TRUE(Frozen()) << "granted in the same call as the show";
@@ -56,7 +57,7 @@ TEST_F(RescuePowerTest, RewardedFreezeAndSlowAreGrantedOnlyWhenTheRewardArrives)
     SetUp();
     Play(16);
     Stock(AdTypes::Rewarded);
-    Press(c.button);
+    Request(c.button);
     EXPECT_EQ(ShowingKind(), "REWARD_AD");
     EXPECT_FALSE(c.granted()) << "nothing before the reward";
     EXPECT_FALSE(RescueButtonsShown()) << "hidden at the request";
@@ -77,7 +78,7 @@ TEST_F(RescuePowerTest, APulseSwitchedOffByAGrantedFreezeSettlesAtItsRestScale) 
   UIManager& hud = Hud();
   ASSERT_TRUE(hud.freezeScale->enabled()) << "an advert was announced: the pulse is on";
   Frames(20);  // well into a pulse
-  Press("Freeze Button");
+  Request("Freeze Button");
   UntilTheAdvertRunsOut();
   ASSERT_TRUE(Frozen());
   Wait(0.1);
@@ -110,7 +111,7 @@ TEST_F(RescuePowerTest, TheSolutionIsPlayedOnlyWhenTheRewardArrives) {
     Play(16);
     Spend(3);
     Stock(AdTypes::Rewarded);
-    Press("Solution Button");
+    Request("Solution Button");
     EXPECT_EQ(ShowingKind(), "REWARD_AD");
     Run(end);
     // The playback puts the board back to its start: the budget refilled, the HUD hidden, the hero on
@@ -138,7 +139,8 @@ TEST_F(RescuePowerTest, WithNoAdvertEachRequestShowsTheNoticeForItsTime) {
       Hud().StaminaOffer->SetActive(true);
       Ads().IsVideoAdLoaded = false;  // ...but the advert is gone by the press
     }
-    Press(c.request);
+    if (std::string(c.request) == "Watch Video Button") Press(c.request);
+    else Request(c.request);
     EXPECT_FALSE(AdvertShowing());
     EXPECT_TRUE(Shown("No Ad Available"));
     EXPECT_FALSE(Frozen());
@@ -153,10 +155,10 @@ TEST_F(RescuePowerTest, WithNoAdvertEachRequestShowsTheNoticeForItsTime) {
 
 TEST_F(RescuePowerTest, ASecondRequestRestartsTheNoticeTime) {
   Play(16);
-  Press("Freeze Button");
+  Request("Freeze Button");
   ASSERT_TRUE(Shown("No Ad Available"));
   Wait(3);
-  Press("Slow Button");
+  Request("Slow Button");
   Wait(2.5);  // 5.5 s after the first request
   EXPECT_TRUE(Shown("No Ad Available"));
   Wait(2.3);  // 4.8 s after the second

@@ -91,7 +91,7 @@ TEST_F(ScoreAndReplayTest, OlderPreferenceFilesLoadUnchangedAndTilesShowStars) {
 TEST_F(ScoreAndReplayTest, AReplayCodeWatchedPlaysTheSameWinAndKeepsNothing) {
   // Won with an undo and a freeze bought with an advert; the code is shared, then watched from the menu.
   const std::string script = std::string("level 4\nswipe right\nsettle\nwait 0.6\npress Undo Button\nwait 0.6\n") +
-                             "press Freeze Button\nad watch\nwait 0.6\n" +
+                             "press Freeze Button\npress Rescue Offer Watch\nad watch\nwait 0.6\n" +
                              "swipe right\nsettle\nwait 0.6\nswipe up\nsettle\nwait 0.6\nswipe left\nsettle\nwait 0.6\n" +
                              "swipe up\nsettle\nwait 9\npress Share Replay\nprint\n" +
                              "scene MainMenu\nframes 2\npress Watch Replay\nwait 2\nprint\nwait 40\nprint\n";

@@ -1,7 +1,8 @@
 // Every text of the gameplay interface and the main menu is readable: its colour (each coloured run of
 // it, so the moves display's green too) against what lies behind it has a contrast of at least 4.5 : 1,
 // the readability rule for normal text. What lies behind is worked out as the renderer paints it: the
-// images drawn before the text whose rectangle holds the text's middle, blended over the world — taken
+// images drawn before the text whose rectangle holds the text's middle (and that paint it: a face or a
+// card, not an outline, a glow or an icon), blended over the world — taken
 // both as the camera's background and as the board's lightest floor, whichever is worse. Each panel of
 // the scenes is opened in turn, so that texts of hidden panels are measured too.
 #include <algorithm>
@@ -33,6 +34,14 @@ Color Over(Color top, float alpha, Color below) {
 
 class TextContrastTest : public TurnFixture {
  protected:
+  // Whether an image paints the middle of its rectangle: a plain one, a face or card, a disc; not an
+  // outline, a glow or an icon.
+  static bool CoversItsMiddle(const engine::Image& image) {
+    for (const char* solid : {"", "white", "panel", "rounded", "circle"})
+      if (image.sprite == solid) return true;
+    return false;
+  }
+
   // The worst contrast of any text on screen now; `where` names it.
   static float WorstOnScreen(std::string& where, bool boardBehind) {
     const std::vector<engine::Widget*> order = engine::WidgetDrawOrder();
@@ -49,7 +58,7 @@ class TextContrastTest : public TurnFixture {
         Color behind = world;
         for (size_t j = 0; j < i; ++j) {
           auto* image = order[j]->gameObject()->GetComponent<engine::Image>();
-          if (!image || !image->enabled() || !order[j]->ScreenRect().Contains(middle)) continue;
+          if (!image || !image->enabled() || !CoversItsMiddle(*image) || !order[j]->ScreenRect().Contains(middle)) continue;
           behind = Over(image->color, image->color.a * order[j]->EffectiveOpacity(), behind);
         }
         for (const engine::TextRun& run : text->Runs()) {
@@ -101,6 +110,23 @@ TEST_F(TextContrastTest, EveryTextOfTheMainMenuIsReadable) {
   Run("scene MainMenu");
   Frames(2);
   ExpectEveryPanelReadable(false);
+}
+
+// The share and log-in dialogs (on the scene that survives loads, over everything): their titles, their
+// words and link and both buttons' captions.
+TEST_F(TextContrastTest, EveryTextOfTheShareAndLogInDialogsIsReadable) {
+  for (const char* open : {"Share Button", "Login Button"}) {
+    SCOPED_TRACE(open);
+    Run("scene MainMenu");
+    Frames(2);
+    Run(std::string("press ") + open);
+    Frames(1);
+    ASSERT_NE(engine::FindObjectByName("SocialDialog"), nullptr);
+    std::string where;
+    EXPECT_GE(WorstOnScreen(where, false), 4.5f) << where;
+    Run("press SocialDialogCancel");
+    Frames(2);
+  }
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST_F(TurnInputTest, ACountedSwipeShowsTheDeductionLabel) {
   Level(10);
   Run("swipe right");
   EXPECT_TRUE(Shown("Move Deduction"));
-  Wait(1.1);
+  Run("wait-real 1.0");  // its motion is on real time
   EXPECT_FALSE(Shown("Move Deduction"));
 }
 
@@ -278,7 +278,7 @@ TEST(TurnInputDriver, ASwipeWhileALevelChangeIsPendingIsNotTaken) {
   auto r = testing_support::RunDriver(
       "level 12\nswipe down\nsettle\nswipe down\npress Previous Level Button\nprint\nswipe right\nprint\n"
       "frames 3\nprint\nwait 2\nprint\n",
-      {"--data-dir", data.path(), "--ads", "never"});
+      {"--data-dir", data.path(), "--ads", "never", "--levels-dir", MORVATH_TEST_DATA_DIR "/pinned"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto states = r.States();
   ASSERT_EQ(states.size(), 4u);

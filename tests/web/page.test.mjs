@@ -303,8 +303,8 @@ test("on a phone the dead-end notice points at the buttons, not at a key", async
   await context.close();
 });
 
-// The centre, in CSS pixels, of the leftmost block of the buttons' orange in the top left quarter of a
-// screenshot (decoded by the page itself, so no image library).
+// The centre, in CSS pixels, of the leftmost block of the buttons' indigo face in the top left quarter of
+// a screenshot (decoded by the page itself, so no image library).
 async function leftmostButtonInTopLeft(page, ratio) {
   const png = (await page.screenshot()).toString("base64");
   return page.evaluate(
@@ -319,18 +319,19 @@ async function leftmostButtonInTopLeft(page, ratio) {
       const g = c.getContext("2d");
       g.drawImage(img, 0, 0);
       const px = g.getImageData(0, 0, w, h).data;
-      const orange = (x, y) => {
+      // The secondary face, #3B4D8F: a blue well above its red and green.
+      const face = (x, y) => {
         const i = 4 * (y * w + x);
-        return px[i] > 150 && px[i + 1] > 40 && px[i + 1] < 120 && px[i + 2] < 60;
+        return px[i] > 40 && px[i] < 90 && px[i + 1] > 55 && px[i + 1] < 105 && px[i + 2] > 115 && px[i + 2] < 175;
       };
       let minX = w;
-      for (let y = 0; y < h; ++y) for (let x = 0; x < minX; ++x) if (orange(x, y)) minX = x;
+      for (let y = 0; y < h; ++y) for (let x = 0; x < minX; ++x) if (face(x, y)) minX = x;
       if (minX === w) return null;
       let minY = h, maxY = -1;
-      for (let y = 0; y < h; ++y) if (orange(minX + 2, y)) (minY = Math.min(minY, y)), (maxY = y);
+      for (let y = 0; y < h; ++y) if (face(minX + 2, y)) (minY = Math.min(minY, y)), (maxY = y);
       const cy = Math.round((minY + maxY) / 2);
       let maxX = minX;
-      while (maxX + 1 < w && orange(maxX + 1, cy)) ++maxX;
+      while (maxX + 1 < w && face(maxX + 1, cy)) ++maxX;
       return { x: (minX + maxX) / 2 / r, y: cy / r };
     },
     [png, ratio],

@@ -5,90 +5,15 @@
 #include <bit>
 #include <cstdint>
 #include <deque>
-#include <limits>
-#include <unordered_map>
 
 namespace game::levelcheck {
 
 namespace {
 
-constexpr int32_t kNoEdge = -1;  // a free swipe (towards the side of the last stop): nothing happens
-constexpr int32_t kLost = -2;    // the turn ends the attempt: trap or catch
-constexpr int32_t kWon = -3;     // the turn enters the exit
-constexpr int kMovesWhileExploring = 1 << 20;  // the model is played with moves to spare; depth counts them
-constexpr int kFar = std::numeric_limits<int>::max() / 2;
-
-// The order the checker's search tries swipes in, so both find the same shortest win.
-constexpr std::array<SwipeDirection, 4> kOrder{SwipeDirection::forward, SwipeDirection::right,
-                                               SwipeDirection::backward, SwipeDirection::left};
-
-class Graph {
- public:
-  explicit Graph(const LevelModel& model) : model_(model) {
-    nodes_.reserve(4096);
-    index_.reserve(8192);
-    PlayState start = model.Start();
-    start.movesLeft = kMovesWhileExploring;
-    Add(start);
-  }
-
-  struct Node {
-    PlayState state;
-    std::array<int32_t, 4> next{kNoEdge, kNoEdge, kNoEdge, kNoEdge};  // by position in kOrder
-    uint8_t waits = 0;                                                  // bit i: kOrder[i] is a wait
-    bool expanded = false;
-  };
-
-  size_t size() const { return nodes_.size(); }
-  const Node& node(size_t i) const { return nodes_[i]; }
-  long turns() const { return turns_; }
-
-  const Node& Expand(size_t i) {
-    if (nodes_[i].expanded) return nodes_[i];
-    const PlayState s = nodes_[i].state;
-    std::array<int32_t, 4> next{};
-    uint8_t waits = 0;
-    for (size_t k = 0; k < kOrder.size(); ++k) {
-      const SwipeDirection d = kOrder[k];
-      if (s.lastStop == static_cast<int>(d)) {
-        next[k] = kNoEdge;
-        continue;
-      }
-      if (model_.level().Slide(s.hero, d).passed.empty()) waits |= static_cast<uint8_t>(1u << k);
-      TurnResult t = model_.Swipe(s, d);
-      ++turns_;
-      switch (t.end) {
-        case TurnEnd::free: next[k] = kNoEdge; break;
-        case TurnEnd::won: next[k] = kWon; break;
-        case TurnEnd::rest:
-        case TurnEnd::outOfMoves: {
-          PlayState after = t.after;
-          after.movesLeft = kMovesWhileExploring;
-          next[k] = Add(after);
-          break;
-        }
-        default: next[k] = kLost; break;
-      }
-    }
-    Node& n = nodes_[i];  // Add may have grown the vector
-    n.next = next;
-    n.waits = waits;
-    n.expanded = true;
-    return n;
-  }
-
- private:
-  int32_t Add(const PlayState& s) {
-    auto [it, fresh] = index_.try_emplace(s.Key(), static_cast<int32_t>(nodes_.size()));
-    if (fresh) nodes_.push_back(Node{s});
-    return it->second;
-  }
-
-  const LevelModel& model_;
-  std::vector<Node> nodes_;
-  std::unordered_map<uint64_t, int32_t> index_;
-  long turns_ = 0;
-};
+constexpr int32_t kWon = StateGraph::kWon;
+constexpr int kFar = Exploration::kFar;
+constexpr auto kOrder = StateGraph::kOrder;
+using Graph = StateGraph;
 
 struct ShortestResult {
   bool won = false;
@@ -134,13 +59,46 @@ ShortestResult Shortest(Graph& g, int maxMoves, bool waits) {
   return out;
 }
 
+// Swipes to the nearest win from each expanded node, backwards from the nodes one swipe from the exit;
+// with `waits` false wait edges are left out.
+std::vector<int> ToWin(const Graph& g, bool waits) {
+  const size_t count = g.size();
+  std::vector<int> toWin(count, kFar);
+  std::vector<std::vector<int32_t>> into(count);
+  std::deque<int32_t> queue;
+  for (size_t i = 0; i < count; ++i) {
+    const Graph::Node& n = g.node(i);
+    if (!n.expanded) continue;
+    for (size_t k = 0; k < kOrder.size(); ++k) {
+      if (!waits && (n.waits >> k & 1u)) continue;
+      const int32_t to = n.next[k];
+      if (to == kWon && toWin[i] != 1) {
+        toWin[i] = 1;
+        queue.push_back(static_cast<int32_t>(i));
+      }
+      if (to >= 0) into[static_cast<size_t>(to)].push_back(static_cast<int32_t>(i));
+    }
+  }
+  while (!queue.empty()) {
+    const int32_t at = queue.front();
+    queue.pop_front();
+    for (int32_t from : into[static_cast<size_t>(at)]) {
+      if (toWin[static_cast<size_t>(from)] <= toWin[static_cast<size_t>(at)] + 1) continue;
+      toWin[static_cast<size_t>(from)] = toWin[static_cast<size_t>(at)] + 1;
+      queue.push_back(from);
+    }
+  }
+  return toWin;
+}
+
 }  // namespace
 
-StateFigures ExploreStates(const LevelModel& model, int budget, int parSlack) {
-  StateFigures f;
+std::unique_ptr<Exploration> Explore(const LevelModel& model, int budget, int parSlack) {
+  auto e = std::make_unique<Exploration>(model);
+  StateFigures& f = e->figures;
   f.budget = std::max(budget, 0);
-  if (model.CaughtAtStart() || budget <= 0) return f;
-  Graph g(model);
+  if (model.CaughtAtStart() || budget <= 0) return e;
+  Graph& g = e->graph;
 
   ShortestResult best = Shortest(g, budget, false);
   f.won = best.won;
@@ -150,7 +108,7 @@ StateFigures ExploreStates(const LevelModel& model, int budget, int parSlack) {
   }
   if (parSlack >= 0 && best.won) f.budget = f.par + parSlack;
   const int moves = f.budget;
-  if (moves > 63) return f;  // the depth sets below hold 64 bits; no level comes near
+  if (moves > 63) return e;  // the depth sets below hold 64 bits; no level comes near
 
   ShortestResult withWaits = Shortest(g, moves, true);
   f.wonWithWaits = withWaits.won;
@@ -160,7 +118,6 @@ StateFigures ExploreStates(const LevelModel& model, int budget, int parSlack) {
   std::vector<uint64_t> depths(g.size(), 0);
   std::vector<int32_t> layer{0}, nextLayer;
   depths[0] = 1;
-  std::vector<int32_t> expandedOrder;
   for (int d = 0; d < moves && !layer.empty(); ++d) {
     nextLayer.clear();
     for (int32_t id : layer) {
@@ -180,40 +137,20 @@ StateFigures ExploreStates(const LevelModel& model, int budget, int parSlack) {
   }
   depths.resize(g.size(), 0);
 
-  // Swipes to the nearest win from each expanded node, backwards from the nodes one swipe from the exit.
-  const size_t count = g.size();
-  std::vector<int> toWin(count, kFar);
-  std::vector<std::vector<int32_t>> into(count);
-  std::deque<int32_t> queue;
-  for (size_t i = 0; i < count; ++i) {
-    const Graph::Node& n = g.node(i);
-    if (!n.expanded) continue;
-    for (int32_t to : n.next) {
-      if (to == kWon && toWin[i] != 1) {
-        toWin[i] = 1;
-        queue.push_back(static_cast<int32_t>(i));
-      }
-      if (to >= 0) into[static_cast<size_t>(to)].push_back(static_cast<int32_t>(i));
-    }
-  }
-  while (!queue.empty()) {
-    const int32_t at = queue.front();
-    queue.pop_front();
-    for (int32_t from : into[static_cast<size_t>(at)]) {
-      if (toWin[static_cast<size_t>(from)] <= toWin[static_cast<size_t>(at)] + 1) continue;
-      toWin[static_cast<size_t>(from)] = toWin[static_cast<size_t>(at)] + 1;
-      queue.push_back(from);
-    }
-  }
-
-  for (size_t i = 0; i < count; ++i) {
+  e->toWin = ToWin(g, true);
+  e->toWinNoWaits = ToWin(g, false);
+  const std::vector<int>& toWin = e->toWin;
+  e->depth.assign(g.size(), -1);
+  for (size_t i = 0; i < g.size(); ++i)
+    if (depths[i]) e->depth[i] = std::countr_zero(depths[i]);
+  for (size_t i = 0; i < g.size(); ++i) {
     for (uint64_t m = depths[i]; m; m &= m - 1) {
       const int d = std::countr_zero(m);
       ++f.restingStates;
       if (toWin[i] > moves - d) ++f.deadEnds;
     }
   }
-  f.nodes = static_cast<long>(count);
+  f.nodes = static_cast<long>(g.size());
   f.turns = g.turns();
 
   if (f.won) {
@@ -225,7 +162,11 @@ StateFigures ExploreStates(const LevelModel& model, int budget, int parSlack) {
     }
     f.reversals = Reversals(f.solution);
   }
-  return f;
+  return e;
+}
+
+StateFigures ExploreStates(const LevelModel& model, int budget, int parSlack) {
+  return Explore(model, budget, parSlack)->figures;
 }
 
 bool ChaserWalledIn(const ParsedLevel& level) {

@@ -13,10 +13,13 @@
 //   - along the shortest win: the cells the chaser walks and the straight-back reversals.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/LevelAsset.h"
 #include "tools/levelcheck/LevelFigures.h"
+#include "tools/levelcheck/StateGraph.h"
 
 namespace game::levelcheck {
 
@@ -35,6 +38,33 @@ struct StateFigures {
   long nodes = 0;                        // distinct nodes expanded
   long turns = 0;                        // model turns played
 };
+
+// The exploration itself, kept for the measures that walk the same graph (the lines and the players):
+// the graph, expanded at every node a player can meet with moves left, and from each expanded node the
+// fewest swipes to a win (kFar: none within the graph), with waits and without.
+struct Exploration {
+  explicit Exploration(const LevelModel& model) : graph(model) {}
+  StateGraph graph;
+  StateFigures figures;
+  std::vector<int> toWin;         // waits allowed (as the dead ends are counted)
+  std::vector<int> toWinNoWaits;  // no waits (as par is)
+  std::vector<int> depth;         // the fewest swipes from the start (−1: not within the budget)
+  static constexpr int kFar = 1 << 28;
+  // Whether a win remains from `node` within `moves` (waits allowed), when the exploration tells: for a
+  // node met within the budget, and moves that stay within it. Empty when it does not tell.
+  std::optional<bool> WinWithin(int32_t node, int moves) const {
+    if (node < 0 || static_cast<size_t>(node) >= depth.size() || depth[static_cast<size_t>(node)] < 0) return std::nullopt;
+    if (moves > figures.budget - depth[static_cast<size_t>(node)]) return std::nullopt;
+    return toWin[static_cast<size_t>(node)] <= moves;
+  }
+  int ToWin(int32_t node) const {
+    return node >= 0 && static_cast<size_t>(node) < toWin.size() ? toWin[static_cast<size_t>(node)] : kFar;
+  }
+  int ToWinNoWaits(int32_t node) const {
+    return node >= 0 && static_cast<size_t>(node) < toWinNoWaits.size() ? toWinNoWaits[static_cast<size_t>(node)] : kFar;
+  }
+};
+std::unique_ptr<Exploration> Explore(const LevelModel& model, int budget, int parSlack = -1);
 
 // Explores `model` from its start. `budget` is the move budget the state counts are measured with;
 // when `parSlack` ≥ 0 the budget is instead par + parSlack (par searched up to `budget` moves), which

@@ -535,6 +535,15 @@ int RunProof(const std::vector<DifferentialLevel>& levels, const ProofOptions& o
         if (!run.parsed) continue;
         run.model = std::make_unique<LevelModel>(*run.parsed, settings);
         run.history = std::make_unique<MoveHistoryModel>(*run.model);
+        if (o.walks) {
+          run.walks = o.walks(levels[li], *run.model, *run.history);
+          for (const ProofWalk& w : run.walks) run.turns += static_cast<long>(w.steps.size());
+          std::lock_guard<std::mutex> guard(lock);
+          progress << "level " << levels[li].name << ": " << run.walks.size() << " walks of " << run.turns
+                   << " actions to play\n"
+                   << std::flush;
+          continue;
+        }
         run.graph = std::make_unique<ProofGraph>(*run.model, *run.history);
         run.walks = PlanWalks(*run.model, *run.history, *run.graph, o.every);
         for (size_t i = 0; i < run.graph->size(); i += static_cast<size_t>(std::max(1, o.every))) {
@@ -570,7 +579,7 @@ int RunProof(const std::vector<DifferentialLevel>& levels, const ProofOptions& o
   std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return a.turns > b.turns; });
   long totalEdges = 0, totalStates = 0, totalChecks = 0;
   for (const LevelRun& run : runs) {
-    if (!run.graph) continue;
+    if (!run.model) continue;
     totalEdges += run.edges;
     totalStates += run.states;
     for (const ProofWalk& w : run.walks)
@@ -713,17 +722,21 @@ int RunProof(const std::vector<DifferentialLevel>& levels, const ProofOptions& o
   int levelsProven = 0;
   for (size_t li = 0; li < runs.size(); ++li) {
     const LevelRun& run = runs[li];
-    if (!run.graph) continue;
+    if (!run.model) continue;
     ++levelsProven;
     states += run.states;
     edges += run.edges;
     mismatched += run.mismatches;
     unchecked += run.unchecked;
     unmodelled += run.unmodelled;
-    out << "level " << levels[li].name << ": " << run.states << " states";
-    if (run.states != static_cast<long>(run.graph->size())) out << " of " << run.graph->size();
-    out << ", " << run.edges << " edges, " << run.walks.size() << " walks, " << run.turns << " actions played, "
-        << run.checked << " checks, " << run.mismatches << " mismatches";
+    out << "level " << levels[li].name << ": ";
+    if (run.graph) {
+      out << run.states << " states";
+      if (run.states != static_cast<long>(run.graph->size())) out << " of " << run.graph->size();
+      out << ", " << run.edges << " edges, ";
+    }
+    out << run.walks.size() << " walks, " << run.turns << " actions played, " << run.checked << " checks, " << run.mismatches
+        << " mismatches";
     if (run.unchecked) out << ", " << run.unchecked << " not checked (after a mismatch in their walk)";
     if (run.unmodelled) out << ", " << run.unmodelled << " not predicted (the chaser walks on after an undo)";
     out << "\n";
@@ -734,8 +747,15 @@ int RunProof(const std::vector<DifferentialLevel>& levels, const ProofOptions& o
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   out << "proof took " << SecondsText(seconds) << " with " << jobs << " game processes at a time\n";
   mismatched += failedToLoad;
-  out << "proof: " << levelsProven << " levels, " << states << " states, " << edges << " edges, " << mismatched
-      << " mismatches\n";
+  if (o.walks) {
+    long walks = 0, checks = 0;
+    for (const LevelRun& run : runs) walks += static_cast<long>(run.walks.size()), checks += run.checked;
+    out << "games: " << levelsProven << " levels, " << walks << " walks, " << checks << " checks, " << mismatched
+        << " mismatches\n";
+  } else {
+    out << "proof: " << levelsProven << " levels, " << states << " states, " << edges << " edges, " << mismatched
+        << " mismatches\n";
+  }
   return mismatched == 0 && unchecked == 0 && unmodelled == 0 ? 0 : 1;
 }
 

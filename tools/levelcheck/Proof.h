@@ -37,6 +37,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -121,6 +122,12 @@ struct ProofOptions {
   // (the start always), with the walks that bring the game to them.
   int every = 1;
   ModelSettings model;  // waits are always searched
+  // Walks planned elsewhere (the simulated players' games, levelcheck --players-in-game): when given, each
+  // level plays these instead of the proof's own (no states or edges are counted, only the walks and their
+  // checks), and the last line reads `games: L levels, W walks, C checks, M mismatches`.
+  std::function<std::vector<ProofWalk>(const DifferentialLevel& level, const LevelModel& model,
+                                       const MoveHistoryModel& history)>
+      walks;
 };
 
 // Runs the proof over `levels`; the report goes to `out`, progress to `progress`. Answers 0 when every

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -21,6 +23,8 @@
 #include "tools/levelcheck/Generate.h"
 #include "tools/levelcheck/LevelFiles.h"
 #include "tools/levelcheck/LevelFigures.h"
+#include "tools/levelcheck/Lines.h"
+#include "tools/levelcheck/Players.h"
 #include "tools/levelcheck/Proof.h"
 #include "tools/levelcheck/Replay.h"
 
@@ -67,7 +71,11 @@ constexpr const char* kUsage =
     "  --prove             play every resting state the model's search reaches within the budget, and every\n"
     "                      swipe and the undo from each, in the model and in the game, and compare them; the\n"
     "                      last line reads 'proof: L levels, S states, E edges, M mismatches'\n"
-    "  --frame-dt S        the proof's frame duration, seconds (default 1/60)\n"
+    "  --players-in-game   play each simulated player's games (--games N each, default 200) in the model and,\n"
+    "                      every distinct one, in the game, compared action by action as the proof compares;\n"
+    "                      the last lines read 'games: L levels, W walks, C checks, M mismatches' and each\n"
+    "                      level's players with their shares of wins\n"
+    "  --frame-dt S        the proof's (and --players-in-game's) frame duration, seconds (default 1/60)\n"
     "  --every N           the proof checks only the edges of every N-th state (a fixed sample; default 1)\n"
     "  --walks-per-run N   walks per game process in the proof (default 300)\n"
     "  --help, -h          print this and exit\n"
@@ -75,9 +83,11 @@ constexpr const char* kUsage =
     "\n"
     "\n"
     "usage: levelcheck generate --plan FILE [--levels FIRST-LAST,…] [--time S] [--threads N] [--iterations N]\n"
-    "       [--seed N] [--keep N] [--avoid] [--out-dir DIR] [--no-replay] [--quiet]\n"
-    "  searches boards for every planned level on all cores for S seconds, picks the set and writes the\n"
-    "  levels that meet their targets (replayed in the game first); prints each level's figures and seed;\n"
+    "       [--seed N] [--keep N] [--games N] [--climb-games N] [--avoid] [--out-dir DIR] [--no-replay] [--quiet]\n"
+    "  searches boards for every planned level for S seconds on N threads (default: the cores, at most 8),\n"
+    "  measures the kept boards with N games of each simulated player (default 200; a climb scores\n"
+    "  --climb-games, default 24), picks the set that best meets the targets, replays it in the game and\n"
+    "  writes it; prints each level's figures, seed and departures from the targets, and the search's figures;\n"
     "  with --avoid the climbs themselves keep away from the winning lines of the levels not searched\n"
     "usage: levelcheck generate --plan FILE --levels N --level-seed SEED [--iterations N] [--out FILE | --out-dir DIR]\n"
     "  runs again the one climb that found level N (the seed printed by the search)\n";
@@ -89,10 +99,12 @@ struct Options {
   ModelSettings model;
   unsigned jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   std::vector<std::string> levels;
+  PlayersOptions players;
   int differential = -1;  // sequences per level; −1: no differential run
   DifferentialOptions diff;
   bool prove = false;
   ProofOptions proof;
+  bool playersInGame = false;
 };
 
 std::string ReadFile(const fs::path& p, bool& ok) {
@@ -115,6 +127,8 @@ struct Row {
   std::string name;
   LevelFigures f;
   StateFigures states;
+  LinesFigures lines;
+  PlayerShares players;
   bool walledIn = false;
   bool pass = false;
   std::string result;
@@ -183,7 +197,13 @@ Row CheckOne(const std::string& spec, const Options& o, Replayer& replayer) {
   row.f = Analyse(*loaded.level, o.model);
   {
     const LevelModel model(*loaded.level, o.model);
-    row.states = ExploreStates(model, loaded.level->data.levelMoves);
+    std::unique_ptr<Exploration> e = Explore(model, loaded.level->data.levelMoves);
+    row.states = e->figures;
+    if (row.states.won) {
+      Lookahead lookahead(e->graph);
+      row.lines = MeasureLines(*e, lookahead, loaded.level->data.levelMoves);
+      row.players = PlayAll(*e, loaded.level->data.levelMoves, o.players);
+    }
   }
   row.walledIn = ChaserWalledIn(*loaded.level);
   if (o.trace) row.trace = Trace(row.name, *loaded.level, o.model);
@@ -311,8 +331,11 @@ int CheckMain(Options& o) {
   int failed = 0;
   if (o.markdown) {
     std::cout << "| Level | Board | Moves | Chaser step | Par | Par ignoring the chaser | Slack | Resting states | "
-                 "Dead ends | Chaser walks | Chaser walled in | Winning first swipes | Result |\n";
-    std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+                 "Dead ends | Chaser walks | Chaser walled in | Winning first swipes | Shortest lines | Most forced | "
+                 "Fewest deviations | Most stops on a cell | Loop walked twice | Chaser's nearest | Random | 1-look | "
+                 "2-look | 3-look | Aided | 4-look | Rank | Result |\n";
+    std::cout
+        << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   } else {
     std::printf("%-14s %-5s %5s %4s %4s %8s %5s %7s %9s %6s %6s %10s  %s\n", "level", "board", "moves", "step", "par",
                 "free-par", "slack", "states", "dead-ends", "walks", "walled", "first-wins", "result");
@@ -331,14 +354,36 @@ int CheckMain(Options& o) {
     std::string walks = loaded && st.won ? std::to_string(st.chaserWalk) : "-";
     std::string walled = loaded ? (r.walledIn ? "yes" : "no") : "-";
     if (o.markdown) {
+      std::string measured;
+      if (st.won) {
+        const LinesFigures& l = r.lines;
+        measured = std::to_string(l.count) + " | " + std::to_string(static_cast<int>(l.mostForcedShare * 100 + 0.5)) +
+                   "% | " + std::to_string(l.fewestDeviations) + " | " + std::to_string(l.mostStops) + " | " +
+                   (l.longestHeroLoop >= 2 ? std::to_string(l.longestHeroLoop) + " rests" : std::string("no")) + " | " +
+                   std::to_string(l.farthestNearest) + " | ";
+        for (PlayerKind k : kPlayerKinds) measured += ShareText(r.players.Of(k)) + " | ";
+        measured += std::string(RankName(r.players.Rank())) + " | ";
+      } else {
+        measured = "- | - | - | - | - | - | - | - | - | - | - | - | - | ";
+      }
       std::cout << "| " << r.name << " | " << (loaded ? Board(f) : "-") << " | " << f.budget << " | " << f.step << " | "
-                << par << " | " << freePar << " | " << slack << " | " << states << " | " << dead << " | " << walks
-                << " | " << walled << " | " << wins << " | " << (r.pass ? "pass" : "FAIL") << " |\n";
+                << par << " | " << freePar << " | " << slack << " | " << states << " | " << dead << " | " << walks << " | "
+                << walled << " | " << wins << " | " << measured << (r.pass ? "pass" : "FAIL") << " |\n";
     } else {
       std::printf("%-14s %-5s %5d %4d %4s %8s %5s %7s %9s %6s %6s %10s  %s\n", r.name.c_str(),
                   loaded ? Board(f).c_str() : "-", f.budget, f.step, par.c_str(), freePar.c_str(), slack.c_str(),
                   states.c_str(), dead.c_str(), walks.c_str(), walled.c_str(), wins.c_str(), r.result.c_str());
       for (const std::string& n : r.notes) std::printf("    %s\n", n.c_str());
+      if (st.won) {
+        std::string shares;
+        for (PlayerKind k : kPlayerKinds) shares += " " + std::string(PlayerName(k)) + " " + ShareText(r.players.Of(k));
+        std::printf("    players:%s; rank %s\n", shares.c_str(), std::string(RankName(r.players.Rank())).c_str());
+        std::printf("    lines %ld: forced at most %d%%, deviations at least %d, stops on one cell at most %d, loop %d "
+                    "(hero cells %d), "
+                    "chaser within %d\n",
+                    r.lines.count, static_cast<int>(r.lines.mostForcedShare * 100 + 0.5), r.lines.fewestDeviations,
+                    r.lines.mostStops, r.lines.longestLoop, r.lines.longestHeroLoop, r.lines.farthestNearest);
+      }
       if (f.winnable && r.pass) std::printf("    shortest win: %s\n", SwipesText(f.solution).c_str());
     }
   }
@@ -388,6 +433,62 @@ int DifferentialMain(Options& o) {
   return RunDifferential(*levels, o.diff, std::cout, std::cerr);
 }
 
+// Each simulated player's games on the levels named, played in the model and, every distinct one, in the
+// headless game through the proof's walks: every action is compared as the proof compares it.
+int PlayersInGameMain(Options& o) {
+  const std::optional<std::vector<DifferentialLevel>> levels = ReadLevels(o);
+  if (!levels) return 2;
+  o.proof.game = o.game;
+  o.proof.model = o.model;
+  std::mutex lock;
+  std::map<std::string, std::string> summaries;  // per level, what its players did
+  o.proof.walks = [&](const DifferentialLevel& level, const LevelModel& model, const MoveHistoryModel& history) {
+    const int budget = model.level().data.levelMoves;
+    std::unique_ptr<Exploration> e = Explore(model, budget);
+    PlayersOptions players = o.players;
+    players.keepGames = true;
+    std::vector<PlayerResult> results;
+    PlayAll(*e, budget, players, &results);
+    std::set<std::vector<PlayerAction>> seen;
+    std::vector<ProofWalk> walks;
+    std::string summary = "level " + level.name + ":";
+    for (const PlayerResult& r : results) {
+      size_t distinct = 0, actions = 0;
+      for (const PlayedGame& g : r.played) {
+        actions += g.actions.size();
+        if (!seen.insert(g.actions).second) continue;
+        ++distinct;
+        ProofWalk walk;
+        ProofPosition at{model.Start(), history.Start()};
+        at.state.movesLeft = budget;
+        for (PlayerAction a : g.actions) {
+          ProofStep step;
+          step.action = static_cast<ProofAction>(a);
+          step.check = true;
+          step.expect = PlayAction(model, history, at, step.action);
+          walk.steps.push_back(step);
+          at = step.expect.next;
+        }
+        if (walk.steps.empty() || walk.steps.back().expect.end != g.end)
+          throw std::logic_error("level " + level.name + ": a " + std::string(PlayerName(r.kind)) +
+                                 " game does not end in the model as the player recorded it");
+        walks.push_back(std::move(walk));
+      }
+      summary += Format(
+          " %s %s of %d won (%zu distinct games, %zu actions%s);", std::string(PlayerName(r.kind)).c_str(),
+          ShareText(r.Share()).c_str(), r.games, distinct, actions,
+          r.unplayed ? Format(", %d cut short before an action the checker does not predict", r.unplayed).c_str() : "");
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    summaries[level.name] = summary;
+    return walks;
+  };
+  const int status = RunProof(*levels, o.proof, std::cout, std::cerr);
+  for (const DifferentialLevel& l : *levels)
+    if (auto it = summaries.find(l.name); it != summaries.end()) std::cout << it->second << "\n";
+  return status;
+}
+
 int ProveMain(Options& o) {
   const std::optional<std::vector<DifferentialLevel>> levels = ReadLevels(o);
   if (!levels) return 2;
@@ -420,16 +521,23 @@ bool ReplayWins(Replayer& replayer, const std::string& text, int number, const M
 
 std::string FiguresLine(const LevelPlan& plan, const Candidate& c) {
   const StateFigures& st = c.figures.states;
+  std::string players;
+  if (c.figures.playerGames > 0) {
+    for (PlayerKind k : kPlayerKinds) players += " " + std::string(PlayerName(k)) + " " + ShareText(c.figures.players.Of(k));
+    players = "  players" + players + ", rank " + std::string(RankName(c.figures.players.Rank()));
+  }
+  const LinesFigures& l = c.figures.lines;
   return Format("level %2d %-7s seed %10u  par %2d  free-par %2d  slack %d  states %6ld  dead-ends %3d%%  walks %3d  "
-                "reversals %d  score %.1f",
+                "reversals %d  lines %ld  forced %d%%  deviations %d  stops %d  loop %d  near %d  score %.1f%s",
                 plan.number, std::string(GridTypeName(plan.grid)).c_str(), c.seed, st.par, c.figures.freePar,
-                plan.slack, st.restingStates, static_cast<int>(st.DeadEndShare() * 100 + 0.5), st.chaserWalk,
-                st.reversals, c.score);
+                st.budget - st.par, st.restingStates, static_cast<int>(st.DeadEndShare() * 100 + 0.5), st.chaserWalk,
+                st.reversals, l.count, static_cast<int>(l.mostForcedShare * 100 + 0.5), l.fewestDeviations, l.mostStops,
+                l.longestHeroLoop, l.farthestNearest, c.score, players.c_str());
 }
 
 int GenerateMain(const std::vector<std::string>& args, const Options& o) {
   SearchOptions search;
-  search.threads = std::max(1u, std::thread::hardware_concurrency());
+  search.threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   std::string planFile, out, outDir, only;
   std::optional<uint32_t> levelSeed;
   bool replay = true;
@@ -453,6 +561,8 @@ int GenerateMain(const std::vector<std::string>& args, const Options& o) {
     else if (a == "--threads") search.threads = static_cast<unsigned>(number(1, 256));
     else if (a == "--iterations") search.iterations = number(1, 1000000);
     else if (a == "--keep") search.keep = number(1, 10000);
+    else if (a == "--games") search.playerGames = number(1, 100000);
+    else if (a == "--climb-games") search.climbGames = number(0, 100000);
     else if (a == "--seed") search.seed = static_cast<uint32_t>(number(0, 1000000000));
     else if (a == "--level-seed") levelSeed = static_cast<uint32_t>(std::stoul(value()));
     else if (a == "--out") out = value();
@@ -491,23 +601,28 @@ int GenerateMain(const std::vector<std::string>& args, const Options& o) {
     LevelLoadResult r = LevelAsset::Load(o.levelsDir, n);
     if (!r) continue;
     const LevelModel model(*r.level, o.model);
-    SearchResult best = ShortestWin(model, model.Start());
-    if (best.won) fixed.push_back({n, best.solution});
+    std::unique_ptr<Exploration> e = Explore(model, r.level->data.levelMoves);
+    if (!e->figures.won) continue;
+    PlayersOptions players;
+    players.games = search.playerGames;
+    fixed.push_back({n, e->figures.solution, e->figures.par, PlayAll(*e, r.level->data.levelMoves, players).Rank()});
   }
   // One level from one seed: the climb that found it, run again.
   if (levelSeed) {
     if (plans.size() != 1) throw std::runtime_error("--level-seed needs --levels N naming one level");
     std::vector<std::vector<SwipeDirection>> lines;
     for (const FixedLevel& f : fixed) lines.push_back(f.solution);
-    Candidate c = Climb(plans[0], *levelSeed, search.iterations, o.model, nullptr, search.avoid ? &lines : nullptr);
+    Candidate c =
+        Climb(plans[0], *levelSeed, search.iterations, o.model, nullptr, search.avoid ? &lines : nullptr, search.climbGames);
+    c.figures = MeasureBoard(c.level, plans[0].slack, plans[0].parMax + 1, o.model, search.playerGames);
     TargetCheck t = LevelTargets(plans[0], c.figures);
     std::cerr << FiguresLine(plans[0], c) << "\n";
-    if (!t.met) {
-      std::string why;
-      for (const std::string& m : t.misses) why += (why.empty() ? "" : "; ") + m;
-      std::cerr << "levelcheck generate: level " << plans[0].number << " misses its targets: " << why << "\n";
+    for (const TargetMiss& m : t.misses) {
+      if (m.kind != TargetKind::rules) continue;
+      std::cerr << "levelcheck generate: level " << plans[0].number << " breaks a rule of the set: " << t.Text() << "\n";
       return 1;
     }
+    if (!t.met) std::cerr << "level " << plans[0].number << ": departures: " << t.Text() << "\n";
     const std::string text = CandidateText(plans[0], c);
     std::string why;
     if (replay && !ReplayWins(replayer, text, plans[0].number, o.model, why)) {
@@ -529,25 +644,34 @@ int GenerateMain(const std::vector<std::string>& args, const Options& o) {
     if (!won) std::cerr << "level " << plan.number << ": a board's replay failed: " << why << "\n";
     return won;
   };
-  std::vector<LevelPick> picks = SearchLevels(plans, fixed, search, o.model, accept);
-  int missing = 0, chaserMargin = 0;
+  SearchReport report;
+  std::vector<LevelPick> picks = SearchLevels(plans, fixed, search, o.model, accept, &report);
+  int missing = 0, chaserMargin = 0, departures = 0;
   std::string seeds;
   for (const LevelPick& p : picks) {
     if (!p.chosen) {
       ++missing;
-      std::string why;
-      for (const std::string& m : p.misses) why += (why.empty() ? "" : "; ") + m;
-      std::printf("level %2d: not written: %s\n", p.plan.number, why.c_str());
+      std::printf("level %2d: not written: %s\n", p.plan.number, p.check.Text().c_str());
       continue;
     }
     std::printf("%s\n", FiguresLine(p.plan, *p.chosen).c_str());
+    if (!p.check.met) {
+      ++departures;
+      for (const TargetMiss& m : p.check.misses)
+        std::printf("    departure (%s): %s\n", std::string(TargetKindName(m.kind)).c_str(), m.why.c_str());
+    }
     if (p.chosen->figures.states.par >= p.chosen->figures.freePar + 3) ++chaserMargin;
     seeds += Format("%d:%u ", p.plan.number, p.chosen->seed);
     if (!outDir.empty()) std::ofstream(fs::path(outDir) / LevelAsset::FileName(p.plan.number), std::ios::binary) << p.text;
   }
   std::printf("seeds: %s\n", seeds.c_str());
-  std::printf("%zu level(s) planned, %d not written; %d with par at least the par ignoring the chaser + 3\n",
-              picks.size(), missing, chaserMargin);
+  std::printf("search: %.0f s of climbs on %u threads (%ld climbs of %d steps, %ld boards kept), %.0f s of pick (%ld boards "
+              "measured with %d games a player, %d passes)\n",
+              report.climbSeconds, search.threads, report.climbs, search.iterations, report.boardsKept, report.pickSeconds,
+              report.boardsMeasured, search.playerGames, report.pickRounds);
+  std::printf("%zu level(s) planned, %d not written, %d with departures from the targets; %d with par at least the par "
+              "ignoring the chaser + 3\n",
+              picks.size(), missing, departures, chaserMargin);
   return missing ? 1 : 0;
 }
 
@@ -618,6 +742,11 @@ int main(int argc, char** argv) {
           if (!item.empty()) o.diff.pathModes.push_back(item);
       } else if (a == "--prove") {
         o.prove = true;
+      } else if (a == "--players-in-game") {
+        o.playersInGame = true;
+      } else if (a == "--games") {
+        if (!ParseInt(value(), o.players.games) || o.players.games < 1)
+          throw std::runtime_error("--games: expected a number of games above 0");
       } else if (a == "--frame-dt") {
         const std::string item = value();
         const size_t slash = item.find('/');
@@ -659,6 +788,7 @@ int main(int argc, char** argv) {
     std::cerr << "levelcheck: " << e.what() << "\n" << kUsage;
     return 2;
   }
+  if (o.playersInGame) return PlayersInGameMain(o);
   if (o.prove) return ProveMain(o);
   if (o.differential > 0) return DifferentialMain(o);
   return CheckMain(o);

@@ -13,6 +13,7 @@
 #include "platform/Scene.h"
 #include "platform/presentation/Animator.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/Widget.h"
 #include "scenes/GameServices.h"
@@ -117,11 +118,19 @@ void PrintPlay(ordered_json& j) {
   for (engine::Scene* s : engine::LoadedScenes())
     for (const auto& o : s->objects()) {
       if (o->hidden() || !o->activeInHierarchy() || !o->GetComponent<engine::Widget>()) continue;
+      ordered_json entry;
       if (auto* text = o->GetComponent<engine::Text>()) {
-        ui.push_back({{"name", o->name()}, {"text", text->text()}});
+        entry = {{"name", o->name()}, {"text", text->text()}};
       } else if (o->GetComponent<engine::Widget>()->opacity() > 0) {
-        ui.push_back({{"name", o->name()}});
+        entry = {{"name", o->name()}};
+      } else {
+        continue;
       }
+      // The picture an image shows (an icon, a star), not the shapes faces and cards are drawn with.
+      if (const auto* image = o->GetComponent<engine::Image>();
+          image && !image->sprite.empty() && image->sprite.rfind("panel", 0) != 0)
+        entry["sprite"] = image->sprite;
+      ui.push_back(std::move(entry));
     }
   j["ui"] = ui;
 }

@@ -87,6 +87,10 @@ std::vector<float> SynthesizeClip(std::string_view name, float lengthSeconds, bo
   // A dull knock: a swipe that goes nowhere.
   if (name == "bump")
     return MixSamples(SynthesizeTone(Tone(Waveform::Sine, 140, 70, 0.14f, 0.45f, 0.002f, 0.1f)), Noise(0.06f, 0.12f, 9, 0.05f));
+  // A catch: a heavy low thud with a crunch on top.
+  if (name == "catch")
+    return MixSamples(SynthesizeTone(Tone(Waveform::Sine, 120, 38, 0.42f, 0.7f, 0.002f, 0.3f)),
+                      Noise(0.22f, 0.35f, 4, 0.16f));
   if (name == "music") return Music(lengthSeconds, 0);
   if (name == "menuMusic") return Music(lengthSeconds, 3);
   if (name == "levelComplete") return Sequence(Waveform::Triangle, {3, 7, 10, 15}, 0.14f, 0.3f, 0.7f);

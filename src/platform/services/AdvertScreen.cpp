@@ -29,8 +29,9 @@ AdvertScreen* AdvertScreen::Create(std::string_view kindName, float length, std:
   screen->title_ = Label(Child(root, "AdvertTitle", {0.5f, 0.8f}, {900, 140}), "Advertisement", 96, false);
   screen->kind_ = Label(Child(root, "AdvertKind", {0.5f, 0.68f}, {900, 100}), std::string(kindName), 64, false);
   screen->countdown_ = Label(Child(root, "AdvertCountdown", {0.5f, 0.45f}, {400, 240}), "", 160, false);
-  screen->close_ = widgets::CaptionButton(root, "AdvertClose", "Close", {0.88f, 0.94f}, {200, 110},
-                                          Color{0.3f, 0.3f, 0.35f, 1.0f}, std::move(onClose), 48, {0, 0}, "Label");
+  // In the top right corner, as adverts put it, and as large as any tap target of the game.
+  screen->close_ = widgets::CaptionButton(root, "AdvertClose", "Close", {1, 1}, {240, 140}, Color{0.3f, 0.3f, 0.35f, 1.0f},
+                                          std::move(onClose), 48, {-150, -100}, "Label");
 
   screen->SetTimeLeft(length);
   return screen;

@@ -64,17 +64,25 @@ CanvasFit FitCanvas(Vec2 screenSize) {
     Log::Warning("FitCanvas: screen size must be positive; using the reference canvas size");
     screenSize = {Widget::kCanvasWidth, Widget::kCanvasHeight};
   }
-  float scale = std::min(screenSize.x / Widget::kCanvasWidth, screenSize.y / Widget::kCanvasHeight);
+  const bool landscape = screenSize.x > screenSize.y;
+  const float shortSide = Widget::kCanvasWidth, longSide = Widget::kCanvasHeight;
+  const float scale = landscape ? std::min(screenSize.x / longSide, screenSize.y / shortSide)
+                                : std::min(screenSize.x / shortSide, screenSize.y / longSide);
   return {{0, 0}, scale};
 }
 
 Vec2 CanvasExtent(Vec2 screenSize) {
   if (!(screenSize.x > 0) || !(screenSize.y > 0)) return {Widget::kCanvasWidth, Widget::kCanvasHeight};
   const CanvasFit fit = FitCanvas(screenSize);
-  return {std::max(Widget::kCanvasWidth, screenSize.x / fit.scale), std::max(Widget::kCanvasHeight, screenSize.y / fit.scale)};
+  return {screenSize.x / fit.scale, screenSize.y / fit.scale};
 }
 
 Vec2 CurrentCanvasExtent() { return CanvasExtent(Input::screenSize()); }
+
+bool LandscapeCanvas() {
+  const Vec2 c = CurrentCanvasExtent();
+  return c.x > c.y;
+}
 
 Vec2 CanvasPointFromScreen(Vec2 screenPx, Vec2 screenSize) {
   CanvasFit fit = FitCanvas(screenSize);
@@ -140,5 +148,21 @@ void UiPointerCancel(int pointerId) {
 }
 
 void ResetUiPointers() { Pointers().clear(); }
+
+float UiPressedSink(const GameObject* object) {
+  for (const GameObject* o = object; o; o = o->parent())
+    if (const auto* button = o->GetComponent<Button>()) {
+      const auto* face = o->GetComponent<Image>();
+      return face && face->depth > 0 && UiButtonHeld(button) ? face->depth * 0.75f : 0.0f;
+    }
+  return 0;
+}
+
+bool UiButtonHeld(const Button* button) {
+  if (!button) return false;
+  for (const auto& [id, p] : Pointers())
+    if (p.button.Get() == button) return true;
+  return false;
+}
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 //
 // Interface objects are ordinary GameObjects carrying a Widget. The rectangle is placed like a
 // rect transform: anchors (0..1 of the parent's rectangle), a pivot (0..1 of its own), a size and an
-// offset of the pivot from the anchor point, in reference-canvas units (the canvas is 1080 × 1920,
-// portrait; front ends scale it to the window). The object's local position is added to the offset, so
+// offset of the pivot from the anchor point, in canvas units (the reference canvas is 1080 × 1920 upright
+// and 1920 × 1080 on a landscape window, extended to the window's shape; see Canvas.h). The object's local position is added to the offset, so
 // motion effects that move an interface object in its parent's space work on widgets as on 3D objects;
 // its local scale scales the rectangle about the pivot. Opacity multiplies down the hierarchy.
 #pragma once
@@ -19,8 +19,11 @@ struct Rect {
 };
 
 // The canvas the interface is laid out on for the current screen (Input::screenSize()): the reference
-// canvas widened or heightened to the window's shape (see Canvas.h).
+// canvas of the window's orientation, widened or heightened to the window's shape (see Canvas.h).
 Vec2 CurrentCanvasExtent();
+// Whether the current screen is a landscape one (wider than tall): its scenes lay themselves out for a
+// canvas 1080 or more high and 1920 or more wide.
+bool LandscapeCanvas();
 
 class Widget : public Component {
  public:
