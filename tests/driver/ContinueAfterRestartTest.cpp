@@ -32,8 +32,7 @@ TEST(ContinueAfterRestartTest, TheAttemptPutAwayIsOfferedAndPlaysOnAsIfNeverStop
   ASSERT_TRUE(six && six.level->solution.size() >= 3) << six.error.Message();
   const auto word = [&](size_t i) { return std::string(game::ScreenWordOf(six.level->solution[i])); };
   const std::string opening = "level 6\nswipe " + word(0) + " at 30\nsettle\nwait 0.5\n";
-  const std::string rest =
-      "swipe " + word(1) + " at 220\nsettle\nswipe " + word(2) + " at 300\nsettle\nexact on\nprint\n";
+  const std::string rest = "swipe " + word(1) + " at 220\nsettle\nswipe " + word(2) + " at 300\nsettle\nexact on\nprint\n";
 
   // Never interrupted.
   TemporaryFolder other("continue-whole");
@@ -47,8 +46,8 @@ TEST(ContinueAfterRestartTest, TheAttemptPutAwayIsOfferedAndPlaysOnAsIfNeverStop
   EXPECT_NE(file.find("\"KeptAttempt\": \"6 "), std::string::npos) << file;
 
   // Started again, at another frame rate: the splash, the offer, CONTINUE, and the rest of the attempt.
-  const auto second =
-      RunDriver("scene Splash\nwait-real 1.6\nframes 3\nprint\npress Continue Yes\nframes 6\npress Pause Resume\n" + rest, [&] {
+  const auto second = RunDriver(
+      "scene Splash\nwait-real 1.6\nframes 3\nprint\npress Continue Yes\nframes 6\npress Pause Resume\n" + rest, [&] {
         auto a = args;
         a.insert(a.end(), {"--frame-dt", "0.025"});
         return a;

@@ -388,7 +388,7 @@ TEST_F(ContinueOfferTest, EachKeptAttemptGetsTheOfferItsStateAllows) {
       {"an impossible event", "6 200 " + *ReplayCode::Encode({6, KeptFingerprint(), 1, {{ReplayEventKind::extraMoves, 10}}}),
        afresh + "its record holds what cannot happen in play: it adds extra moves while " + std::to_string(MovesOf6()) +
            " are left (event 1).\nPlay "
-                "the level afresh?",
+           "the level afresh?",
        "PLAY LEVEL 6", "NOT NOW"},
       {"a level the game does not have", "40 16 -",
        "The attempt kept from your last game cannot be continued: level 40 is not in this game.", "", "OK"},
