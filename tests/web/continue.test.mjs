@@ -5,10 +5,18 @@
 // it plays on.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import fs from "node:fs";
 
 import { serve, launch, phone, openGame, command, state, waitFor } from "./support.mjs";
 
 const PREFS_ITEM = "morvaths-maze/preferences.json";
+
+// Level 6's own solution (its file's `solution:` line), as the driver's swipe words.
+function solutionOf6() {
+  const file = fs.readFileSync(new URL("../../assets/levels/6.txt", import.meta.url), "utf8");
+  const words = { forward: "up", backward: "down", left: "left", right: "right" };
+  return file.match(/^solution:(.*)$/m)[1].trim().split(/[\s,]+/).map((w) => words[w]);
+}
 
 let server, browser, url;
 
@@ -31,7 +39,8 @@ test("a reload in the middle of a level offers to continue the attempt, which go
   await openGame(page, url);
   for (const flag of ["SwipeTutorial", "MovesTutorial", "UndoTutorial", "SolutionTutorial", "PowerupsTutorial"])
     await command(page, `pref set ${flag} 1`);
-  for (const line of ["level 6", "swipe left", "settle", "wait 0.5", "swipe right", "settle", "wait 0.3", "swipe left"])
+  const [first, second, third] = solutionOf6();
+  for (const line of ["level 6", `swipe ${first}`, "settle", "wait 0.5", `swipe ${second}`, "settle", "wait 0.3", `swipe ${third}`])
     assert.doesNotMatch(await command(page, line), /^line \d+:/, line);
   // The page's own frames play on: the reload comes while the third swipe's turn runs, or soon after.
   // What the game holds as the page is hidden for it is written down by a listener after the game's own.
