@@ -271,12 +271,28 @@ struct SpriteQuad {
   float depth;
 };
 
+struct Shadow {
+  Vec3 centre;
+  float radius;
+  float strength;
+};
+
+// Blocks and walls cast a soft shadow a little way from the light, so the board reads in depth: the box's
+// footprint, grown a little, along the box's own axes.
+struct BoxShadow {
+  Vec3 centre;
+  Vec3 halfX, halfZ;
+};
+
+struct LightSetup;
+
 }  // namespace
 
 struct SceneRenderer::Impl {
   GLuint lit = 0, flat = 0;
   struct {
-    GLint model, viewProj, normalMat, uvScale, uvOffset, tex, color, emission, lightDir, lightColor, sky, ground, eye, worldUv, uvScaleFs;
+    GLint model, viewProj, normalMat, uvScale, uvOffset, tex, color, emission, lightDir, lightColor, sky, ground, eye,
+        worldUv, uvScaleFs;
     GLint vignette = -1, screen = -1;
   } litU{};
   GLint flatMvp = -1, flatTex = -1;
@@ -297,8 +313,26 @@ struct SceneRenderer::Impl {
   Font font;
   GLuint fontTexture = 0;
 
+  // What this frame draws, collected first (CollectFrame).
   std::vector<MeshDraw> draws;
   std::vector<SpriteQuad> sprites;
+  std::vector<Shadow> shadows;
+  std::vector<BoxShadow> boxShadows;
+  std::vector<const engine::ParticleSystem*> systems;
+
+  // The passes of a frame, in their order (the definitions follow Render's helpers below).
+  void AddMesh(const std::string& meshName, const Mat4& model, const engine::Material* m, Color colorOverride,
+               bool useOverride, Vec3 eye);
+  void CollectFrame(const CameraView& view, const LightSetup& light);
+  void DrawMeshes(const CameraView& view, const LightSetup& light, Color clear, Vec2 screen, RenderStats& stats);
+  void DrawFlatWorld(const CameraView& view, Vec3 camRight, Vec3 camUp, Vec2 screen, RenderStats& stats);
+  static Vec3 ToScreen(const engine::CanvasFit& fit, float x, float y);
+  void Rectangle(const engine::CanvasFit& fit, const engine::Rect& rc, float border, Color col);
+  bool DrawImage(const engine::Image& image, const engine::Widget& widget, const engine::Rect& rect, float opacity,
+                 const engine::CanvasFit& fit);
+  bool DrawText(const engine::Text& text, const GameObject& obj, const engine::Rect& rect, float opacity,
+                const engine::CanvasFit& fit, RenderStats& stats);
+  void DrawInterface(Vec2 screen, RenderStats& stats);
 
   ~Impl() {
     for (auto& [name, m] : meshes) {
@@ -332,10 +366,12 @@ struct SceneRenderer::Impl {
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
     glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, px)));
     glEnableVertexAttribArray(1);
@@ -452,9 +488,9 @@ std::optional<std::string> SceneRenderer::Init(const std::filesystem::path& font
   r.flat = Link(kFlatVs, kFlatFs, error);
   if (!r.flat) return error;
   auto u = [&](const char* name) { return glGetUniformLocation(r.lit, name); };
-  r.litU = {u("u_model"), u("u_viewProj"), u("u_normalMat"), u("u_uvScale"), u("u_uvOffset"), u("u_tex"), u("u_color"),
-            u("u_emission"), u("u_lightDir"), u("u_lightColor"), u("u_sky"), u("u_ground"), u("u_eye"), u("u_worldUv"),
-            u("u_uvScale")};
+  r.litU = {u("u_model"), u("u_viewProj"), u("u_normalMat"), u("u_uvScale"),  u("u_uvOffset"),
+            u("u_tex"),   u("u_color"),    u("u_emission"),  u("u_lightDir"), u("u_lightColor"),
+            u("u_sky"),   u("u_ground"),   u("u_eye"),       u("u_worldUv"),  u("u_uvScale")};
   r.flatMvp = glGetUniformLocation(r.flat, "u_mvp");
   r.flatTex = glGetUniformLocation(r.flat, "u_tex");
   r.flatView = Link(kFlatVs, kFlatViewFs, error);
@@ -541,11 +577,337 @@ Color Premultiply(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
 }  // namespace
 
+void SceneRenderer::Impl::AddMesh(const std::string& meshName, const Mat4& model, const engine::Material* m,
+                                  Color colorOverride, bool useOverride, Vec3 eye) {
+  MeshDraw d{};
+  d.mesh = &Mesh(meshName);
+  d.model = model;
+  d.color = useOverride ? colorOverride : (m ? m->color : Color::White());
+  d.emission = m ? m->emission : Color{0, 0, 0, 0};
+  d.texture = Texture(useOverride || !m ? std::string() : m->mainTexture);
+  d.uvScale = m && !useOverride ? m->mainTextureScale : Vec2{1, 1};
+  d.uvOffset = m && !useOverride ? m->mainTextureOffset : Vec2{0, 0};
+  d.worldUv = meshName == "wall";
+  d.transparent = (m && m->transparent) || d.color.a < 0.999f;
+  const Vec3 centre = model.TransformPoint({0, 0, 0});
+  d.depth = (centre - eye).Length();
+  draws.push_back(d);
+}
+
+// Every mesh, sprite, shadow and particle system of the loaded scenes, as this frame draws them.
+void SceneRenderer::Impl::CollectFrame(const CameraView& view, const LightSetup& light) {
+  draws.clear();
+  sprites.clear();
+  shadows.clear();
+  boxShadows.clear();
+  systems.clear();
+  for (engine::Scene* scene : engine::LoadedScenes())
+    for (const auto& owned : scene->objects()) {
+      GameObject* obj = owned.get();
+      if (!obj->activeInHierarchy() || obj->components().empty()) continue;
+      for (const auto& c : obj->components()) {
+        if (!c->enabled()) continue;
+        engine::Component* comp = c.get();
+        if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(comp)) {
+          const Mat4 model = Mat4::Trs(obj->position(), obj->rotation(), obj->lossyScale());
+          const engine::Material* m = skinned->material().get();
+          if (!IsCharacterMesh(skinned->mesh)) {
+            AddMesh(skinned->mesh, model, m, {}, false, view.eye);
+            continue;
+          }
+          const engine::Animator* animator = AnimatorFor(obj);
+          const CharacterPose pose = animator ? PoseFromState(animator->currentState()) : CharacterPose::Idle;
+          const CharacterPose from = animator ? PoseFromState(animator->previousState()) : CharacterPose::Idle;
+          const float t = animator ? animator->stateTime() : 0.0f;
+          const Color base = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
+          for (const RigPart& part : PoseCharacter(skinned->mesh, pose, t, base, from)) {
+            if (part.color.a < 0.01f) continue;  // faded out (the end of a trap fall)
+            AddMesh(part.mesh, model * part.local, nullptr, part.color, true, view.eye);
+            if (m) draws.back().emission = m->emission;
+          }
+          const float share = ShadowShare(pose, t);
+          if (skinned->castShadows && share > 0.01f &&
+              (skinned->mesh == "hero" || skinned->mesh == "morvath" || skinned->mesh == "character")) {
+            const Vec3 s = obj->lossyScale();
+            // A little way from the light, as the blocks' shadows fall, and fading as the figure leaves the floor.
+            Vec3 away{light.direction.x, 0, light.direction.z};
+            away = away.Length() > 1e-4f ? away.Normalized() * 0.06f : Vec3{};
+            shadows.push_back({obj->position() + away,
+                               (skinned->mesh == "morvath" ? 0.46f : 0.34f) * std::max(s.x, s.z) * (0.5f + 0.5f * share),
+                               share});
+          }
+        } else if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(comp)) {
+          AddMesh(mesh->mesh, Mat4::Trs(obj->position(), obj->rotation(), obj->lossyScale()), mesh->material().get(), {},
+                  false, view.eye);
+          if (mesh->mesh == "block" || mesh->mesh == "wall") {
+            const Vec3 s = obj->lossyScale();
+            const Vec3 base = obj->position() - Vec3{0, s.y / 2, 0};
+            // Pushed away from the light by a share of the box's height.
+            Vec3 away{light.direction.x, 0, light.direction.z};
+            away = away.Length() > 1e-4f ? away.Normalized() * (0.6f * s.y) : Vec3{};
+            const float grow = 0.12f * std::min(s.x, s.z) + 0.04f;
+            const Quat q = obj->rotation();
+            boxShadows.push_back({base + away, q * Vec3{s.x / 2 + grow, 0, 0}, q * Vec3{0, 0, s.z / 2 + grow}});
+          }
+        } else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(comp)) {
+          const Quat q = obj->rotation();
+          const Vec3 s = obj->lossyScale();
+          const Vec3 right = q * Vec3{sprite->size.x * s.x * 0.5f, 0, 0};
+          const Vec3 up = q * Vec3{0, sprite->size.y * s.y * 0.5f, 0};
+          // A hair towards the viewer, so a sprite lying on a surface does not fight it for depth.
+          const Vec3 lift = (view.eye - obj->position()).Normalized() * 0.006f;
+          const Vec3 p = obj->position() + lift;
+          SpriteQuad quad{{p - right - up, p + right - up, p + right + up, p - right + up},
+                          sprite->color,
+                          Texture(sprite->sprite),
+                          sprite->sortOrder,
+                          (p - view.eye).Length()};
+          // The board's cell overlay is a faint guide, not a picture.
+          if (sprite->sprite == "cell") quad.color.a *= 0.35f;
+          sprites.push_back(quad);
+        } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(comp)) {
+          if (ps->particleCount() > 0) systems.push_back(ps);
+        }
+      }
+    }
+}
+
+// [SECTION] 3D passes
+
+// The meshes, lit: opaque ones first, then the darkened backdrop where none is, then see-through ones far
+// to near.
+void SceneRenderer::Impl::DrawMeshes(const CameraView& view, const LightSetup& light, Color clear, Vec2 screen,
+                                     RenderStats& stats) {
+  Impl& r = *this;
+  const float w = screen.x, h = screen.y;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glUseProgram(r.lit);
+  glUniformMatrix4fv(r.litU.viewProj, 1, GL_FALSE, view.viewProjection.data());
+  glUniform3f(r.litU.lightDir, light.direction.x, light.direction.y, light.direction.z);
+  glUniform3f(r.litU.lightColor, light.color.r, light.color.g, light.color.b);
+  glUniform3f(r.litU.sky, light.sky.r, light.sky.g, light.sky.b);
+  glUniform3f(r.litU.ground, light.ground.r, light.ground.g, light.ground.b);
+  glUniform3f(r.litU.eye, view.eye.x, view.eye.y, view.eye.z);
+  glUniform1i(r.litU.tex, 0);
+  glUniform4f(r.litU.vignette, kVignette.r, kVignette.g, kVignette.b, r.vignette ? kVignette.a : 0.0f);
+  glUniform2f(r.litU.screen, w, h);
+  glActiveTexture(GL_TEXTURE0);
+
+  std::vector<const MeshDraw*> opaque, seeThrough;
+  for (const MeshDraw& d : r.draws) (d.transparent ? seeThrough : opaque).push_back(&d);
+  std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                   [](const MeshDraw* a, const MeshDraw* b) { return a->depth > b->depth; });
+  const GpuMesh* bound = nullptr;
+  GLuint boundTexture = 0;
+  auto drawMesh = [&](const MeshDraw& d) {
+    if (d.mesh != bound) {
+      glBindVertexArray(d.mesh->vao);
+      bound = d.mesh;
+    }
+    if (d.texture != boundTexture) {
+      glBindTexture(GL_TEXTURE_2D, d.texture);
+      boundTexture = d.texture;
+    }
+    const auto n = NormalMatrix(d.model);
+    glUniformMatrix4fv(r.litU.model, 1, GL_FALSE, d.model.data());
+    glUniformMatrix3fv(r.litU.normalMat, 1, GL_FALSE, n.data());
+    glUniform2f(r.litU.uvScale, d.uvScale.x, d.uvScale.y);
+    glUniform2f(r.litU.uvOffset, d.uvOffset.x, d.uvOffset.y);
+    glUniform4f(r.litU.color, d.color.r, d.color.g, d.color.b, d.color.a);
+    glUniform4f(r.litU.emission, d.emission.r, d.emission.g, d.emission.b, d.emission.a);
+    glUniform1i(r.litU.worldUv, d.worldUv ? 1 : 0);
+    glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+    ++stats.meshDraws;
+  };
+  for (const MeshDraw* d : opaque) drawMesh(*d);
+  glDepthMask(GL_FALSE);
+  if (r.vignette) {
+    // The backdrop, darkened towards the edges: the lit board in the middle draws the eye, and the flat
+    // backdrop reads as a room in shadow. At the far plane, so only where no opaque mesh is; opaque, so
+    // nothing is blended; what is see-through is drawn over it.
+    glDisable(GL_BLEND);
+    glUseProgram(r.backdrop);
+    glUniform3f(r.backdropClear, clear.r, clear.g, clear.b);
+    glUniform4f(r.backdropVignette, kVignette.r, kVignette.g, kVignette.b, kVignette.a);
+    glBindVertexArray(r.backdropVao);
+    glDrawArrays(GL_TRIANGLES, 0, r.backdropVertices);
+    glEnable(GL_BLEND);
+    glUseProgram(r.lit);
+    bound = nullptr;
+  }
+  for (const MeshDraw* d : seeThrough) drawMesh(*d);
+  glBindVertexArray(0);
+}
+
+// Sprites (far to near, then by sort order), shadows and particles: blended, depth-tested, not written.
+void SceneRenderer::Impl::DrawFlatWorld(const CameraView& view, Vec3 camRight, Vec3 camUp, Vec2 screen, RenderStats& stats) {
+  Impl& r = *this;
+  r.BeginFlat(view.viewProjection, true, screen);
+  std::stable_sort(r.sprites.begin(), r.sprites.end(), [](const SpriteQuad& a, const SpriteQuad& b) {
+    return a.order != b.order ? a.order < b.order : a.depth > b.depth;
+  });
+  for (const SpriteQuad& q : r.sprites) {
+    r.UseFlatTexture(q.texture);
+    r.Quad(q.corners[0], q.corners[1], q.corners[2], q.corners[3], 0, 0, 1, 1, q.color);
+    ++stats.spriteQuads;
+  }
+  r.UseFlatTexture(r.Texture("boxShadow"));
+  for (const BoxShadow& b : boxShadows) {
+    const Vec3 c = b.centre + Vec3{0, 0.01f, 0};
+    r.Quad(c - b.halfX - b.halfZ, c + b.halfX - b.halfZ, c + b.halfX + b.halfZ, c - b.halfX + b.halfZ, 0, 0, 1, 1,
+           {0, 0, 0, 0.5f});
+  }
+  r.UseFlatTexture(r.Texture("shadow"));
+  for (const Shadow& s : shadows) {
+    const Vec3 c = s.centre + Vec3{0, 0.012f, 0};
+    const float k = s.radius;
+    r.Quad(c + Vec3{-k, 0, -k}, c + Vec3{k, 0, -k}, c + Vec3{k, 0, k}, c + Vec3{-k, 0, k}, 0, 0, 1, 1,
+           {0, 0, 0, 0.6f * s.strength});
+  }
+  r.UseFlatTexture(r.Texture("particle"));
+  for (const engine::ParticleSystem* ps : systems) {
+    const GameObject* o = ps->gameObject();
+    for (const engine::Particle& p : ps->particles()) {
+      const Vec3 c = o->TransformPoint(p.position);
+      const float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 0.0f;
+      const float size = std::max(0.06f, p.size) * 0.5f;
+      const Vec3 rx = camRight * size, ry = camUp * size;
+      Color col = p.color;
+      col.a *= 1 - life * life;  // fade out towards the end of life
+      r.Quad(c - rx - ry, c + rx - ry, c + rx + ry, c - rx + ry, 0, 0, 1, 1, col);
+      ++stats.particles;
+    }
+  }
+  r.FlushFlat();
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+// [SECTION] interface pass
+
+Vec3 SceneRenderer::Impl::ToScreen(const engine::CanvasFit& fit, float x, float y) {
+  return Vec3{fit.origin.x + x * fit.scale, fit.origin.y + y * fit.scale, 0};
+}
+
+// A rectangle of canvas units filled with the bound texture, whole or (border > 0) in nine pieces whose
+// corners stay `border` wide: the texture's outer quarter on each side.
+void SceneRenderer::Impl::Rectangle(const engine::CanvasFit& fit, const engine::Rect& rc, float border, Color col) {
+  if (border <= 0) {
+    Quad(ToScreen(fit, rc.x, rc.y), ToScreen(fit, rc.x + rc.width, rc.y), ToScreen(fit, rc.x + rc.width, rc.y + rc.height),
+         ToScreen(fit, rc.x, rc.y + rc.height), 0, 0, 1, 1, col);
+    return;
+  }
+  const float b = std::min({border, rc.width / 2, rc.height / 2});
+  const float xs[4] = {rc.x, rc.x + b, rc.x + rc.width - b, rc.x + rc.width};
+  const float ys[4] = {rc.y, rc.y + b, rc.y + rc.height - b, rc.y + rc.height};
+  constexpr float kUv[4] = {0, 0.25f, 0.75f, 1};
+  for (int iy = 0; iy < 3; ++iy)
+    for (int ix = 0; ix < 3; ++ix) {
+      if (xs[ix + 1] <= xs[ix] || ys[iy + 1] <= ys[iy]) continue;
+      Quad(ToScreen(fit, xs[ix], ys[iy]), ToScreen(fit, xs[ix + 1], ys[iy]), ToScreen(fit, xs[ix + 1], ys[iy + 1]),
+           ToScreen(fit, xs[ix], ys[iy + 1]), kUv[ix], kUv[iy], kUv[ix + 1], kUv[iy + 1], col);
+    }
+}
+
+// A widget's image at `rect` (its face, sunk when held): its soft shadow, its raised edge and its face,
+// whole, nine-piece, or filled part-way (a pie, a bar). Answers whether anything was drawn.
+bool SceneRenderer::Impl::DrawImage(const engine::Image& image, const engine::Widget& widget, const engine::Rect& rect,
+                                    float opacity, const engine::CanvasFit& fit) {
+  const Color col = Premultiply(image.color, opacity);
+  if (col.a <= 0.001f || image.fillAmount() <= 0) return false;
+  if (image.shadow > 0) {
+    const float spread = image.shadow;
+    UseFlatTexture(Texture("softShadow"));
+    Rectangle(fit, {rect.x - spread, rect.y - spread * 1.4f, rect.width + 2 * spread, rect.height + 2 * spread}, spread * 2,
+              {0, 0, 0, 0.55f * col.a});
+  }
+  UseFlatTexture(Texture(image.sprite));
+  if (image.depth > 0) {
+    // The raised edge: the same shape, darker, showing below the face by `depth`.
+    const engine::Rect edge = widget.ScreenRect();
+    Rectangle(fit, {edge.x, edge.y - image.depth, edge.width, edge.height}, image.border,
+              {col.r * 0.55f, col.g * 0.55f, col.b * 0.6f, col.a});
+  }
+  const float f = image.fillAmount();
+  if (image.fillMethod == engine::ImageFill::Radial && f < 1) {
+    // A pie from twelve o'clock, clockwise, in segments of at most 1/32 of a turn.
+    const Vec2 c{rect.x + rect.width / 2, rect.y + rect.height / 2};
+    const int segments = std::max(1, static_cast<int>(std::ceil(f * 32)));
+    auto at = [&](float turn) {
+      const float a = 1.5707963f - turn * 6.2831853f;
+      const float ux = std::cos(a), uy = std::sin(a);
+      return std::pair{ToScreen(fit, c.x + ux * rect.width / 2, c.y + uy * rect.height / 2),
+                       Vec2{0.5f + ux / 2, 0.5f + uy / 2}};
+    };
+    for (int i = 0; i < segments; ++i) {
+      auto [p0, u0] = at(f * static_cast<float>(i) / static_cast<float>(segments));
+      auto [p1, u1] = at(f * static_cast<float>(i + 1) / static_cast<float>(segments));
+      Triangle(ToScreen(fit, c.x, c.y), {0.5f, 0.5f}, p0, u0, p1, u1, col);
+    }
+  } else if (f >= 1) {
+    Rectangle(fit, rect, image.border, col);
+  } else {
+    const bool vertical = image.fillMethod == engine::ImageFill::Vertical;
+    const float rw = vertical ? rect.width : rect.width * f, rh = vertical ? rect.height * f : rect.height;
+    Quad(ToScreen(fit, rect.x, rect.y), ToScreen(fit, rect.x + rw, rect.y), ToScreen(fit, rect.x + rw, rect.y + rh),
+         ToScreen(fit, rect.x, rect.y + rh), 0, 0, vertical ? 1 : f, vertical ? f : 1, col);
+  }
+  return true;
+}
+
+// A widget's text laid out in `rect`, its glyphs on whole pixels (bold drawn twice, italic sheared).
+// Answers whether any glyph was drawn.
+bool SceneRenderer::Impl::DrawText(const engine::Text& text, const GameObject& obj, const engine::Rect& rect, float opacity,
+                                   const engine::CanvasFit& fit, RenderStats& stats) {
+  const Vec3 scale = obj.localScale();
+  const float sizePx = static_cast<float>(text.fontSize) * fit.scale * std::fabs(scale.y);
+  const float boxW = rect.width * fit.scale, boxH = rect.height * fit.scale;
+  const TextBlock block = LayoutText(font, text.Runs(), sizePx, boxW, boxH, text.alignment, text.color);
+  Vec3 origin = ToScreen(fit, rect.x, rect.y);
+  origin = {std::round(origin.x), std::round(origin.y), 0};  // glyphs on whole pixels
+  UseFlatTexture(fontTexture);
+  for (const GlyphQuad& g : block.quads) {
+    const Color col = Premultiply(g.color, opacity);
+    const float shear = g.italic ? (g.y1 - g.y0) * 0.2f : 0.0f;
+    const int passes = g.bold ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+      const float dx = static_cast<float>(pass) * std::max(1.0f, sizePx / 28);
+      Quad(origin + Vec3{g.x0 + dx, g.y0, 0}, origin + Vec3{g.x1 + dx, g.y0, 0}, origin + Vec3{g.x1 + dx + shear, g.y1, 0},
+           origin + Vec3{g.x0 + dx + shear, g.y1, 0}, g.s0, g.t1, g.s1, g.t0, col);
+    }
+    ++stats.glyphs;
+  }
+  return !block.quads.empty();
+}
+
+// Every widget in drawing order, in pixels of the window: images, then texts on them.
+void SceneRenderer::Impl::DrawInterface(Vec2 screen, RenderStats& stats) {
+  const engine::CanvasFit fit = engine::FitCanvas(screen);
+  BeginFlat(Mat4::PixelSpace(screen.x, screen.y), false, screen);
+  for (engine::Widget* widget : engine::WidgetDrawOrder()) {
+    const GameObject* obj = widget->gameObject();
+    const float opacity = widget->EffectiveOpacity();
+    if (opacity <= 0.001f) continue;
+    engine::Rect rect = widget->ScreenRect();
+    // A held button sinks onto its raised edge, and everything on it with it.
+    rect.y -= engine::UiPressedSink(obj);
+    bool drew = false;
+    if (auto* image = obj->GetComponent<engine::Image>(); image && image->enabled())
+      drew = DrawImage(*image, *widget, rect, opacity, fit);
+    if (auto* text = obj->GetComponent<engine::Text>(); text && text->enabled() && font.loaded() && !text->text().empty())
+      drew = DrawText(*text, *obj, rect, opacity, fit, stats) || drew;
+    if (drew) ++stats.widgets;
+  }
+  FlushFlat();
+  glBindVertexArray(0);
+}
+
 void SceneRenderer::Render(int width, int height) {
   Impl& r = *impl_;
   stats_ = {};
   if (width <= 0 || height <= 0) return;
-  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
 
   engine::Camera* camera = engine::Camera::Main();
   const Color clear = camera ? camera->clearColor : Color{0, 0, 0, 1};
@@ -560,307 +922,13 @@ void SceneRenderer::Render(int width, int height) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
   if (camera) {
-    const CameraView view = ViewOf(*camera, w, h);
+    const CameraView view = ViewOf(*camera, screen.x, screen.y);
     const LightSetup light = FindLight();
-    const Vec3 camRight = camera->gameObject()->right();
-    const Vec3 camUp = camera->gameObject()->rotation() * Vec3{0, 1, 0};
-    r.draws.clear();
-    r.sprites.clear();
-    struct Shadow {
-      Vec3 centre;
-      float radius;
-      float strength;
-    };
-    std::vector<Shadow> shadows;
-    // Blocks and walls cast a soft shadow a little way from the light, so the board reads in depth: the
-    // box's footprint, grown a little, along the box's own axes.
-    struct BoxShadow {
-      Vec3 centre;
-      Vec3 halfX, halfZ;
-    };
-    std::vector<BoxShadow> boxShadows;
-    std::vector<const engine::ParticleSystem*> systems;
-
-    auto addMesh = [&](const std::string& meshName, const Mat4& model, const engine::Material* m, Color colorOverride,
-                       bool useOverride) {
-      MeshDraw d{};
-      d.mesh = &r.Mesh(meshName);
-      d.model = model;
-      d.color = useOverride ? colorOverride : (m ? m->color : Color::White());
-      d.emission = m ? m->emission : Color{0, 0, 0, 0};
-      d.texture = r.Texture(useOverride || !m ? std::string() : m->mainTexture);
-      d.uvScale = m && !useOverride ? m->mainTextureScale : Vec2{1, 1};
-      d.uvOffset = m && !useOverride ? m->mainTextureOffset : Vec2{0, 0};
-      d.worldUv = meshName == "wall";
-      d.transparent = (m && m->transparent) || d.color.a < 0.999f;
-      const Vec3 centre = model.TransformPoint({0, 0, 0});
-      d.depth = (centre - view.eye).Length();
-      r.draws.push_back(d);
-    };
-
-    for (engine::Scene* scene : engine::LoadedScenes())
-      for (const auto& owned : scene->objects()) {
-        GameObject* obj = owned.get();
-        if (!obj->activeInHierarchy() || obj->components().empty()) continue;
-        for (const auto& c : obj->components()) {
-          if (!c->enabled()) continue;
-          engine::Component* comp = c.get();
-          if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(comp)) {
-            const Mat4 model = Mat4::Trs(obj->position(), obj->rotation(), obj->lossyScale());
-            const engine::Material* m = skinned->material().get();
-            if (!IsCharacterMesh(skinned->mesh)) {
-              addMesh(skinned->mesh, model, m, {}, false);
-              continue;
-            }
-            const engine::Animator* animator = AnimatorFor(obj);
-            const CharacterPose pose = animator ? PoseFromState(animator->currentState()) : CharacterPose::Idle;
-            const CharacterPose from = animator ? PoseFromState(animator->previousState()) : CharacterPose::Idle;
-            const float t = animator ? animator->stateTime() : 0.0f;
-            const Color base = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
-            for (const RigPart& part : PoseCharacter(skinned->mesh, pose, t, base, from)) {
-              if (part.color.a < 0.01f) continue;  // faded out (the end of a trap fall)
-              addMesh(part.mesh, model * part.local, nullptr, part.color, true);
-              if (m) r.draws.back().emission = m->emission;
-            }
-            const float share = ShadowShare(pose, t);
-            if (skinned->castShadows && share > 0.01f &&
-                (skinned->mesh == "hero" || skinned->mesh == "morvath" || skinned->mesh == "character")) {
-              const Vec3 s = obj->lossyScale();
-              // A little way from the light, as the blocks' shadows fall, and fading as the figure leaves the floor.
-              Vec3 away{light.direction.x, 0, light.direction.z};
-              away = away.Length() > 1e-4f ? away.Normalized() * 0.06f : Vec3{};
-              shadows.push_back({obj->position() + away,
-                                 (skinned->mesh == "morvath" ? 0.46f : 0.34f) * std::max(s.x, s.z) * (0.5f + 0.5f * share), share});
-            }
-          } else if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(comp)) {
-            addMesh(mesh->mesh, Mat4::Trs(obj->position(), obj->rotation(), obj->lossyScale()), mesh->material().get(), {}, false);
-            if (mesh->mesh == "block" || mesh->mesh == "wall") {
-              const Vec3 s = obj->lossyScale();
-              const Vec3 base = obj->position() - Vec3{0, s.y / 2, 0};
-              // Pushed away from the light by a share of the box's height.
-              Vec3 away{light.direction.x, 0, light.direction.z};
-              away = away.Length() > 1e-4f ? away.Normalized() * (0.6f * s.y) : Vec3{};
-              const float grow = 0.12f * std::min(s.x, s.z) + 0.04f;
-              const Quat q = obj->rotation();
-              boxShadows.push_back({base + away, q * Vec3{s.x / 2 + grow, 0, 0}, q * Vec3{0, 0, s.z / 2 + grow}});
-            }
-          } else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(comp)) {
-            const Quat q = obj->rotation();
-            const Vec3 s = obj->lossyScale();
-            const Vec3 right = q * Vec3{sprite->size.x * s.x * 0.5f, 0, 0};
-            const Vec3 up = q * Vec3{0, sprite->size.y * s.y * 0.5f, 0};
-            // A hair towards the viewer, so a sprite lying on a surface does not fight it for depth.
-            const Vec3 lift = (view.eye - obj->position()).Normalized() * 0.006f;
-            const Vec3 p = obj->position() + lift;
-            SpriteQuad quad{{p - right - up, p + right - up, p + right + up, p - right + up}, sprite->color,
-                            r.Texture(sprite->sprite), sprite->sortOrder, (p - view.eye).Length()};
-            // The board's cell overlay is a faint guide, not a picture.
-            if (sprite->sprite == "cell") quad.color.a *= 0.35f;
-            r.sprites.push_back(quad);
-          } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(comp)) {
-            if (ps->particleCount() > 0) systems.push_back(ps);
-          }
-        }
-      }
-
-    // [SECTION] 3D passes
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glUseProgram(r.lit);
-    glUniformMatrix4fv(r.litU.viewProj, 1, GL_FALSE, view.viewProjection.data());
-    glUniform3f(r.litU.lightDir, light.direction.x, light.direction.y, light.direction.z);
-    glUniform3f(r.litU.lightColor, light.color.r, light.color.g, light.color.b);
-    glUniform3f(r.litU.sky, light.sky.r, light.sky.g, light.sky.b);
-    glUniform3f(r.litU.ground, light.ground.r, light.ground.g, light.ground.b);
-    glUniform3f(r.litU.eye, view.eye.x, view.eye.y, view.eye.z);
-    glUniform1i(r.litU.tex, 0);
-    glUniform4f(r.litU.vignette, kVignette.r, kVignette.g, kVignette.b, r.vignette ? kVignette.a : 0.0f);
-    glUniform2f(r.litU.screen, w, h);
-    glActiveTexture(GL_TEXTURE0);
-
-    std::vector<const MeshDraw*> opaque, seeThrough;
-    for (const MeshDraw& d : r.draws) (d.transparent ? seeThrough : opaque).push_back(&d);
-    std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const MeshDraw* a, const MeshDraw* b) { return a->depth > b->depth; });
-    const GpuMesh* bound = nullptr;
-    GLuint boundTexture = 0;
-    auto drawMesh = [&](const MeshDraw& d) {
-      if (d.mesh != bound) {
-        glBindVertexArray(d.mesh->vao);
-        bound = d.mesh;
-      }
-      if (d.texture != boundTexture) {
-        glBindTexture(GL_TEXTURE_2D, d.texture);
-        boundTexture = d.texture;
-      }
-      const auto n = NormalMatrix(d.model);
-      glUniformMatrix4fv(r.litU.model, 1, GL_FALSE, d.model.data());
-      glUniformMatrix3fv(r.litU.normalMat, 1, GL_FALSE, n.data());
-      glUniform2f(r.litU.uvScale, d.uvScale.x, d.uvScale.y);
-      glUniform2f(r.litU.uvOffset, d.uvOffset.x, d.uvOffset.y);
-      glUniform4f(r.litU.color, d.color.r, d.color.g, d.color.b, d.color.a);
-      glUniform4f(r.litU.emission, d.emission.r, d.emission.g, d.emission.b, d.emission.a);
-      glUniform1i(r.litU.worldUv, d.worldUv ? 1 : 0);
-      glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
-      ++stats_.meshDraws;
-    };
-    for (const MeshDraw* d : opaque) drawMesh(*d);
-    glDepthMask(GL_FALSE);
-    if (r.vignette) {
-      // The backdrop, darkened towards the edges: the lit board in the middle draws the eye, and the flat
-      // backdrop reads as a room in shadow. At the far plane, so only where no opaque mesh is; opaque, so
-      // nothing is blended; what is see-through is drawn over it.
-      glDisable(GL_BLEND);
-      glUseProgram(r.backdrop);
-      glUniform3f(r.backdropClear, clear.r, clear.g, clear.b);
-      glUniform4f(r.backdropVignette, kVignette.r, kVignette.g, kVignette.b, kVignette.a);
-      glBindVertexArray(r.backdropVao);
-      glDrawArrays(GL_TRIANGLES, 0, r.backdropVertices);
-      glEnable(GL_BLEND);
-      glUseProgram(r.lit);
-      bound = nullptr;
-    }
-    for (const MeshDraw* d : seeThrough) drawMesh(*d);
-    glBindVertexArray(0);
-
-    // Sprites (far to near, then by sort order), shadows and particles: blended, depth-tested, not written.
-    r.BeginFlat(view.viewProjection, true, {w, h});
-    std::stable_sort(r.sprites.begin(), r.sprites.end(), [](const SpriteQuad& a, const SpriteQuad& b) {
-      return a.order != b.order ? a.order < b.order : a.depth > b.depth;
-    });
-    for (const SpriteQuad& q : r.sprites) {
-      r.UseFlatTexture(q.texture);
-      r.Quad(q.corners[0], q.corners[1], q.corners[2], q.corners[3], 0, 0, 1, 1, q.color);
-      ++stats_.spriteQuads;
-    }
-    r.UseFlatTexture(r.Texture("boxShadow"));
-    for (const BoxShadow& b : boxShadows) {
-      const Vec3 c = b.centre + Vec3{0, 0.01f, 0};
-      r.Quad(c - b.halfX - b.halfZ, c + b.halfX - b.halfZ, c + b.halfX + b.halfZ, c - b.halfX + b.halfZ, 0, 0, 1, 1, {0, 0, 0, 0.5f});
-    }
-    r.UseFlatTexture(r.Texture("shadow"));
-    for (const Shadow& s : shadows) {
-      const Vec3 c = s.centre + Vec3{0, 0.012f, 0};
-      const float k = s.radius;
-      r.Quad(c + Vec3{-k, 0, -k}, c + Vec3{k, 0, -k}, c + Vec3{k, 0, k}, c + Vec3{-k, 0, k}, 0, 0, 1, 1, {0, 0, 0, 0.6f * s.strength});
-    }
-    r.UseFlatTexture(r.Texture("particle"));
-    for (const engine::ParticleSystem* ps : systems) {
-      const GameObject* o = ps->gameObject();
-      for (const engine::Particle& p : ps->particles()) {
-        const Vec3 c = o->TransformPoint(p.position);
-        const float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 0.0f;
-        const float size = std::max(0.06f, p.size) * 0.5f;
-        const Vec3 rx = camRight * size, ry = camUp * size;
-        Color col = p.color;
-        col.a *= 1 - life * life;  // fade out towards the end of life
-        r.Quad(c - rx - ry, c + rx - ry, c + rx + ry, c - rx + ry, 0, 0, 1, 1, col);
-        ++stats_.particles;
-      }
-    }
-    r.FlushFlat();
-    glDepthMask(GL_TRUE);
-    glDisable(GL_DEPTH_TEST);
+    r.CollectFrame(view, light);
+    r.DrawMeshes(view, light, clear, screen, stats_);
+    r.DrawFlatWorld(view, camera->gameObject()->right(), camera->gameObject()->rotation() * Vec3{0, 1, 0}, screen, stats_);
   }
-
-  // [SECTION] interface pass
-  const Vec2 screen{w, h};
-  const engine::CanvasFit fit = engine::FitCanvas(screen);
-  r.BeginFlat(Mat4::PixelSpace(w, h), false, {w, h});
-  auto toScreen = [&](float x, float y) { return Vec3{fit.origin.x + x * fit.scale, fit.origin.y + y * fit.scale, 0}; };
-  // A rectangle of canvas units filled with the bound texture, whole or (border > 0) in nine pieces whose
-  // corners stay `border` wide: the texture's outer quarter on each side.
-  auto rectangle = [&](const engine::Rect& rc, float border, Color col) {
-    if (border <= 0) {
-      r.Quad(toScreen(rc.x, rc.y), toScreen(rc.x + rc.width, rc.y), toScreen(rc.x + rc.width, rc.y + rc.height),
-             toScreen(rc.x, rc.y + rc.height), 0, 0, 1, 1, col);
-      return;
-    }
-    const float b = std::min({border, rc.width / 2, rc.height / 2});
-    const float xs[4] = {rc.x, rc.x + b, rc.x + rc.width - b, rc.x + rc.width};
-    const float ys[4] = {rc.y, rc.y + b, rc.y + rc.height - b, rc.y + rc.height};
-    constexpr float kUv[4] = {0, 0.25f, 0.75f, 1};
-    for (int iy = 0; iy < 3; ++iy)
-      for (int ix = 0; ix < 3; ++ix) {
-        if (xs[ix + 1] <= xs[ix] || ys[iy + 1] <= ys[iy]) continue;
-        r.Quad(toScreen(xs[ix], ys[iy]), toScreen(xs[ix + 1], ys[iy]), toScreen(xs[ix + 1], ys[iy + 1]),
-               toScreen(xs[ix], ys[iy + 1]), kUv[ix], kUv[iy], kUv[ix + 1], kUv[iy + 1], col);
-      }
-  };
-  for (engine::Widget* widget : engine::WidgetDrawOrder()) {
-    const GameObject* obj = widget->gameObject();
-    const float opacity = widget->EffectiveOpacity();
-    if (opacity <= 0.001f) continue;
-    engine::Rect rect = widget->ScreenRect();
-    // A held button sinks onto its raised edge, and everything on it with it.
-    rect.y -= engine::UiPressedSink(obj);
-    bool drew = false;
-    if (auto* image = obj->GetComponent<engine::Image>(); image && image->enabled()) {
-      const Color col = Premultiply(image->color, opacity);
-      if (col.a > 0.001f && image->fillAmount() > 0) {
-        if (image->shadow > 0) {
-          const float spread = image->shadow;
-          r.UseFlatTexture(r.Texture("softShadow"));
-          rectangle({rect.x - spread, rect.y - spread * 1.4f, rect.width + 2 * spread, rect.height + 2 * spread}, spread * 2,
-                    {0, 0, 0, 0.55f * col.a});
-        }
-        r.UseFlatTexture(r.Texture(image->sprite));
-        if (image->depth > 0) {
-          // The raised edge: the same shape, darker, showing below the face by `depth`.
-          const engine::Rect edge = widget->ScreenRect();
-          rectangle({edge.x, edge.y - image->depth, edge.width, edge.height}, image->border,
-                    {col.r * 0.55f, col.g * 0.55f, col.b * 0.6f, col.a});
-        }
-        const float f = image->fillAmount();
-        if (image->fillMethod == engine::ImageFill::Radial && f < 1) {
-          // A pie from twelve o'clock, clockwise, in segments of at most 1/32 of a turn.
-          const Vec2 c{rect.x + rect.width / 2, rect.y + rect.height / 2};
-          const int segments = std::max(1, static_cast<int>(std::ceil(f * 32)));
-          auto at = [&](float turn) {
-            const float a = 1.5707963f - turn * 6.2831853f;
-            const float ux = std::cos(a), uy = std::sin(a);
-            return std::pair{toScreen(c.x + ux * rect.width / 2, c.y + uy * rect.height / 2), Vec2{0.5f + ux / 2, 0.5f + uy / 2}};
-          };
-          for (int i = 0; i < segments; ++i) {
-            auto [p0, u0] = at(f * static_cast<float>(i) / static_cast<float>(segments));
-            auto [p1, u1] = at(f * static_cast<float>(i + 1) / static_cast<float>(segments));
-            r.Triangle(toScreen(c.x, c.y), {0.5f, 0.5f}, p0, u0, p1, u1, col);
-          }
-        } else if (f >= 1) {
-          rectangle(rect, image->border, col);
-        } else {
-          const bool vertical = image->fillMethod == engine::ImageFill::Vertical;
-          const float rw = vertical ? rect.width : rect.width * f, rh = vertical ? rect.height * f : rect.height;
-          r.Quad(toScreen(rect.x, rect.y), toScreen(rect.x + rw, rect.y), toScreen(rect.x + rw, rect.y + rh),
-                 toScreen(rect.x, rect.y + rh), 0, 0, vertical ? 1 : f, vertical ? f : 1, col);
-        }
-        drew = true;
-      }
-    }
-    if (auto* text = obj->GetComponent<engine::Text>(); text && text->enabled() && r.font.loaded() && !text->text().empty()) {
-      const Vec3 scale = obj->localScale();
-      const float sizePx = static_cast<float>(text->fontSize) * fit.scale * std::fabs(scale.y);
-      const float boxW = rect.width * fit.scale, boxH = rect.height * fit.scale;
-      const TextBlock block = LayoutText(r.font, text->Runs(), sizePx, boxW, boxH, text->alignment, text->color);
-      Vec3 origin = toScreen(rect.x, rect.y);
-      origin = {std::round(origin.x), std::round(origin.y), 0};  // glyphs on whole pixels
-      r.UseFlatTexture(r.fontTexture);
-      for (const GlyphQuad& g : block.quads) {
-        const Color col = Premultiply(g.color, opacity);
-        const float shear = g.italic ? (g.y1 - g.y0) * 0.2f : 0.0f;
-        const int passes = g.bold ? 2 : 1;
-        for (int pass = 0; pass < passes; ++pass) {
-          const float dx = static_cast<float>(pass) * std::max(1.0f, sizePx / 28);
-          r.Quad(origin + Vec3{g.x0 + dx, g.y0, 0}, origin + Vec3{g.x1 + dx, g.y0, 0}, origin + Vec3{g.x1 + dx + shear, g.y1, 0},
-                 origin + Vec3{g.x0 + dx + shear, g.y1, 0}, g.s0, g.t1, g.s1, g.t0, col);
-        }
-        ++stats_.glyphs;
-      }
-      drew = drew || !block.quads.empty();
-    }
-    if (drew) ++stats_.widgets;
-  }
-  r.FlushFlat();
-  glBindVertexArray(0);
+  r.DrawInterface(screen, stats_);
 }
 
 // [SECTION] files
@@ -877,7 +945,8 @@ std::vector<uint8_t> SceneRenderer::ReadPixels(int width, int height) {
   return flipped;
 }
 
-std::optional<std::string> WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba) {
+std::optional<std::string> WritePng(const std::filesystem::path& file, int width, int height,
+                                    const std::vector<uint8_t>& rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
     return "no picture to write";
   if (!stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4))

@@ -163,14 +163,6 @@ float RoundedBox(float u, float v, float half, float radius) {
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-float Star(float u, float v) {
-  float a = std::atan2(v, u) + 1.5707963f;
-  float r = std::sqrt(u * u + v * v);
-  float k = std::fmod(a + 100 * 6.2831853f, 6.2831853f / 5) / (6.2831853f / 5);
-  float edge = 0.45f + 0.5f * std::fabs(k - 0.5f) * 2 * 1.0f;
-  return r - edge * 0.95f + 0.1f;
-}
-
 }  // namespace
 
 TextureData BuildTexture(std::string_view name, bool* known) {
@@ -213,19 +205,6 @@ TextureData BuildTexture(std::string_view name, bool* known) {
   if (name == "ring") return Shape([](float u, float v) {
       float r = std::sqrt(u * u + v * v);
       return Edge(r - 0.96f) * (1 - Edge(r - 0.72f));
-    });
-  if (name == "star") return Shape([](float u, float v) { return Edge(Star(u, v)); });
-  if (name == "heart") return Shape([](float u, float v) {
-      v = -v * 1.1f + 0.15f;
-      float a = u * u + v * v - 0.55f;
-      return Edge((a * a * a - u * u * v * v * v) * 2.5f);
-    });
-  if (name == "lock") return Shape([](float u, float v) {
-      float body = RoundedBox(u, v + 0.3f, 0.6f, 0.12f);
-      float r = std::sqrt(u * u + (v - 0.25f) * (v - 0.25f));
-      float shackle = v > 0.25f || std::fabs(u) > 0.3f ? std::fabs(r - 0.38f) - 0.1f : 1.0f;
-      if (v < 0.25f && std::fabs(u) > 0.28f && std::fabs(u) < 0.48f && v > -0.1f) shackle = -1;
-      return std::max(Edge(body), Edge(shackle));
     });
   if (name == "arrow") return Shape([](float u, float v) {
       float head = std::fabs(v) + u * 1.0f - 0.9f;

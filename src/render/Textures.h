@@ -3,8 +3,8 @@
 // Board skins ("chess", "wooden", "blue": six cells a side per repeat of the texture, so a floor tiled
 // 1.5 times shows the nine cells of the largest board), wall skins ("orangeWall", "yellowWall",
 // "brownWall": brick courses, one repeat per world unit), piece skins ("crate", "spikes"), the shapes
-// interface images and effects use ("cell", "shadow", "particle", "circle", "ring", "star", "heart",
-// "lock", "arrow", "rounded", "white"), and a rounded panel for any sprite name the renderer does not know
+// interface images and effects use ("cell", "shadow", "particle", "circle", "ring", "arrow", "rounded",
+// "white"; the interface's icons and panel shapes are in Icons.h), and a rounded panel for any sprite name the renderer does not know
 // (reported once). Pixels are RGBA, rows bottom first, as GL uploads them.
 #pragma once
 

@@ -1,10 +1,12 @@
 // The share dialog's words fit its card at every window size: laid out with the shipped font as the
 // renderer lays them out, every glyph of the description and the store link (a long address, broken
-// inside the card) lies inside the text's box, and the box inside the card.
+// inside the card) lies inside the text's box, and the box inside the card. And every character of every
+// text the game shows is one the font atlas holds (none is drawn as '?').
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "frontends/headless/ScriptDriver.h"
 #include "platform/Engine.h"
@@ -67,6 +69,49 @@ TEST(DialogTextTest, TheShareDialogsLinkFitsItsCardAtEveryWindowSize) {
     }
   }
   engine::Input::SetScreenSize({540, 960});
+  engine::Engine::Reset();
+}
+
+// The menu, level 1 with its introduction, its tutorial after a wrong swipe, the freeze offer, the
+// complete screen and every other level with its description: every text of each, shown or hidden, has
+// only characters the atlas holds.
+TEST(DialogTextTest, EveryCharacterOfTheGamesTextsIsInTheFontAtlas) {
+  render::Font font;
+  ASSERT_FALSE(font.Load(render::FontFile(std::string(MORVATH_ASSETS_DIR))).has_value());
+  const render::FontBake& bake = font.bakes().front();
+  testing_support::TemporaryFolder data;
+  testing_support::FreshGame();
+  game::BootOptions boot;
+  boot.dataDirectory = data.path();
+  boot.seed = 1;
+  game::Boot(boot);
+  std::ostringstream out;
+  game::ScriptDriver driver(game::HeadlessOptions{}, out);
+  std::vector<std::pair<std::string, std::vector<std::string>>> screens = {
+      {"the menu", {"scene MainMenu", "frames 2"}},
+      {"level 1's introduction", {"level 1", "frames 2"}},
+      {"level 1's tutorial after a wrong swipe", {"press Level Description OK", "swipe right", "settle", "frames 2"}},
+      {"the freeze offer", {"press Freeze Button", "frames 2"}},
+      {"the complete screen",
+       {"press Rescue Offer Close", "level 1", "press Level Description OK", "swipe up", "settle", "swipe right", "settle",
+        "wait 3"}},
+  };
+  for (int level = 2; level <= 35; ++level)
+    screens.push_back({"level " + std::to_string(level), {"level " + std::to_string(level), "frames 2"}});
+  size_t checked = 0;
+  for (const auto& [screen, lines] : screens) {
+    SCOPED_TRACE(screen);
+    for (const std::string& line : lines) driver.RunLine(line);
+    for (const engine::Text* text : engine::FindObjectsOfType<engine::Text>(true)) {
+      for (const uint32_t c : render::DecodeUtf8(text->PlainText())) {
+        if (c == '\n') continue;
+        EXPECT_EQ(bake.glyphs.count(c), 1u)
+            << "U+" << std::hex << c << " in " << text->gameObject()->name() << ": \"" << text->PlainText() << "\"";
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 20000u);  // every screen above was reached
   engine::Engine::Reset();
 }
 

@@ -77,9 +77,9 @@ int Brightness(const render::TextureData& t, int x, int y) {
 
 TEST(Textures, EveryTextureTheScenesNameIsPaintedByCode) {
   for (const char* name :
-       {"chess",  "wooden",    "blue",      "orangeWall", "yellowWall", "brownWall",  "crate",    "spikes", "cell",
-        "shadow", "particle",  "circle",    "ring",       "star",       "heart",      "lock",     "arrow",  "rounded",
-        "white",  "footprint", "boxShadow", "panel",      "panelRing",  "softShadow", "edgeFlash"}) {
+       {"chess",     "wooden",    "blue",     "orangeWall", "yellowWall", "brownWall", "crate",   "spikes",
+        "cell",      "shadow",    "particle", "circle",     "ring",       "arrow",     "rounded", "white",
+        "footprint", "boxShadow", "panel",    "panelRing",  "softShadow", "edgeFlash"}) {
     SCOPED_TRACE(name);
     bool known = false;
     render::TextureData t = render::BuildTexture(name, &known);

@@ -8,6 +8,7 @@
 #include <array>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <set>
 #include <string>
@@ -179,6 +180,27 @@ TEST(PlayersGames, TheRandomPlayerDrawsEveryCountedSwipeAlike) {
       EXPECT_GT(first[static_cast<size_t>(d)], 60) << SwipeDirectionName(static_cast<D>(d));
     } else {
       EXPECT_EQ(first[static_cast<size_t>(d)], 0) << SwipeDirectionName(static_cast<D>(d));
+    }
+  }
+}
+
+// The players' pick is the same on every standard library: every pick in range, the first picks of one
+// seed pinned, and, where the standard library is libstdc++ (the native builds), the very numbers its
+// uniform_int_distribution gives, which the documented figures were first measured with.
+TEST(PlayersGames, ThePickIsTheSameOnEveryStandardLibrary) {
+  std::mt19937 pinned(7);
+  std::array<int, 12> first{};
+  for (int& p : first) p = UniformPick(pinned, 3);
+  EXPECT_EQ(first, (std::array<int, 12>{0, 0, 2, 0, 1, 2, 2, 1, 2, 0, 1, 0}));
+  for (const int count : {1, 2, 3, 4, 5, 7, 1000, 1 << 30}) {
+    std::mt19937 ours(static_cast<uint32_t>(count)), theirs(static_cast<uint32_t>(count));
+    for (int i = 0; i < 2000; ++i) {
+      const int pick = UniformPick(ours, count);
+      ASSERT_GE(pick, 0);
+      ASSERT_LT(pick, count);
+#ifdef __GLIBCXX__
+      ASSERT_EQ(pick, std::uniform_int_distribution<int>(0, count - 1)(theirs)) << count << " draw " << i;
+#endif
     }
   }
 }

@@ -14,6 +14,20 @@
 
 namespace game::levelcheck {
 
+int UniformPick(std::mt19937& rng, int count) {
+  const auto range = static_cast<uint32_t>(count);
+  uint64_t product = static_cast<uint64_t>(static_cast<uint32_t>(rng())) * range;
+  auto low = static_cast<uint32_t>(product);
+  if (low < range) {
+    const uint32_t threshold = (0u - range) % range;
+    while (low < threshold) {
+      product = static_cast<uint64_t>(static_cast<uint32_t>(rng())) * range;
+      low = static_cast<uint32_t>(product);
+    }
+  }
+  return static_cast<int>(product >> 32);
+}
+
 namespace {
 
 constexpr auto kOrder = StateGraph::kOrder;
@@ -28,7 +42,7 @@ uint8_t Bit(SwipeDirection d) { return static_cast<uint8_t>(1u << static_cast<in
 // One of the set bits of `mask`, drawn uniformly.
 SwipeDirection Draw(uint8_t mask, std::mt19937& rng) {
   const int count = std::popcount(mask);
-  int pick = std::uniform_int_distribution<int>(0, count - 1)(rng);
+  int pick = UniformPick(rng, count);
   for (int d = 0; d < 4; ++d) {
     if (!(mask >> d & 1u)) continue;
     if (pick-- == 0) return static_cast<SwipeDirection>(d);

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -116,6 +117,14 @@ struct PlayerShares {
 };
 // A share of wins as the figures print it: to a tenth of a percent, "49.5%", "100%".
 std::string ShareText(double share);
+
+// A uniform pick in [0, count) from one or more words of `rng` (count 1 to 2^31 - 1), by the nearly
+// divisionless method: the word times count, whose high half is the pick, drawn again while its low half
+// falls in the few values that would favour some picks. The players draw with it rather than with
+// std::uniform_int_distribution, whose numbers differ between standard libraries (the browser build's is
+// another), so the players' figures are the same in every build; it gives what libstdc++'s distribution
+// gives for std::mt19937, with which the figures were first measured.
+int UniformPick(std::mt19937& rng, int count);
 
 PlayerShares PlayAll(Exploration& exploration, int budget, const PlayersOptions& options,
                      std::vector<PlayerResult>* results = nullptr);

@@ -3,7 +3,7 @@
 // menu-landscape.png, level-portrait.png and level-landscape.png and prints each file with its size
 // and the first-frame time of that load. `--all` takes every screen a player meets (the settings, level 1
 // with its tutorial and after a wrong swipe, level 35, a catch, the complete and failed screens, each
-// rescue offer, the pause card and the share dialog) on a 390 × 844 phone upright and on its side and on a
+// rescue offer, the pause card and the share notice) on a 390 × 844 phone upright and on its side and on a
 // 360 × 740 one on its side. Serves build-web/ on a loopback port of its own and uses Debian's Chromium,
 // as the browser tests do.
 import fs from "node:fs";
@@ -18,7 +18,8 @@ const sizes = all
   ? { portrait: { width: 390, height: 844 }, landscape: { width: 844, height: 390 }, "small-landscape": { width: 740, height: 360 } }
   : { portrait: { width: 390, height: 844 }, landscape: { width: 844, height: 390 } };
 // Each screen: the driver lines that reach it from the menu.
-const caught = ["pref set SolutionTutorial 1", "level 7", "frames 2", "swipe up", "settle"];
+// Level 7: a swipe down runs the hero into Morvath.
+const caught = ["pref set SolutionTutorial 1", "level 7", "frames 2", "swipe down", "settle"];
 const outOfMoves = ["level 2", "press Moves Hint OK"];
 for (let i = 0; i < 10; ++i) outOfMoves.push(i % 2 ? "swipe left" : "swipe right", "settle");
 const screens = all
@@ -26,7 +27,7 @@ const screens = all
       ["menu", []],
       ["settings", ["press Settings Button", "frames 5"]],
       ["share", ["press Settings Close", "press Share Button", "frames 5"]],
-      ["level1", ["press SocialDialogCancel", "level 1", "press Level Description OK", "frames 30"]],
+      ["level1", ["level 1", "press Level Description OK", "frames 30"]],
       ["level1-wrong-swipe", ["swipe right", "settle", "frames 10"]],
       ["level35", ["level 35", "frames 30"]],
       ["rescue-card", ["press Freeze Button", "frames 5"]],
