@@ -125,6 +125,16 @@ bool PreferenceManager::RecordLevelResult(int level, int swipes, int stars) {
   return changed;
 }
 
+std::string PreferenceManager::GetKeptAttempt() { return engine::PreferenceStore::Instance().GetText(KeptAttempt); }
+
+void PreferenceManager::SetKeptAttempt(const std::string& text) {
+  engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+  // A save is a merge under the folder's lock: not worth making for the same text again (none kept reads
+  // as the empty text).
+  if (store.GetText(KeptAttempt) == text) return;
+  store.SetText(KeptAttempt, text);
+}
+
 uint32_t PreferenceManager::BoardBeforeRecording(int level) {
   // The boards of levels 1-35 as shipped before a result recorded its board (levels 6-35 have been
   // searched again since; levels 1-5 are the same).
@@ -162,7 +172,7 @@ std::optional<engine::PreferenceRule> PreferenceManager::RuleFor(std::string_vie
   const std::optional<KnownKey> known = Lookup(key);
   if (!known) return std::nullopt;
   const PreferenceKeyRule& row = *known->rule;
-  engine::PreferenceRule rule{row.policy, row.lowest, row.highest};
+  engine::PreferenceRule rule{row.policy, row.lowest, row.highest, row.kind};
   if (row.highest == PreferenceKeyRule::kTotalLevels) rule.highest = Constants::TOTAL_LEVELS;
   if (row.lowest == PreferenceKeyRule::kLevelPar) rule.lowest = ParOf(known->level);
   return rule;
@@ -176,7 +186,7 @@ std::span<const PreferenceManager::Item> PreferenceManager::Items() {
   static const auto items = [] {
     std::vector<Item> out;
     for (const PreferenceKeyRule& rule : kPreferenceKeys)
-      if (!rule.perLevel) out.push_back({rule.key, rule.defaultValue});
+      if (!rule.perLevel) out.push_back({rule.key, rule.defaultValue, rule.kind});
     return out;
   }();
   return items;

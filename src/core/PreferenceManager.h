@@ -1,7 +1,7 @@
 // PreferenceManager: the only gateway to what the game remembers on the device between runs. Each item
-// is one integer under a fixed key of the preference store; every getter supplies the default when the
-// key is absent and every setter writes through at once. The tutorial and prompt flags only ever go from
-// 0 to 1.
+// is one integer under a fixed key of the preference store — or, for the attempt kept for a reload, one
+// text; every getter supplies the default when the key is absent and every setter writes through at once.
+// The tutorial and prompt flags only ever go from 0 to 1.
 //
 // Every key the game stores has one row in kPreferenceKeys: its default, the range of sound values and
 // its merge policy (platform/PreferenceMerge.h) — how two copies of the progress become one, on the
@@ -33,16 +33,18 @@ struct PreferenceKeyRule {
   std::string_view key;
   bool perLevel;  // key + a number from 1 to `lastNumber` (a level, or a day of the daily board)
   engine::MergePolicy policy;
-  int defaultValue;
-  int lowest;
+  int defaultValue;  // a text key's default is the empty text
+  int lowest;        // for a text key: its length in bytes
   int highest;
   int lastNumber = kTotalLevels;  // a family's highest number (kTotalLevels: TOTAL_LEVELS)
+  engine::PreferenceKind kind = engine::PreferenceKind::integer;
 };
 
 // The highest day number of the daily board's results (its calendar stops there too).
 inline constexpr int kLastDailyDay = 99999;
 
 using engine::MergePolicy;
+using engine::PreferenceKind;
 
 // The one table of what the game stores (in columns: clang-format leaves it as it is).
 // clang-format off
@@ -67,8 +69,18 @@ inline constexpr std::array kPreferenceKeys{
     // The daily board's results, one key per day number: the fewest counted swipes of a win that day (0
     // before the first). The last 60 days are kept (daily/DailyResults.h).
     PreferenceKeyRule{"DailyBest_",       true,  MergePolicy::fewest,  0, 1, 999, kLastDailyDay},
+    // The attempt in play, kept for a reload (KeptAttempt.h): the newest one wins; the empty text is none.
+    PreferenceKeyRule{"KeptAttempt",      false, MergePolicy::lastSet, 0, 0, 2048, PreferenceKeyRule::kTotalLevels,
+                      PreferenceKind::text},
 };
 // clang-format on
+
+// A text is only ever the newest one: there is no larger or fewer of two texts.
+static_assert([] {
+  for (const PreferenceKeyRule& rule : kPreferenceKeys)
+    if (rule.kind == PreferenceKind::text && (rule.policy != MergePolicy::lastSet || rule.perLevel)) return false;
+  return true;
+}());
 
 // The place in kPreferenceKeys of a fixed key's row (or, with `perLevel`, of a per-level family's), or
 // kNoRow; looked up while compiling when it can be. (Places, not pointers: a sanitizer build cannot
@@ -129,6 +141,7 @@ class PreferenceManager {
   static constexpr PreferenceKeyFamily LevelBest{"LevelBest_"};
   static constexpr PreferenceKeyFamily LevelStars{"LevelStars_"};
   static constexpr PreferenceKeyFamily LevelBoard{"LevelBoard_"};
+  static constexpr PreferenceKey KeptAttempt{"KeptAttempt"};
 
   // Highest level number the player may start (1 on a fresh install). The setter stores what it is
   // given; callers keep it within 1..TOTAL_LEVELS (the store brings anything else into that range).
@@ -180,10 +193,16 @@ class PreferenceManager {
   // unknown).
   static uint32_t BoardBeforeRecording(int level);
 
+  // The attempt in play kept for a reload, as KeptAttempt::Write gives it; empty when none is kept. The
+  // setter writes only when the text changes.
+  static std::string GetKeptAttempt();
+  static void SetKeptAttempt(const std::string& text);
+
   // Every fixed key with its default, in the table's order (the driver prints them).
   struct Item {
     std::string_view key;
     int defaultValue;
+    PreferenceKind kind;
   };
   static std::span<const Item> Items();
   // The row of any key the game stores — a fixed one or a per-level result — and the level number of a

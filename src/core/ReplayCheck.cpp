@@ -16,14 +16,18 @@ namespace {
 
 bool IsSwipe(ReplayEventKind kind) { return static_cast<int>(kind) <= static_cast<int>(ReplayEventKind::swipeRight); }
 
-std::string Refused(const std::string& why, size_t index) {
-  return "This replay cannot be watched: " + why + " (event " + std::to_string(index + 1) +
-         "), which cannot happen in play. The code may have been changed.";
-}
+ReplayFault Refused(std::string why, size_t index) { return {std::move(why), index}; }
 
 }  // namespace
 
 std::optional<std::string> ReplayCheck::Refusal(const ParsedLevel& level, const Replay& replay) {
+  const std::optional<ReplayFault> fault = FirstFault(level, replay);
+  if (!fault) return std::nullopt;
+  return "This replay cannot be watched: " + fault->why + " (event " + std::to_string(fault->event + 1) +
+         "), which cannot happen in play. The code may have been changed.";
+}
+
+std::optional<ReplayFault> ReplayCheck::FirstFault(const ParsedLevel& level, const Replay& replay) {
   // The recorded attempt's budget: what the HUD shows (PLAYER_MOVES) and what the extra moves are worked
   // out from (LEVEL_MOVES).
   long long movesLeft = level.data.levelMoves;

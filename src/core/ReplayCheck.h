@@ -32,6 +32,13 @@ namespace game {
 // that is at least 100, else 1 (a budget of 10 gives 3, 3 gives 1).
 int ExtraMovesFor(float levelMoves, int percentage);
 
+// The first event that could not have happened: why, in a player's words ("it swipes with no moves
+// left"), and its place (from 0).
+struct ReplayFault {
+  std::string why;
+  size_t event = 0;
+};
+
 class ReplayCheck {
  public:
   // Moves a revive gives back.
@@ -45,6 +52,8 @@ class ReplayCheck {
   // Nothing when every event could have happened, else a message for the player naming the first that
   // could not ("This replay cannot be watched: it adds moves while 3 are left (event 2).").
   static std::optional<std::string> Refusal(const ParsedLevel& level, const Replay& replay);
+  // The same decision, as the fault alone.
+  static std::optional<ReplayFault> FirstFault(const ParsedLevel& level, const Replay& replay);
 };
 
 }  // namespace game

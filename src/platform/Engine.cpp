@@ -72,6 +72,7 @@ struct World {
   std::function<void(float)> presentationStep;
   std::vector<std::function<void()>> resetHooks;
   unsigned long nextObjectId = 1;
+  uint64_t runAheadTo = 0;  // running ahead until this fixed step has begun; 0: not running ahead
 };
 
 World& world() {
@@ -372,12 +373,22 @@ void Engine::FixedStep() {
 }
 
 void Engine::Frame(double realDt) {
-  World& w = world();
   if (!std::isfinite(realDt)) {
     Log::Error("Engine::Frame: real frame delta is not a finite number; the frame counts as no time");
     realDt = 0;
   }
   if (realDt < 0) realDt = 0;  // a clock stepping backwards counts as no time
+  // At time scale 0 no step can run (paused): the frames are ordinary ones until they can.
+  if (!runningAhead() || Time::timeScale() <= 0) {
+    RunFrame(realDt, true);
+    return;
+  }
+  // Frames of the most steps a frame may take, whatever time really passed, drawing only the last.
+  for (int i = 0; i < kRunAheadFrames && runningAhead(); ++i) RunFrame(Time::kMaximumDeltaTime, i + 1 == kRunAheadFrames);
+}
+
+void Engine::RunFrame(double realDt, bool lastOfCall) {
+  World& w = world();
   TimeState& t = Time::s();
   t.frameCount += 1;
   t.unscaledDeltaTime = static_cast<float>(realDt);
@@ -388,16 +399,22 @@ void Engine::Frame(double realDt) {
   t.accumulator += capped * t.timeScale;
 
   RunStarts();
-  while (TimeReached(Time::kFixedDeltaTime, t.accumulator)) {
+  while (TimeReached(Time::kFixedDeltaTime, t.accumulator) && !ReachedRunAhead()) {
     t.accumulator -= Time::kFixedDeltaTime;
     FixedStep();
+  }
+  // The frame that reaches the step run ahead to ends there: it is drawn, and the time left over goes.
+  const bool reached = ReachedRunAhead();
+  if (reached) {
+    w.runAheadTo = 0;
+    t.accumulator = 0;
   }
   ForEachRunning([](Component* c) { c->Update(); });
   RunRoutines(RoutinePass::frame);
   if (w.tweenStep) w.tweenStep();
   ForEachRunning([](Component* c) { c->LateUpdate(); });
   if (w.presentationStep) w.presentationStep(static_cast<float>(realDt));
-  if (w.renderHook) w.renderHook();
+  if (w.renderHook && (lastOfCall || reached || !runningAhead())) w.renderHook();
   RunRoutines(RoutinePass::endOfFrame);
   RunDestroyQueue();
   RunPendingSceneSwitch();
@@ -417,12 +434,19 @@ void Engine::Reset() {
   w.pendingLoad = false;
   w.pendingAsync.reset();
   w.startsPending = true;
+  w.runAheadTo = 0;
   w.active = std::make_unique<Scene>("", false);
   w.persistent = std::make_unique<Scene>("DontDestroyOnLoad", true);
   Time::s() = {};
   Input::Reset();
   for (auto& h : w.resetHooks) h();
 }
+
+void Engine::RunAheadTo(uint64_t step) { world().runAheadTo = step; }
+
+bool Engine::runningAhead() { return world().runAheadTo != 0; }
+
+bool Engine::ReachedRunAhead() { return runningAhead() && Time::fixedStepCount() >= world().runAheadTo; }
 
 void Engine::ApplicationPause(bool paused) {
   ForEachComponent([](Component* c) { return c->awoken() && c->isActiveAndEnabled(); },

@@ -23,6 +23,14 @@
 // steps (a swipe, a button) takes effect before the next step, or at a later step it is stamped with
 // (AtFixedStep). So the same inputs at the same fixed steps give the same game at any frame rate;
 // frames only draw and animate.
+//
+// Running ahead (RunAheadTo): to reach a fixed step as fast as the machine can run the steps — a kept
+// attempt replayed to where the player left it — each Frame call runs up to kRunAheadFrames whole frames
+// of Time::kMaximumDeltaTime real seconds (the most steps one frame may take), whatever time really
+// passed, and draws only the last of them. The frame in which the step is reached runs no step beyond
+// it, drops what is left in the fixed-step accumulator and ends running ahead; it is drawn, and the front
+// end's next frame is an ordinary one. At time scale 0 (paused) frames are ordinary ones meanwhile.
+// Nothing of the game changes: the same steps run, in frames of another length.
 #pragma once
 
 #include <cstdint>
@@ -43,8 +51,13 @@ struct AsyncLoad;
 
 class Engine {
  public:
-  // Runs one frame of `realDeltaSeconds` of real time.
+  // Runs one frame of `realDeltaSeconds` of real time (while running ahead, several frames: see above).
   static void Frame(double realDeltaSeconds);
+  // Frames run per Frame call while running ahead: 40 frames of 50 steps at the game's time scale of 3.
+  static constexpr int kRunAheadFrames = 40;
+  // Runs ahead until fixed step `step` (Time::fixedStepCount() numbering) has been reached; 0 stops.
+  static void RunAheadTo(uint64_t step);
+  static bool runningAhead();
   // Clears every scene, schedule, routine and time value; registered scene builders stay. Tests call it.
   static void Reset();
   // Delivers OnApplicationPause(paused) to every enabled component of an active object.
@@ -88,6 +101,8 @@ class Engine {
   static void UnloadScene(Scene& scene);
 
  private:
+  static void RunFrame(double realDeltaSeconds, bool lastOfCall);
+  static bool ReachedRunAhead();
   static void FixedStep();
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/input/Gamepad.h"
 
@@ -24,6 +25,7 @@ struct State {
   // reads as pressed in one frame and released in the next, like a touch.
   std::array<bool, size_t(Key::Count)> releaseNextFrame{};
   Vec2 screen{540, 960};
+  float pixelRatio = 1;
   unsigned long touchSequence = 0;
 };
 State& st() {
@@ -63,6 +65,8 @@ bool Input::GetKeyUp(Key k) { return st().up[size_t(k)]; }
 bool Input::GetKey(Key k) { return st().held[size_t(k)]; }
 Vec2 Input::screenSize() { return st().screen; }
 
+float Input::pixelRatio() { return st().pixelRatio; }
+
 // A touch that goes down and up within one frame still shows its Began phase this frame and its Ended
 // phase the next, so no phase is ever lost between two frames.
 void Input::TouchDown(int id, Vec2 p) {
@@ -73,12 +77,14 @@ void Input::TouchMove(int id, Vec2 p) {
   TouchEntry* e = FindTouch(id);
   if (!e) return;
   e->touch.position = p;
+  e->touch.furthest = std::max(e->touch.furthest, (p - e->touch.downPosition).Length());
   if (e->touch.phase != TouchPhase::Began) e->touch.phase = TouchPhase::Moved;
 }
 void Input::TouchUp(int id, Vec2 p) {
   TouchEntry* e = FindTouch(id);
   if (!e) return;
   e->touch.position = p;
+  e->touch.furthest = std::max(e->touch.furthest, (p - e->touch.downPosition).Length());
   if (e->touch.phase == TouchPhase::Began) {
     // Keep the Began phase visible this frame; the end shows next frame.
     e->liftedInFirstFrame = true;
@@ -104,6 +110,8 @@ void Input::KeyUp(Key k) {
   st().held[size_t(k)] = false;
 }
 void Input::SetScreenSize(Vec2 s) { st().screen = s; }
+
+void Input::SetPixelRatio(float ratio) { st().pixelRatio = std::isfinite(ratio) && ratio > 0 ? ratio : 1.0f; }
 
 void Input::EndFrame() {
   auto& ts = st().touches;

@@ -8,9 +8,11 @@ namespace {
 
 constexpr std::string_view kChangeSuffix = ".change";
 
+// A change number: an integer (a text where one belongs counts as none).
 int ValueOr(const PreferenceMap& map, std::string_view key, int fallback) {
   const auto it = map.find(key);
-  return it == map.end() ? fallback : it->second;
+  const int* number = it == map.end() ? nullptr : std::get_if<int>(&it->second);
+  return number ? *number : fallback;
 }
 
 }  // namespace
@@ -41,6 +43,14 @@ int SoundValue(const PreferenceRule& rule, int value) {
   return std::clamp(value, rule.lowest, rule.highest);
 }
 
+bool SoundKind(const PreferenceRule& rule, const PreferenceValue& value) {
+  const std::string* text = std::get_if<std::string>(&value);
+  if ((rule.kind == PreferenceKind::text) != (text != nullptr)) return false;
+  if (!text) return true;
+  const auto length = static_cast<long long>(text->size());
+  return length >= rule.lowest && length <= rule.highest;
+}
+
 void StampChanges(const PreferenceMap& stored, PreferenceMap& mine, const PreferenceKeySet& setHere,
                   const PreferenceRules& rules) {
   for (const std::string& key : setHere) {
@@ -66,10 +76,18 @@ PreferenceMap MergePreferences(const PreferenceMap& stored, const PreferenceMap&
       if (setHere.count(key) != 0) it->second = value;
       continue;
     }
+    // Numbers rise or fall only against numbers: a value of the wrong kind (checked away where values come
+    // in) gives way to a number.
+    const int* storedNumber = std::get_if<int>(&it->second);
+    const int* myNumber = std::get_if<int>(&value);
+    if (rule->policy != MergePolicy::lastSet && (!storedNumber || !myNumber)) {
+      if (myNumber) it->second = value;
+      continue;
+    }
     switch (rule->policy) {
-      case MergePolicy::rises: it->second = std::max(it->second, value); break;
+      case MergePolicy::rises: it->second = std::max(*storedNumber, *myNumber); break;
       case MergePolicy::fewest:
-        if (value > 0 && (it->second <= 0 || value < it->second)) it->second = value;
+        if (*myNumber > 0 && (*storedNumber <= 0 || *myNumber < *storedNumber)) it->second = value;
         break;
       case MergePolicy::lastSet: {
         const std::string change = ChangeNumberKey(key);

@@ -16,6 +16,10 @@
 //
 // Values are also checked where they come in: each policy carries the range of sound values, and
 // SoundValue brings anything outside it to the nearest sound value.
+//
+// A value is a 32-bit integer, or, for a key whose rule says so (PreferenceKind::text), a UTF-8 text: the
+// attempt in play that the game keeps for a reload. A text key's policy is lastSet; its range is the
+// text's length in bytes.
 #pragma once
 
 #include <climits>
@@ -25,21 +29,27 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace engine {
 
-using PreferenceMap = std::map<std::string, int, std::less<>>;
+// An integer, or the text of a text key.
+using PreferenceValue = std::variant<int, std::string>;
+using PreferenceMap = std::map<std::string, PreferenceValue, std::less<>>;
 using PreferenceKeySet = std::set<std::string, std::less<>>;
 
 enum class MergePolicy { rises, fewest, lastSet };
 
 std::string_view MergePolicyName(MergePolicy policy);  // "rises", "fewest", "last set"
 
+enum class PreferenceKind { integer, text };
+
 struct PreferenceRule {
   MergePolicy policy = MergePolicy::lastSet;
-  // The sound values. For fewest, 0 ("none yet") is sound as well.
+  // The sound values. For fewest, 0 ("none yet") is sound as well. For a text: its length in bytes.
   int lowest = INT_MIN;
   int highest = INT_MAX;
+  PreferenceKind kind = PreferenceKind::integer;
 };
 
 // The rule of a key, or nothing for a key the game does not know.
@@ -53,6 +63,9 @@ std::optional<PreferenceRule> RuleFor(const PreferenceRules& rules, std::string_
 
 // `value` if it is sound under `rule`, else the nearest sound value (for fewest: below 0 is "none").
 int SoundValue(const PreferenceRule& rule, int value);
+// Whether `value` is of the kind `rule` asks for and, for a text, of a length within its range. (A value
+// of the other kind, or a text out of range, has no nearest sound value: the key's default applies.)
+bool SoundKind(const PreferenceRule& rule, const PreferenceValue& value);
 
 // The merge of the stored copy and this copy (`mine`), by the policies above; `setHere` are the keys this
 // copy set since its last save (a key with no policy then keeps this copy's value). The change numbers of

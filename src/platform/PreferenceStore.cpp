@@ -20,6 +20,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -117,7 +118,7 @@ class TokenCursor {
 };
 
 // The SAX handler of the strict reading: one object at the top, every value an integer in the 32-bit
-// range, no key twice. The first fault stops the parse and is kept with its byte offset.
+// range or a string, no key twice. The first fault stops the parse and is kept with its byte offset.
 class StrictPreferenceReader final : public nlohmann::json_sax<nlohmann::ordered_json> {
  public:
   // `parsed` is what nlohmann reads: `text` with every byte that is not part of well-formed UTF-8
@@ -141,7 +142,17 @@ class StrictPreferenceReader final : public nlohmann::json_sax<nlohmann::ordered
     if (raw.find_first_of(".eE") == string_t::npos) return Integer(true, 0);
     return Value(raw);
   }
-  bool string(string_t& /*value*/) override { return Value("a string"); }
+  bool string(string_t& value) override {
+    const std::size_t at = cursor_.Next();
+    if (depth_ == 0) return Fail(at, "expected '{' to open the object");
+    if (!keyIsUtf8_) return true;
+    if (!IsUtf8Between(at, cursor_.End())) {
+      notUtf8Keys_.push_back({keyAt_, true});
+      return true;
+    }
+    values_.emplace(std::move(key_), std::move(value));
+    return true;
+  }
   bool binary(binary_t& /*value*/) override { return Value("binary data"); }
   bool start_object(std::size_t /*elements*/) override {
     if (depth_++ == 0) {
@@ -160,10 +171,10 @@ class StrictPreferenceReader final : public nlohmann::json_sax<nlohmann::ordered
 
   bool key(string_t& key) override {
     const std::size_t at = cursor_.Next();
-    const auto firstBad = std::lower_bound(notUtf8_.begin(), notUtf8_.end(), at);
-    keyIsUtf8_ = firstBad == notUtf8_.end() || *firstBad >= cursor_.End();
+    keyAt_ = at;
+    keyIsUtf8_ = IsUtf8Between(at, cursor_.End());
     if (!keyIsUtf8_) {
-      notUtf8Keys_.push_back(at);  // still read, so its value must be an integer too, but not kept
+      notUtf8Keys_.push_back({at, false});  // still read, so its value must be sound too, but not kept
     } else if (values_.find(key) != values_.end()) {
       return Fail(at, "duplicate key " + QuotedKey(key));
     }
@@ -187,10 +198,22 @@ class StrictPreferenceReader final : public nlohmann::json_sax<nlohmann::ordered
   PreferenceMap& Values() { return values_; }
   const std::string& Reason() const { return reason_; }
   std::size_t Offset() const { return offset_; }
-  const std::vector<std::size_t>& NotUtf8Keys() const { return notUtf8Keys_; }
+  // A key left out: where the key stands, and whether its string value (rather than the key) is not UTF-8.
+  struct NotUtf8 {
+    std::size_t keyAt;
+    bool inValue;
+  };
+  const std::vector<NotUtf8>& NotUtf8Keys() const { return notUtf8Keys_; }
 
  private:
-  // A value that is not an integer (`found` says what it is), or a top level that is not an object.
+  // No byte in [begin, end) of the text was replaced for not being UTF-8.
+  bool IsUtf8Between(std::size_t begin, std::size_t end) const {
+    const auto firstBad = std::lower_bound(notUtf8_.begin(), notUtf8_.end(), begin);
+    return firstBad == notUtf8_.end() || *firstBad >= end;
+  }
+
+  // A value that is neither an integer nor a string (`found` says what it is; the game's numbers are what
+  // such a value usually stands in for), or a top level that is not an object.
   bool Value(const std::string& found) {
     const std::size_t at = cursor_.Next();
     if (depth_ == 0) return Fail(at, "expected '{' to open the object");
@@ -215,9 +238,10 @@ class StrictPreferenceReader final : public nlohmann::json_sax<nlohmann::ordered
   const std::vector<std::size_t>& notUtf8_;
   PreferenceMap values_;
   std::string key_;
+  std::size_t keyAt_ = 0;
   bool keyIsUtf8_ = true;
   int depth_ = 0;
-  std::vector<std::size_t> notUtf8Keys_;
+  std::vector<NotUtf8> notUtf8Keys_;
   std::string reason_;
   std::size_t offset_ = 0;
 };
@@ -260,7 +284,9 @@ std::optional<PreferenceMap> ParsePreferenceText(std::string_view text, std::str
     return fail(reader.Offset(), reader.Reason());
   }
   if (ignoredKeys) {
-    for (const std::size_t at : reader.NotUtf8Keys()) ignoredKeys->push_back("the key at " + LineAndColumn(text, at) + " is not UTF-8 text");
+    for (const auto& [at, inValue] : reader.NotUtf8Keys())
+      ignoredKeys->push_back((inValue ? "the text of the key at " : "the key at ") + LineAndColumn(text, at) +
+                             " is not UTF-8 text");
   }
   return std::move(reader.Values());
 }
@@ -269,10 +295,13 @@ std::string FormatPreferenceText(const PreferenceMap& values) {
   // The object keeps the keys in the order they are added, the map's, so the file lists them sorted, one a
   // line. (ordered_json, as everywhere in the game, so the browser build carries one copy of the JSON
   // library, not two.)
-  // Keys are UTF-8 (SetInt refuses others); should one slip through, it is written with U+FFFD rather
-  // than throwing.
+  // Keys and texts are UTF-8 (SetInt and SetText refuse others); should one slip through, it is written
+  // with U+FFFD rather than throwing.
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : values) object[key] = value;
+  for (const auto& entry : values) {
+    if (const int* number = std::get_if<int>(&entry.second)) object[entry.first] = *number;
+    else object[entry.first] = std::get<std::string>(entry.second);
+  }
   return object.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
@@ -499,27 +528,64 @@ void PreferenceStore::SetBackend(std::unique_ptr<IPreferenceBackend> backend) {
   saveProblem_.clear();
 }
 
-int PreferenceStore::CheckedValue(std::string_view key, int value, std::string_view where) {
+std::optional<PreferenceValue> PreferenceStore::CheckedValue(std::string_view key, PreferenceValue value,
+                                                             std::string_view where) {
   const std::optional<PreferenceRule> rule = RuleOf(key);
   if (!rule) return value;
-  const int sound = SoundValue(*rule, value);
-  if (sound != value && reported_.insert(std::string(key)).second) {
-    std::string range = std::to_string(rule->lowest) + " to " + std::to_string(rule->highest);
-    if (rule->policy == MergePolicy::fewest) range = "0 (none) or " + range;
-    Log::Error("Preference " + std::string(key) + " " + std::string(where) + " as " + std::to_string(value) +
-               " is outside " + range + "; it counts as " + std::to_string(sound));
+  // The messages are appended to in place: in the browser build every temporary of a chain of `+` brings
+  // its own clean-up code.
+  const auto begun = [&] { return std::string("Preference ").append(key).append(" ").append(where).append(" as "); };
+  if (!SoundKind(*rule, value)) {
+    if (reported_.insert(std::string(key)).second) {
+      std::string message = begun();
+      const auto* text = std::get_if<std::string>(&value);
+      if (rule->kind == PreferenceKind::integer) message.append("a text where a number belongs");
+      else if (!text) message.append("a number where a text belongs");
+      else
+        message.append("a text of ")
+            .append(std::to_string(text->size()))
+            .append(" bytes, longer than the ")
+            .append(std::to_string(rule->highest))
+            .append(" it may be");
+      Log::Error(message.append(" is left out; its default applies"));
+    }
+    return std::nullopt;
+  }
+  const int* number = std::get_if<int>(&value);
+  if (!number) return value;
+  const int sound = SoundValue(*rule, *number);
+  if (sound != *number && reported_.insert(std::string(key)).second) {
+    std::string message = begun();
+    message.append(std::to_string(*number)).append(" is outside ");
+    if (rule->policy == MergePolicy::fewest) message.append("0 (none) or ");
+    message.append(std::to_string(rule->lowest)).append(" to ").append(std::to_string(rule->highest));
+    Log::Error(message.append("; it counts as ").append(std::to_string(sound)));
   }
   return sound;
 }
 
 PreferenceMap PreferenceStore::Checked(PreferenceMap values, std::string_view where) {
-  for (auto& [key, value] : values) value = CheckedValue(key, value, where);
+  for (auto it = values.begin(); it != values.end();) {
+    if (std::optional<PreferenceValue> sound = CheckedValue(it->first, std::move(it->second), where)) {
+      it->second = std::move(*sound);
+      ++it;
+    } else {
+      it = values.erase(it);
+    }
+  }
   return values;
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
   const auto it = values_.find(key);
-  return it == values_.end() ? defaultValue : it->second;
+  const int* number = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
+  return number ? *number : defaultValue;
+}
+
+std::string PreferenceStore::GetText(std::string_view key, std::string_view defaultValue) const {
+  const auto it = values_.find(key);
+  const std::string* text = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+  return text ? *text : std::string(defaultValue);
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
@@ -527,12 +593,25 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
     Log::Error("PreferenceStore::SetInt: the key is not UTF-8 text; the value is not stored");
     return;
   }
-  value = CheckedValue(key, value, "set");
+  Set(key, value);
+}
+
+void PreferenceStore::SetText(std::string_view key, std::string text) {
+  if (!IsValidUtf8(key) || !IsValidUtf8(text)) {
+    Log::Error("PreferenceStore::SetText: the key or the text is not UTF-8 text; the value is not stored");
+    return;
+  }
+  Set(key, std::move(text));
+}
+
+void PreferenceStore::Set(std::string_view key, PreferenceValue value) {
+  std::optional<PreferenceValue> sound = CheckedValue(key, std::move(value), "set");
+  if (!sound) return;
   const auto it = values_.find(key);
   if (it == values_.end()) {
-    values_.emplace(std::string(key), value);
+    values_.emplace(std::string(key), std::move(*sound));
   } else {
-    it->second = value;
+    it->second = std::move(*sound);
   }
   setHere_.emplace(key);
   if (auto gone = deleted_.find(key); gone != deleted_.end()) deleted_.erase(gone);

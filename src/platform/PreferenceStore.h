@@ -1,4 +1,5 @@
-// The preference store: 32-bit integers under text keys that survive restarts of the game.
+// The preference store: 32-bit integers under text keys that survive restarts of the game (and, for the
+// few keys whose rule says so, a text: PreferenceKind::text).
 //
 // PreferenceStore keeps the whole map in memory and writes it through to a backend on every change, so
 // there is no flush to forget. Every write is a merge (platform/PreferenceMerge.h): the backend reads
@@ -7,21 +8,24 @@
 // copies of the game on one folder never undo each other's progress, and each copy takes in the
 // other's along the way. The policies and the range of each key's sound values are the game's
 // (SetRules); a value outside its range, read from a file or given to SetInt, becomes the nearest sound
-// one, logged once per key and run.
+// one, logged once per key and run. A value of the wrong kind (a text where the rule asks for a number,
+// or the other way round) or a text longer than its rule allows has no nearest sound one: it is left out,
+// logged once, and the key's default applies.
 //
 // The default backend is a file holding one small JSON object,
 //   {
+//     "KeptAttempt": "6 63 MM2-80RW-8D17-27GN-W10B-K6QR-Q",
 //     "LevelsUnlocked": 3,
 //     "MusicStatus": 1
 //   }
-// read by nlohmann-json's SAX parser with a strict handler of ours (no key twice, integers only, faults
-// named by line and column) and written by nlohmann's writer (keys sorted, one per line). Writes are
+// read by nlohmann-json's SAX parser with a strict handler of ours (no key twice, integers and strings
+// only, faults named by line and column) and written by nlohmann's writer (keys sorted, one per line). Writes are
 // crash-safe: the text goes to a new temporary file "<file>.tmp-XXXXXX" in the same folder, which is
 // flushed and fsync'ed, renamed over the old file, and then the folder is fsync'ed; a process killed at
 // any moment leaves either the old or the new file, never a torn one. The file is opened as a regular
 // file only (platform/DataFile.h): a symbolic link, a folder or a named pipe in its place is moved aside
 // to "<file>.set-aside-YYYYMMDD-HHMMSS", never followed or waited on. A file that cannot be read or is
-// not exactly such an object of integers is moved aside to "<file>.corrupt-YYYYMMDD-HHMMSS" (with "-2",
+// not exactly such an object of integers and strings is moved aside to "<file>.corrupt-YYYYMMDD-HHMMSS" (with "-2",
 // "-3", ... if that name is taken); either way an error line names both and the store starts empty so
 // every default applies. A file the game may not read (permission denied) is not damaged: it is left
 // as it is, and nothing is saved over it for the run. A failed write is logged and the value stays in
@@ -46,9 +50,10 @@
 namespace engine {
 
 // Parses the file text with nlohmann-json, strictly: exactly one JSON object whose values are integers
-// in the 32-bit range (no fraction, no exponent), no key twice, nothing but white space around it and no
-// NUL byte anywhere. A key whose bytes are not UTF-8 text is not one of ours: it is left out of the
-// answer and, if `ignoredKeys` is given, named there by its line and column, and the rest is kept. On
+// in the 32-bit range (no fraction, no exponent) or strings, no key twice, nothing but white space around
+// it and no NUL byte anywhere. A key whose bytes, or whose string's bytes, are not UTF-8 text is not one
+// of ours: it is left out of the answer and, if `ignoredKeys` is given, named there by its line and
+// column, and the rest is kept. (Which keys hold texts is the rules' business, not the format's.) On
 // failure answers nullopt and, if `error` is given, what is wrong "at line L, column C" (columns count
 // bytes from 1).
 std::optional<PreferenceMap> ParsePreferenceText(std::string_view text, std::string* error = nullptr,
@@ -156,8 +161,13 @@ class PreferenceStore {
   // Uses `backend` and loads from it; null is the same as OpenInMemory.
   void SetBackend(std::unique_ptr<IPreferenceBackend> backend);
 
+  // An integer key's value (the default for a missing key, or one that holds a text).
   int GetInt(std::string_view key, int defaultValue) const;
   void SetInt(std::string_view key, int value);
+  // A text key's value (the default for a missing key, or one that holds a number). SetText refuses, with
+  // an error in the log, a text that is not UTF-8.
+  std::string GetText(std::string_view key, std::string_view defaultValue = {}) const;
+  void SetText(std::string_view key, std::string text);
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   // Empties the store: the one write that is not a merge.
@@ -177,9 +187,12 @@ class PreferenceStore {
 
  private:
   void WriteThrough();
-  // `values` with every value outside its key's range brought into it (logged once per key and run).
+  // `values` with every value outside its key's range brought into it, and every value of the wrong kind
+  // left out (logged once per key and run).
   PreferenceMap Checked(PreferenceMap values, std::string_view where);
-  int CheckedValue(std::string_view key, int value, std::string_view where);
+  // The sound form of `value`, or nothing when there is none (the wrong kind, a text too long).
+  std::optional<PreferenceValue> CheckedValue(std::string_view key, PreferenceValue value, std::string_view where);
+  void Set(std::string_view key, PreferenceValue value);
 
   PreferenceMap values_;
   PreferenceRules rules_;

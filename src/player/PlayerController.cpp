@@ -58,6 +58,8 @@ std::optional<PlayerController::Direction> PlayerController::SwipeSector(float a
   return std::nullopt;
 }
 
+float PlayerController::DeadZonePixels() { return kDeadZone * engine::Input::pixelRatio(); }
+
 float PlayerController::SwipeAngle(engine::Vec2 fp, engine::Vec2 lp) {
   float dy = fp.y - lp.y;
   float dx = fp.x - lp.x;
@@ -105,9 +107,10 @@ bool PlayerController::InputGateOpen() const {
 void PlayerController::Update() {
   // The gate: nothing is read while either character moves, while a swipe waits for its step, nor once
   // the level is being left; nor while the game stands still (time scale 0: paused, an advert up), when
-  // a touch is dropped. Touch phases that fall while it is shut are lost, as on a phone, and whatever a
-  // gesture had aimed is forgotten.
-  const bool open = InputGateOpen() && engine::Time::timeScale() > 0;
+  // a touch is dropped; nor while a replay plays the hero (watched, or a kept attempt being caught up
+  // with): neither a finger nor an arrow key steers him then. Touch phases that fall while it is shut are
+  // lost, as on a phone, and whatever a gesture had aimed is forgotten.
+  const bool open = InputGateOpen() && engine::Time::timeScale() > 0 && !ReplayPlayer::Playing();
   if (!open) {
     ForgetGesture();
     return;
@@ -147,13 +150,17 @@ void PlayerController::PlayerTouch() {
     fp = touch.phase == engine::TouchPhase::Began ? touch.downPosition : touch.position;
     lp = fp;
   }
-  // Every movement aims again from the first point read; a boundary angle changes nothing. A touch that
-  // went down and moved within one frame, or moved in the frame it lifted, aims from where it got to.
+  // Every movement beyond the dead zone aims again from the first point read; a boundary angle changes
+  // nothing. A touch that went down and moved within one frame, or moved in the frame it lifted, aims
+  // from where it got to.
   if (touch.position != lp &&
       (touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Began ||
        touch.phase == engine::TouchPhase::Ended)) {
     lp = touch.position;
-    if (auto sector = SwipeSector(SwipeAngle(fp, lp))) {
+    // Within the dead zone a finger's drift aims nothing.
+    const bool beyondDeadZone = touch.furthest > DeadZonePixels();
+    const std::optional<Direction> sector = beyondDeadZone ? SwipeSector(SwipeAngle(fp, lp)) : std::nullopt;
+    if (sector) {
       aim_ = *sector;
       ShowAim(aim_);
     }
@@ -197,7 +204,10 @@ void PlayerController::TakeSwipe(std::optional<Direction> aim, bool withFeedback
   }
   if (aim) Turn(*aim);
   ShowAim(std::nullopt);
-  if (AttemptRecorder* recorder = AttemptRecorder::Find()) recorder->NoteSwipe(currentDirection);
+  // Only a swipe that counts is an event of the attempt: one towards the last stop, or a tap, neither
+  // turns the hero nor spends a move, and changes nothing a replay would have to play.
+  if (AttemptRecorder* recorder = AttemptRecorder::Find(); recorder && currentDirection != collideDirection)
+    recorder->NoteSwipe(currentDirection);
   // The next physics step sees the hero turned (his box may meet the chaser's reach already); the commit
   // follows it.
   swipePending_ = true;

@@ -20,6 +20,11 @@
 // gate stays shut from the lift until the commit. What a touch does while the gate is shut is lost, and a
 // touch that went down then is aimed only from the point where the finger was when the gate opened: by
 // what it does after that, or not at all.
+//
+// The dead zone. A finger never lands and lifts on exactly one pixel: a touch whose whole movement, from
+// touch-down to lift, stays within kDeadZone logical pixels (Input::pixelRatio: CSS pixels in a browser)
+// of where it went down (Touch::furthest) aims nothing — it is a tap, which keeps the last direction and
+// so spends nothing. Once it has gone further, every movement aims as before, the last one deciding.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +65,11 @@ class PlayerController : public engine::Component {
     std::string_view text;
     float heading;
   };
+  // How far, in logical pixels, a finger may drift before its movement aims.
+  static constexpr float kDeadZone = 10.0f;
+  // The dead zone in screen pixels, on this screen (kDeadZone × Input::pixelRatio()).
+  static float DeadZonePixels();
+
   // The sector of a swipe angle a (degrees, 0..360, counter-clockwise from the screen's rightward axis):
   // "forward" for 25 < a < 115, "left" for 115 < a < 205, "backward" for 205 < a < 295, "right" for
   // 295 < a <= 360 or 0 <= a < 25. The four boundary angles belong to no sector.

@@ -319,9 +319,9 @@ void AuthorMenuAids(engine::Scene& scene, GameObject* canvas) {
 
   auto* nav = scene.CreateObject("Menu Navigation")->AddComponent<FocusNavigator>();
   nav->canvas = canvas;
-  nav->backButtons = {"Replay Notice OK", "Exit No", "Settings Close"};
+  nav->backButtons = {"Replay Notice OK", "Exit No", "Settings Close", "Continue No"};
   // Enter with nothing focused, and where the focus goes when a panel opens.
-  nav->mainButtons = {"Replay Notice OK", "Exit No", "Settings Close", "Play Button"};
+  nav->mainButtons = {"Replay Notice OK", "Exit No", "Settings Close", "Continue Yes", "Continue No", "Play Button"};
 }
 
 }  // namespace game::authoring

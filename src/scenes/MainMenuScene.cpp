@@ -25,6 +25,7 @@
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
 #include "scenes/BoardCamera.h"
+#include "scenes/ContinueOfferAuthoring.h"
 #include "scenes/FeatureAuthoring.h"
 #include "scenes/InterfaceStyle.h"
 #include "scenes/MenuBackdrop.h"
@@ -363,6 +364,9 @@ void BuildMainMenuScene(engine::Scene& scene) {
   // [SECTION] loading screen: above everything else
   GameObject* loading = a::AuthorLoadingCover(canvas, "Loading Screen");
   menu->LoadingScreen = loading;
+
+  // Over everything but the loading screen: the offer to continue an attempt a reload broke off.
+  a::AuthorContinueOffer(scene, canvas, menu);
 
   // [SECTION] layout: the board framed in the band under the title, or on the left of a landscape window
   if (auto* framing = engine::FindObjectOfType<BoardCamera>(true)) {

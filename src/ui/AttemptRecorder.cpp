@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "core/Constants.h"
+#include "core/KeptAttempt.h"
 #include "gameplay/LevelSpawner.h"
 #include "core/PreferenceManager.h"
 #include "platform/Application.h"
@@ -55,8 +56,10 @@ AttemptRecorder::AttemptRecorder() {
 void AttemptRecorder::Awake() {
   // The replay player wakes first (the scene creates it first) and has taken its replay by now.
   const ReplayPlayer* player = ReplayPlayer::Playing();
-  playingBack_ = player != nullptr;
-  replay_.seed = playingBack_ ? player->replay()->seed : engine::Random::Stream().NextWord();
+  catchingUp_ = player != nullptr && player->continuing();
+  playingBack_ = player != nullptr && !catchingUp_;
+  if (catchingUp_) replay_ = *player->replay();  // the attempt so far is this one's own
+  replay_.seed = player ? player->replay()->seed : engine::Random::Stream().NextWord();
   engine::Random::Stream().Seed(replay_.seed);
   startStep_ = engine::Time::fixedStepCount();
 }
@@ -66,6 +69,48 @@ void AttemptRecorder::Start() {
   replay_.level = Constants::CURRENT_LEVEL;
   if (spawner && spawner->level()) replay_.board = ReplayCode::BoardFingerprint(*spawner->level());
   if (parText) parText->SetText(par() ? "PAR " + std::to_string(*par()) : "");
+  if (Keeping()) Keep(Step());
+}
+
+bool AttemptRecorder::Keeping() const { return !playingBack_ && !catchingUp_ && !ended_ && !won_; }
+
+void AttemptRecorder::Keep(uint32_t step) {
+  keepDue_.reset();
+  PreferenceManager::SetKeptAttempt(KeptAttempt::Write({replay_.level, step, ReplayCode::Encode(replay_)}));
+}
+
+void AttemptRecorder::Forget() {
+  keepDue_.reset();
+  if (playingBack_ || catchingUp_) return;  // the kept attempt is another's, or this one's until it is caught up
+  PreferenceManager::SetKeptAttempt("");
+}
+
+void AttemptRecorder::Update() {
+  if (!ended_ && PlayerController::LevelChangePending()) {
+    ended_ = true;
+    Forget();
+  }
+}
+
+void AttemptRecorder::LateUpdate() {
+  // As left just after the event's step, whatever the frame rate.
+  if (keepDue_ && Keeping()) Keep(*keepDue_);
+}
+
+void AttemptRecorder::OnApplicationPause(bool paused) {
+  if (paused && Keeping()) Keep(std::max(keepDue_.value_or(0), Step()));
+}
+
+void AttemptRecorder::AttemptOver() {
+  if (catchingUp_) return;  // what the catching up meets is the attempt's own past
+  ended_ = true;
+  Forget();
+}
+
+void AttemptRecorder::TakeOver() {
+  if (!catchingUp_) return;
+  catchingUp_ = false;
+  if (Keeping()) Keep(Step());
 }
 
 std::optional<int> AttemptRecorder::par() const {
@@ -79,8 +124,11 @@ uint32_t AttemptRecorder::Step() const {
 }
 
 void AttemptRecorder::NoteSwipe(const std::string& direction) {
-  if (playingBack_ || won_) return;
-  if (auto kind = SwipeKind(direction)) replay_.events.push_back({*kind, Step()});
+  if (playingBack_ || catchingUp_ || won_) return;
+  if (auto kind = SwipeKind(direction)) {
+    replay_.events.push_back({*kind, Step()});
+    keepDue_ = std::max(keepDue_.value_or(0), replay_.events.back().step + 1);
+  }
 }
 
 void AttemptRecorder::CountSwipe() {
@@ -88,8 +136,9 @@ void AttemptRecorder::CountSwipe() {
 }
 
 void AttemptRecorder::Note(ReplayEventKind kind, float delay) {
-  if (playingBack_ || won_) return;
+  if (playingBack_ || catchingUp_ || won_) return;
   replay_.events.push_back({kind, Step() + static_cast<uint32_t>(engine::Time::StepsOf(delay))});
+  keepDue_ = std::max(keepDue_.value_or(0), replay_.events.back().step + 1);
 }
 
 std::optional<std::string> AttemptRecorder::Code() const {
@@ -102,6 +151,8 @@ std::optional<std::string> AttemptRecorder::Code() const {
 void AttemptRecorder::LevelWon() {
   if (won_) return;
   won_ = true;
+  if (!catchingUp_) ended_ = true;
+  Forget();
   stars_ = StarsFor(swipes_, par());
   if (DailySession::Active()) {
     DailyWon();

@@ -18,6 +18,14 @@
 //
 // While a replay is played back (ReplayPlayer) the recorder keeps nothing: the viewer's results, unlocked
 // levels and stars stay as they were.
+//
+// The attempt kept for a reload (core/KeptAttempt.h). The recorder keeps the attempt as it is played:
+// when the level starts, at the end of every frame in which it noted an event (kept as left at the step
+// after the event's), and when the game goes to the background (at the step it stands at). It empties it
+// when the attempt ends (LevelWon, AttemptOver) and once a level change is under way. A kept attempt being
+// continued (ReplayPlayer, catching up) is the recorder's own attempt: it starts with the replay's seed
+// and events, counts the swipes as they are committed, and notes and keeps nothing more until the player
+// takes over (TakeOver).
 #pragma once
 
 #include <optional>
@@ -54,6 +62,12 @@ class AttemptRecorder : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  // Empties the kept attempt once the level is being left.
+  void Update() override;
+  // Keeps the attempt, when an event was noted this frame.
+  void LateUpdate() override;
+  // Keeps the attempt at the step it stands at, when the game goes to the background.
+  void OnApplicationPause(bool paused) override;
 
   // The hero turns for a swipe (direction "forward" … "right"; "null", a tap with nothing chosen, is
   // not kept), at the step now.
@@ -70,6 +84,11 @@ class AttemptRecorder : public engine::Component {
   void ShareReplay();
   // The daily board's share text for this win (empty before it, or off the daily board).
   std::string DailyShareText() const;
+  // The attempt is lost for good (the failed screen): nothing is kept of it.
+  void AttemptOver();
+  // A kept attempt being continued has been played up to where the player left it: from here on the
+  // recorder notes and keeps as in play.
+  void TakeOver();
 
   std::optional<int> par() const;
   int swipesUsed() const { return swipes_; }
@@ -87,7 +106,16 @@ class AttemptRecorder : public engine::Component {
 
  private:
   void DailyWon();
+  // Whether the attempt is kept now: not while a replay is watched or a kept one is being caught up
+  // with, nor once it has ended or the level is being left.
+  bool Keeping() const;
+  void Keep(uint32_t step);
+  void Forget();
+
   Replay replay_;
+  bool catchingUp_ = false;          // a kept attempt is being continued and the player has not taken over yet
+  bool ended_ = false;               // won, lost for good, or the level is being left
+  std::optional<uint32_t> keepDue_;  // an event was noted: keep the attempt as left at this step
   uint64_t startStep_ = 0;
   int swipes_ = 0;
   int stars_ = 0;

@@ -7,7 +7,9 @@
 #include "core/Constants.h"
 #include "gameplay/LevelModelScene.h"
 #include "moves/MovesController.h"
+#include "core/PreferenceManager.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/Scene.h"
@@ -37,9 +39,15 @@ ReplayPlayer::ReplayPlayer() {
 }
 
 void ReplayPlayer::Awake() {
-  replay_ = ReplaySession::Take();
-  if (banner) banner->SetActive(active());
+  replay_ = ReplaySession::Take(&continueAt_);
+  if (!active()) continueAt_.reset();
+  if (banner) banner->SetActive(active() && !continuing());
   if (!active()) return;
+  if (continuing()) {
+    engine::Log::Info("continuing an attempt at level " + std::to_string(replay_->level) + ": " +
+                      std::to_string(replay_->events.size()) + " events, up to step " + std::to_string(*continueAt_));
+    return;
+  }
   if (bannerText) bannerText->SetText("REPLAY \xC2\xB7 LEVEL " + std::to_string(replay_->level));
   engine::Log::Info("watching a replay of level " + std::to_string(replay_->level) + ": " +
                     std::to_string(replay_->events.size()) + " events");
@@ -53,6 +61,12 @@ void ReplayPlayer::Start() {
   if (!active()) return;
   const AttemptRecorder* recorder = AttemptRecorder::Find();
   start_ = recorder ? recorder->startStep() : engine::Time::fixedStepCount();
+  if (continuing()) {
+    // Behind the cover and without a sound, as fast as the steps run.
+    if (ui && ui->loadingScreen) ui->loadingScreen->SetActive(true);
+    engine::AudioListener::SetVolume(0);
+    engine::Engine::RunAheadTo(start_ + *continueAt_);
+  }
   if (replay_->exactSteps) {
     for (size_t i = 0; i < replay_->events.size(); ++i)
       engine::Engine::AtFixedStep(this, StepOf(i), [this, i] { PerformAt(i); });
@@ -64,9 +78,20 @@ void ReplayPlayer::Start() {
 uint64_t ReplayPlayer::StepOf(size_t index) const { return start_ + replay_->events[index].step; }
 
 void ReplayPlayer::PerformAt(size_t index) {
-  if (!refusal_.empty()) return;
+  if (!refusal_.empty() || !active()) return;
   if (index != next_) {
     // An earlier swipe still waits for the gate: this event follows it.
+    return;
+  }
+  if (continuing()) {
+    // A kept attempt plays exactly as it was played, or not at all.
+    std::optional<std::string> why = Impossible(replay_->events[index]);
+    if (!why && !Perform(replay_->events[index])) why = "its swipe found the hero not ready";
+    if (why) {
+      GiveUp("event " + std::to_string(index + 1) + ": " + *why);
+      return;
+    }
+    ++next_;
     return;
   }
   if (std::optional<std::string> why = Impossible(replay_->events[index])) {
@@ -161,8 +186,45 @@ bool ReplayPlayer::Perform(const ReplayEvent& e) {
   return true;
 }
 
+void ReplayPlayer::HandOver() {
+  const uint32_t step = *continueAt_;
+  continueAt_.reset();
+  replay_.reset();
+  engine::Engine::RunAheadTo(0);
+  if (ui && ui->loadingScreen) ui->loadingScreen->SetActive(false);
+  engine::AudioListener::SetVolume(static_cast<float>(PreferenceManager::GetSoundStatus()));
+  if (AttemptRecorder* recorder = AttemptRecorder::Find()) recorder->TakeOver();
+  // As the game was put away: paused, the board in view, until the player resumes (a level in play; an
+  // offer or an end screen up waits for its own answer).
+  const bool inPlay = ui && ui->HudBtns && ui->HudBtns->activeInHierarchy() && engine::Time::timeScale() > 0;
+  if (inPlay) ui->OnPauseBtnPressed();
+  engine::Log::Info("the attempt at level " + std::to_string(Constants::CURRENT_LEVEL) + " goes on from step " +
+                    std::to_string(step));
+}
+
+void ReplayPlayer::GiveUp(const std::string& why) {
+  const int level = replay_->level;
+  refusal_ = "the attempt did not play again as it was kept (" + why + ")";
+  engine::Log::Info("the attempt at level " + std::to_string(level) + " cannot be continued: " + refusal_);
+  engine::Engine::RunAheadTo(0);
+  engine::AudioListener::SetVolume(static_cast<float>(PreferenceManager::GetSoundStatus()));
+  PreferenceManager::SetKeptAttempt("");
+  ReplaySession::GiveUp(level, "it went differently when it was played again");
+  if (ui) ui->OnHomeBtnPressed();
+}
+
 void ReplayPlayer::Update() {
   if (!active()) return;
+  if (continuing()) {
+    if (hero) hero->isFingureDown = false;
+    if (!refusal_.empty() || engine::Time::fixedStepCount() < start_ + *continueAt_) return;
+    if (next_ < replay_->events.size()) {
+      GiveUp("its events did not all come before the step it was left at");
+      return;
+    }
+    HandOver();
+    return;
+  }
   // The viewer watches: the hero reads no finger and the HUD's buttons stay away.
   if (hero) hero->isFingureDown = false;
   if (ui && ui->HudBtns && ui->HudBtns->activeSelf()) ui->HudBtns->SetActive(false);

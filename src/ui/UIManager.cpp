@@ -315,6 +315,8 @@ void UIManager::ShowLevelComplete() {
 void UIManager::ShowLevelFail(float delay) { Invoke("InvokeLevelFailed", delay); }
 
 void UIManager::InvokeLevelFailed() {
+  // The attempt is over: nothing of it is kept for a reload.
+  if (auto* recorder = AttemptRecorder::Find()) recorder->AttemptOver();
   CloseHints(movesParent);
   if (failedReason) failedReason->SetText(LossReason());
   Play(SoundEffects::LEVEL_FAILED);

@@ -158,10 +158,10 @@ TEST_F(Daily, TwoCopiesOfTheResultsMergeToTheFewestSwipesOfEachDay) {
   const engine::PreferenceMap stored{{"DailyBest_1", 14}, {"DailyBest_2", 11}, {"DailyBest_3", 12}};
   const engine::PreferenceMap mine{{"DailyBest_2", 13}, {"DailyBest_3", 10}, {"DailyBest_4", 9}, {"DailyBest_1", 0}};
   const engine::PreferenceMap merged = engine::MergePreferences(stored, mine, {"DailyBest_3", "DailyBest_4"}, rules);
-  EXPECT_EQ(merged.at("DailyBest_1"), 14);  // 0 is "not solved": the stored win stays
-  EXPECT_EQ(merged.at("DailyBest_2"), 11);
-  EXPECT_EQ(merged.at("DailyBest_3"), 10);
-  EXPECT_EQ(merged.at("DailyBest_4"), 9);
+  EXPECT_EQ(std::get<int>(merged.at("DailyBest_1")), 14);  // 0 is "not solved": the stored win stays
+  EXPECT_EQ(std::get<int>(merged.at("DailyBest_2")), 11);
+  EXPECT_EQ(std::get<int>(merged.at("DailyBest_3")), 10);
+  EXPECT_EQ(std::get<int>(merged.at("DailyBest_4")), 9);
   // The row: fewest, sound from 1 to 999, a key for every day the calendar has and none beyond.
   const std::optional<engine::PreferenceRule> rule = PreferenceManager::RuleFor("DailyBest_99999");
   ASSERT_TRUE(rule);

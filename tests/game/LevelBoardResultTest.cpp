@@ -18,6 +18,7 @@ namespace game {
 namespace {
 
 using engine::PreferenceMap;
+using engine::PreferenceValue;
 
 class LevelBoardResultTest : public testing_support::GameFixture {
  protected:
@@ -56,8 +57,8 @@ TEST_F(LevelBoardResultTest, AResultWonOnAnotherBoardIsDroppedFromTheStoreAndThe
     EXPECT_EQ(PreferenceManager::GetUnlockedLevels(), 12);
     EXPECT_EQ(storage->count("LevelBest_9"), c.kept ? 1u : 0u) << "the stored copy keeps a dropped best";
     EXPECT_EQ(storage->count("LevelStars_9"), c.kept ? 1u : 0u);
-    EXPECT_EQ(storage->at("LevelsUnlocked"), 12);
-    EXPECT_EQ(storage->at("LevelBoard_9"), board);
+    EXPECT_EQ(storage->at("LevelsUnlocked"), PreferenceValue(12));
+    EXPECT_EQ(storage->at("LevelBoard_9"), PreferenceValue(board));
     EXPECT_EQ(log.Contains("level 9 has a new board"), !c.kept);
     // A win on the board now is recorded as any first win.
     EXPECT_TRUE(PreferenceManager::RecordLevelResult(9, 45, 1) != c.kept);
@@ -68,7 +69,7 @@ TEST_F(LevelBoardResultTest, AResultWonOnAnotherBoardIsDroppedFromTheStoreAndThe
 TEST_F(LevelBoardResultTest, AWinRecordsItsBoard) {
   std::shared_ptr<PreferenceMap> storage = Store({});
   EXPECT_TRUE(PreferenceManager::RecordLevelResult(14, 30, 3));
-  EXPECT_EQ(storage->at("LevelBoard_14"), BoardNow(14));
+  EXPECT_EQ(storage->at("LevelBoard_14"), PreferenceValue(BoardNow(14)));
   EXPECT_EQ(PreferenceManager::GetLevelStars(14), 3);
 }
 

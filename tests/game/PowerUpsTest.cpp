@@ -37,7 +37,7 @@ namespace {
 using engine::GameObject;
 using engine::Vec3;
 
-constexpr double kDt = 0.1;  // real seconds per frame; the fixture plays at time scale 1
+constexpr double kFrameSeconds = 0.1;  // real seconds per frame; the fixture plays at time scale 1
 
 class PowerUpsTest : public testing_support::GameFixture {
  protected:
@@ -54,7 +54,7 @@ class PowerUpsTest : public testing_support::GameFixture {
     engine::Time::SetTimeScale(1);
   }
 
-  static void Frame() { engine::Engine::Frame(kDt); }
+  static void Frame() { engine::Engine::Frame(kFrameSeconds); }
   static void RunFor(double seconds) {
     const double end = engine::Time::timeAsDouble() + seconds - 1e-9;
     while (engine::Time::timeAsDouble() < end) Frame();

@@ -23,6 +23,7 @@ TEST_F(PreferenceRulesTest, EveryKeyHasThePolicyItsProgressNeeds) {
     std::string_view key;
     MergePolicy policy;
     int lowest, highest;
+    engine::PreferenceKind kind = engine::PreferenceKind::integer;
   };
   const Case cases[] = {
       {"LevelsUnlocked", MergePolicy::rises, 1, 35},
@@ -40,6 +41,9 @@ TEST_F(PreferenceRulesTest, EveryKeyHasThePolicyItsProgressNeeds) {
       {"LevelBest_6", MergePolicy::fewest, 8, 999},  // level 6's par is 8
       {"LevelBoard_9", MergePolicy::lastSet, 0, 0xFFFFF},
       {"SoundStatus.change", MergePolicy::rises, 0, 2147483647},
+      // The attempt kept for a reload: a text of up to 2 KB, the newest winning.
+      {"KeptAttempt", MergePolicy::lastSet, 0, 2048, engine::PreferenceKind::text},
+      {"KeptAttempt.change", MergePolicy::rises, 0, 2147483647},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key));
@@ -48,9 +52,10 @@ TEST_F(PreferenceRulesTest, EveryKeyHasThePolicyItsProgressNeeds) {
     EXPECT_EQ(rule->policy, c.policy);
     EXPECT_EQ(rule->lowest, c.lowest);
     EXPECT_EQ(rule->highest, c.highest);
+    EXPECT_EQ(rule->kind, c.kind);
   }
   // Every fixed key the driver prints is in the table, and nothing else is.
-  EXPECT_EQ(PreferenceManager::Items().size(), 11u);
+  EXPECT_EQ(PreferenceManager::Items().size(), 12u);
   for (std::string_view unknown : {"LevelBest_0", "LevelBest_36", "LevelBest_07", "LevelStars_", "Levels", "RateUs.change"})
     EXPECT_FALSE(PreferenceManager::RuleFor(unknown).has_value()) << unknown;
 }
@@ -62,10 +67,10 @@ TEST_F(PreferenceRulesTest, TheGamesRulesKeepTheNewerSwitchTheBetterBestAndTheHi
   PreferenceMap mine{{"DeadEndWarning", 0}, {"AimPreview", 0}, {"LevelBest_1", 2}, {"LevelsUnlocked", 5}};
   engine::StampChanges(stored, mine, {"DeadEndWarning", "AimPreview", "LevelBest_1", "LevelsUnlocked"}, rules);
   const PreferenceMap merged = engine::MergePreferences(stored, mine, {}, rules);
-  EXPECT_EQ(merged.at("DeadEndWarning"), 0);
-  EXPECT_EQ(merged.at("AimPreview"), 0);
-  EXPECT_EQ(merged.at("LevelBest_1"), 2);
-  EXPECT_EQ(merged.at("LevelsUnlocked"), 9);
+  EXPECT_EQ(merged.at("DeadEndWarning"), engine::PreferenceValue(0));
+  EXPECT_EQ(merged.at("AimPreview"), engine::PreferenceValue(0));
+  EXPECT_EQ(merged.at("LevelBest_1"), engine::PreferenceValue(2));
+  EXPECT_EQ(merged.at("LevelsUnlocked"), engine::PreferenceValue(9));
 }
 
 TEST_F(PreferenceRulesTest, StoredValuesOutOfRangeBecomeTheNearestSoundOneAndNothingEarnedIsLowered) {

@@ -1,9 +1,11 @@
 // Tests of input state across frames: touch phases (a short script of events per frame against the
-// phases the game reads in that frame), key edges that last one frame, and Reset.
+// phases the game reads in that frame), how far a finger has strayed, the pixel ratio, key edges that
+// last one frame, and Reset.
 #include "platform/Input.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -111,6 +113,37 @@ TEST_F(InputTest, TouchKeepsItsLatestPositionAndTapPositionSurvivesToTheEndedFra
   EXPECT_EQ(t.position, Vec2(35, 45));
   EXPECT_EQ(Input::GetTouch(5).phase, TouchPhase::Began) << "out of range reads a default touch";
   EXPECT_EQ(Input::GetTouch(-1).fingerId, 0);
+}
+
+// How far a finger has strayed from where it went down counts every movement fed, those between two
+// frames too, and the lift's: a finger that went out and came back has still been out.
+TEST_F(InputTest, ATouchKnowsTheFarthestItsFingerHasBeenFromWhereItWentDown) {
+  Input::TouchDown(0, {100, 100});
+  EXPECT_EQ(Input::GetTouch(0).furthest, 0.0f);
+  Input::TouchMove(0, {103, 104});
+  Input::TouchMove(0, {100, 101});  // back, within the same frame
+  EXPECT_EQ(Input::GetTouch(0).furthest, 5.0f);
+  Input::EndFrame();
+  Input::TouchMove(0, {94, 108});
+  EXPECT_EQ(Input::GetTouch(0).furthest, 10.0f);
+  Input::TouchUp(0, {112, 105});
+  EXPECT_EQ(Input::GetTouch(0).furthest, 13.0f);
+  Input::EndFrame();
+  Input::TouchDown(0, {0, 0});
+  EXPECT_EQ(Input::GetTouch(0).furthest, 0.0f) << "a new touch starts afresh";
+}
+
+TEST_F(InputTest, ThePixelRatioIsTheFrontEndsAndOneWhenItMakesNoSense) {
+  EXPECT_EQ(Input::pixelRatio(), 1.0f);
+  Input::SetPixelRatio(2.625f);
+  EXPECT_EQ(Input::pixelRatio(), 2.625f);
+  for (float bad : {0.0f, -1.0f, std::nanf(""), INFINITY}) {
+    Input::SetPixelRatio(bad);
+    EXPECT_EQ(Input::pixelRatio(), 1.0f) << bad;
+  }
+  Input::SetPixelRatio(3);
+  Input::Reset();
+  EXPECT_EQ(Input::pixelRatio(), 1.0f) << "a reset forgets it; the front end says it again with its next frame";
 }
 
 TEST_F(InputTest, FingerLiftedAndPressedAgainWithinOneFrameIsOneTouchEndingAndANewOneBeginning) {

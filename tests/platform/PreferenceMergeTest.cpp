@@ -12,12 +12,13 @@
 namespace engine {
 namespace {
 
-// A small table of the four kinds: "up" rises, "best" keeps the fewest, "switch" the last set, and any
-// other key has no policy.
+// A small table of the four kinds: "up" rises, "best" keeps the fewest, "switch" the last set, "note" is
+// a text of up to 8 bytes set last, and any other key has no policy.
 std::optional<PreferenceRule> Rules(std::string_view key) {
   if (key == "up") return PreferenceRule{MergePolicy::rises, 1, 35};
   if (key == "best") return PreferenceRule{MergePolicy::fewest, 4, 999};
   if (key == "switch") return PreferenceRule{MergePolicy::lastSet, 0, 1};
+  if (key == "note") return PreferenceRule{MergePolicy::lastSet, 0, 8, PreferenceKind::text};
   return std::nullopt;
 }
 
@@ -60,7 +61,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"switch", 1}, {"switch.change", 5}}},
         // Files from before change numbers: both count 0, and the stored copy wins.
         MergeCase{"last_set_no_numbers_stored_wins", {{"switch", 0}}, {{"switch", 1}}, {}, {{"switch", 0}}},
+        // A text is set last as a switch is.
+        MergeCase{"text_newer_wins",
+                  {{"note", "stored"}, {"note.change", 3}},
+                  {{"note", ""}, {"note.change", 4}},
+                  {},
+                  {{"note", ""}, {"note.change", 4}}},
+        MergeCase{"text_stored_newer_wins",
+                  {{"note", "stored"}, {"note.change", 5}},
+                  {{"note", "mine"}, {"note.change", 4}},
+                  {},
+                  {{"note", "stored"}, {"note.change", 5}}},
+        // A number where a text belongs, or the other way round, is checked away as it comes in; should
+        // one reach the merge, a rising key keeps the number.
+        MergeCase{"rises_a_text_gives_way_to_a_number", {{"up", "7"}}, {{"up", 3}}, {}, {{"up", 3}}},
+        MergeCase{"rises_a_number_is_not_given_up_for_a_text", {{"up", 3}}, {{"up", "9"}}, {}, {{"up", 3}}},
         MergeCase{"no_policy_set_here_wins", {{"other", 5}}, {{"other", 2}}, {"other"}, {{"other", 2}}},
+        MergeCase{"no_policy_a_text_set_here_wins", {{"other", 5}}, {{"other", "new"}}, {"other"}, {{"other", "new"}}},
         MergeCase{"no_policy_stored_wins_otherwise", {{"other", 5}}, {{"other", 2}}, {}, {{"other", 5}}},
         MergeCase{"keys_of_both_sides_kept",
                   {{"up", 2}},
@@ -74,10 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PreferenceMergeTest, StampingGivesANewSettingTheStoredNumberPlusOne) {
   PreferenceMap mine{{"switch", 0}, {"switch.change", 2}, {"up", 3}};
   StampChanges({{"switch.change", 6}}, mine, {"switch", "up"}, Rules);
-  EXPECT_EQ(mine.at("switch.change"), 7);
+  EXPECT_EQ(mine.at("switch.change"), PreferenceValue(7));
   EXPECT_EQ(mine.count("up.change"), 0u) << "only last-set keys carry change numbers";
   // Then it wins the merge against the stored copy it was stamped against.
-  EXPECT_EQ(MergePreferences({{"switch", 1}, {"switch.change", 6}}, mine, {"switch"}, Rules).at("switch"), 0);
+  EXPECT_EQ(MergePreferences({{"switch", 1}, {"switch.change", 6}}, mine, {"switch"}, Rules).at("switch"),
+            PreferenceValue(0));
 }
 
 TEST(PreferenceMergeTest, MergingAgainIsANoOpSoCopiesSettle) {
@@ -123,7 +141,7 @@ TEST(PreferenceMergeTest, TwoStoresOnOneStorageKeepEverythingEitherEarnedAndTheL
   EXPECT_EQ(b.GetInt("best", 0), 9);
   // b's next unrelated save does not bring its old switch back.
   b.SetInt("up", 21);
-  EXPECT_EQ(storage->at("switch"), 1);
+  EXPECT_EQ(storage->at("switch"), PreferenceValue(1));
   EXPECT_EQ(b.GetInt("switch", -1), 1);
 }
 
@@ -143,7 +161,7 @@ TEST(PreferenceMergeTest, RefreshTakesInAnotherCopysSaveAndWritesOnlyWhatThisCop
   // Someone empties the storage (a browser's site data cleared while the tab stays open).
   storage->clear();
   b.Refresh();
-  EXPECT_EQ(storage->at("up"), 6) << "what b holds is written back";
+  EXPECT_EQ(storage->at("up"), PreferenceValue(6)) << "what b holds is written back";
 }
 
 TEST(PreferenceMergeTest, ValuesOutOfRangeAreBroughtInOnLoadSetAndMergeLoggedOncePerKey) {
@@ -161,7 +179,57 @@ TEST(PreferenceMergeTest, ValuesOutOfRangeAreBroughtInOnLoadSetAndMergeLoggedOnc
   // Another writer leaves a bad value: it is checked as it comes in with the next save.
   (*storage)["best"] = -5;
   store.SetInt("other", 1);
-  EXPECT_EQ(storage->at("best"), 4);
+  EXPECT_EQ(storage->at("best"), PreferenceValue(4));
+}
+
+// A text key holds texts and a number key numbers: a value of the other kind, or a text too long, has no
+// nearest sound value, so it is left out (logged once) and the default applies; a text that is not UTF-8
+// is never stored.
+TEST(PreferenceMergeTest, AValueOfTheWrongKindOrATextTooLongIsLeftOutAndLoggedOnce) {
+  auto storage = std::make_shared<PreferenceMap>(PreferenceMap{{"up", "nine"}, {"note", 4}, {"other", "kept"}});
+  LogCapture log;
+  PreferenceStore store;
+  store.SetRules(Rules);
+  store.SetBackend(std::make_unique<MemoryPreferenceBackend>(storage));
+  EXPECT_EQ(store.Values(), (PreferenceMap{{"other", "kept"}})) << "a key with no policy keeps whatever it holds";
+  EXPECT_EQ(store.GetInt("up", 1), 1);
+  EXPECT_EQ(store.GetText("note", "none"), "none");
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "Preference up stored as a text where a number belongs is left out; its default applies"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "Preference note stored as a number where a text belongs is left out; its default applies"));
+
+  store.SetText("note", "eight by");
+  EXPECT_EQ(store.GetText("note"), "eight by");
+  EXPECT_EQ(store.GetInt("note", -1), -1) << "a text does not read as a number";
+  store.SetText("note", "nine byte");  // longer than its 8: not stored, the text before stays
+  EXPECT_EQ(store.GetText("note"), "eight by");
+  store.SetText("note", "a\xC3\x28");
+  EXPECT_EQ(store.GetText("note"), "eight by");
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "PreferenceStore::SetText: the key or the text is not UTF-8 text; the value is not stored"));
+  store.SetInt("note", 3);
+  EXPECT_EQ(store.GetText("note"), "eight by");
+  EXPECT_EQ(log.Count(LogLevel::Error), 3) << "note's second fault is not logged again";
+  EXPECT_EQ(storage->at("note"), PreferenceValue("eight by"));
+}
+
+// Two copies that each keep a text: the one set last is the one both end with.
+TEST(PreferenceMergeTest, TwoStoresOnOneStorageEndWithTheTextSetLast) {
+  auto storage = std::make_shared<PreferenceMap>();
+  PreferenceStore a, b;
+  a.SetRules(Rules);
+  b.SetRules(Rules);
+  a.SetBackend(std::make_unique<MemoryPreferenceBackend>(storage));
+  b.SetBackend(std::make_unique<MemoryPreferenceBackend>(storage));
+  a.SetText("note", "from a");
+  b.SetText("note", "from b");
+  a.SetInt("up", 2);  // a's unrelated save does not bring its own text back
+  EXPECT_EQ(a.GetText("note"), "from b");
+  a.SetText("note", "");
+  b.Refresh();
+  EXPECT_EQ(b.GetText("note", "?"), "");
+  EXPECT_EQ(storage->at("note"), PreferenceValue(""));
 }
 
 }  // namespace

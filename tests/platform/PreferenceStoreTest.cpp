@@ -138,6 +138,8 @@ struct GoodFile {
   std::vector<std::string> ignoredKeys;
 };
 
+// (One file a row, as the reader meets them: clang-format leaves the tables as they are.)
+// clang-format off
 const std::vector<GoodFile>& GoodFiles() {
   static const std::vector<GoodFile> files = {
       {"empty object", "{}", {}, {}},
@@ -149,9 +151,14 @@ const std::vector<GoodFile>& GoodFiles() {
       {"older writer's escapes", "{\"\\u0008\\u000c\\u001f\": 1, \"\\/\": 2}", {{"\b\f\x1f", 1}, {"/", 2}}, {}},
       {"a key that is not UTF-8 is left out, the rest kept", "{\"LevelsUnlocked\": 9,\n \"bad\xC3\x28key\": 1}",
        {{"LevelsUnlocked", 9}}, {"the key at line 2, column 2 is not UTF-8 text"}},
+      {"texts, escapes read", "{\"KeptAttempt\": \"6 63 MM2-80RW\", \"e\": \"\", \"q\": \"\\\"\\u00e9\"}",
+       {{"KeptAttempt", "6 63 MM2-80RW"}, {"e", ""}, {"q", "\"\xC3\xA9"}}, {}},
+      {"a text that is not UTF-8 is left out, the rest kept", "{\"a\": 1,\n  \"t\": \"x\xFFy\"}", {{"a", 1}},
+       {"the text of the key at line 2, column 3 is not UTF-8 text"}},
   };
   return files;
 }
+// clang-format on
 
 // Files the game refuses, each with the exact message: what is wrong, at which line and column.
 struct BadFile {
@@ -159,6 +166,7 @@ struct BadFile {
   std::string error;
 };
 
+// clang-format off
 const std::vector<BadFile>& BadFiles() {
   static const std::vector<BadFile> files = {
       // Emptied, or not an object at the top.
@@ -175,7 +183,6 @@ const std::vector<BadFile>& BadFiles() {
       {"{\"a\": 1.5}", "the value of \"a\" is not an integer (found 1.5) at line 1, column 7"},
       {"{\"a\": 1e3}", "the value of \"a\" is not an integer (found 1e3) at line 1, column 7"},
       {"{\"a\": 2.0}", "the value of \"a\" is not an integer (found 2.0) at line 1, column 7"},
-      {"{\"a\": \"1\"}", "the value of \"a\" is not an integer (found a string) at line 1, column 7"},
       {"{\"a\": null}", "the value of \"a\" is not an integer (found null) at line 1, column 7"},
       {"{\"a\": true}", "the value of \"a\" is not an integer (found true) at line 1, column 7"},
       {"{\"a\": {\"b\": 1}}", "the value of \"a\" is not an integer (found an object) at line 1, column 7"},
@@ -207,6 +214,7 @@ const std::vector<BadFile>& BadFiles() {
   };
   return files;
 }
+// clang-format on
 
 TEST(PreferenceTextTest, GoodFilesReadAsTheyAlwaysDid) {
   for (const GoodFile& file : GoodFiles()) {
@@ -229,9 +237,15 @@ TEST(PreferenceTextTest, BadFilesAreRefusedWithWhatIsWrongAndWhere) {
   }
 }
 
-TEST(PreferenceTextTest, AnyKeysComeBackUnchanged) {
-  PreferenceMap values = {{"", 0}, {"\"\\/", 1}, {"\b\f\n\r\t", 2}, {std::string("\x01\x1f", 2), 3},
-                          {std::string("nul\0inside", 10), 4}, {"\xE2\x82\xAC \xF0\x9F\x98\x80", -4}};
+TEST(PreferenceTextTest, AnyKeysAndTextsComeBackUnchanged) {
+  PreferenceMap values = {{"", 0},
+                          {"\"\\/", 1},
+                          {"\b\f\n\r\t", 2},
+                          {std::string("\x01\x1f", 2), 3},
+                          {std::string("nul\0inside", 10), 4},
+                          {"\xE2\x82\xAC \xF0\x9F\x98\x80", -4},
+                          {"text", std::string("\"\\/\b\n\x01 \xE2\x82\xAC\0end", 13)},
+                          {"empty", ""}};
   const std::optional<PreferenceMap> parsed = ParsePreferenceText(FormatPreferenceText(values));
   ASSERT_TRUE(parsed.has_value()) << FormatPreferenceText(values);
   EXPECT_EQ(*parsed, values);
@@ -350,7 +364,7 @@ TEST_F(PreferenceStoreTest, ASecondCopyStartingRepeatedlyNeverBreaksTheFirstCopy
   std::string error;
   const std::optional<PreferenceMap> left = ParsePreferenceText(ReadFile(File()), &error);
   ASSERT_TRUE(left.has_value()) << error;
-  EXPECT_EQ(left->at("LevelsUnlocked"), (kSaves - 1) % 35 + 1);
+  EXPECT_EQ(left->at("LevelsUnlocked"), PreferenceValue((kSaves - 1) % 35 + 1));
 }
 
 // A file the game may not read is not damaged: it stays where it is, untouched, nothing is saved over
@@ -510,10 +524,11 @@ TEST_F(PreferenceStoreTest, AWriterKilledMidSaveLeavesTheOldOrTheNewValueOfEvery
     ASSERT_EQ(left->size(), static_cast<std::size_t>(kKeys));
     // Saves go key by key, so the file shows some first keys at the newest round and the rest one
     // round behind: each key holds its old or its new value.
-    const int newest = left->begin()->second;
+    const int newest = std::get<int>(left->begin()->second);
     EXPECT_GT(newest, lastNewest) << "a finished save was lost";
     bool behind = false;
-    for (const auto& [key, value] : *left) {
+    for (const auto& [key, stored] : *left) {
+      const int value = std::get<int>(stored);
       if (value == newest - 1) behind = true;
       EXPECT_TRUE(value == (behind ? newest - 1 : newest)) << key << " = " << value << ", newest " << newest;
     }

@@ -22,6 +22,7 @@
 #include "platform/Random.h"
 #include "powerups/FreezeEnemyPowerUp.h"
 #include "powerups/SlowSpeedPowerUp.h"
+#include "scenes/ExactState.h"
 #include "scenes/TurnFixture.h"
 #include "support/TestScale.h"
 #include "ui/AttemptRecorder.h"
@@ -33,14 +34,6 @@ namespace {
 
 constexpr double kFrameRates[] = {20, 30, 60, 144, 240};
 constexpr int kPotionChance = 30;  // the spawner's chance, per cent (the game's own is lower)
-
-std::string Hex(float v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%a", static_cast<double>(v));
-  return buf;
-}
-std::string Hex(engine::Vec3 v) { return Hex(v.x) + " " + Hex(v.y) + " " + Hex(v.z); }
-std::string Hex(engine::Quat q) { return Hex(q.x) + " " + Hex(q.y) + " " + Hex(q.z) + " " + Hex(q.w); }
 
 // One swipe of a plan: its direction and the fixed step of the level it is delivered at.
 struct PlannedSwipe {
@@ -89,32 +82,9 @@ class FrameRateTest : public TurnFixture, public ::testing::WithParamInterface<i
     if (Shown("Moves Hint")) Run("press Moves Hint");
   }
 
-  static std::string Outcome() {
-    const bool boxOff = !Hero().playerCollider->enabled();
-    const auto* snap = Hero().snapEffect.Get();
-    if (Chaser().enemyAttack) return "caught";
-    if (boxOff && snap && snap->activeSelf()) return "trapped";
-    if (boxOff) return "won";
-    if (!Hero().isAlive) return "held";
-    return "playing";
-  }
-
+  static std::string Outcome() { return exact::Outcome(); }
   // Everything the game's future depends on, exactly.
-  static std::string State(uint64_t start) {
-    std::string s = Outcome();
-    s += " | hero " + Hex(HeroObject().position()) + " / " + Hex(HeroObject().rotation()) + " " + Hero().currentDirection +
-         "," + Hero().collideDirection;
-    s += " | chaser " + Hex(ChaserObject().position()) + " / " + Hex(ChaserObject().rotation());
-    s += " | moves " + Hex(Constants::PLAYER_MOVES) + " budget " + std::to_string(Constants::ENEMY_MOVE) + " step " +
-         std::to_string(Constants::ENEMY_MOVE_STEP) + (Chaser().enemyType == EnemyBehavior::EnemyType::STATIC ? " frozen" : "");
-    for (const FreezeEnemyPowerUp* f : engine::FindObjectsOfType<FreezeEnemyPowerUp>(true))
-      for (uint64_t due : f->revertsDue()) s += " ends@" + std::to_string(due - start);
-    s += " | potions";
-    for (engine::GameObject* o : engine::FindGameObjectsWithTag(Constants::TAG::powerUp))
-      if (o->activeInHierarchy())
-        s += std::string(o->GetComponent<FreezeEnemyPowerUp>() ? " freeze " : " slow ") + Hex(o->position());
-    return s;
-  }
+  static std::string State(uint64_t start) { return exact::State(start); }
 
   // Takes the state at the opening of `levelStep + 1` (the step after a swipe at `levelStep`: turned,
   // not yet committed) into run.states[index].

@@ -1,11 +1,14 @@
-// Swipe input in the real gameplay scene: the four sectors and their boundary angles, what a tap and a
-// swipe towards the last stop spend, the keyboard form, and the finger-down latch. While a finger aims,
-// the drawn figure turns; the hero himself turns at the fixed step the lift stamps the swipe with.
+// Swipe input in the real gameplay scene: the four sectors and their boundary angles, the dead zone of a
+// finger's drift, what a tap and a swipe towards the last stop spend, the keyboard form, and the
+// finger-down latch. While a finger aims, the drawn figure turns; the hero himself turns at the fixed step
+// the lift stamps the swipe with.
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "scenes/TurnFixture.h"
+#include "ui/AttemptRecorder.h"
 #include "support/DriverRun.h"
 
 namespace game {
@@ -99,6 +102,38 @@ TEST_F(TurnInputTest, TheScreenAxesGiveTheFourDirections) {
   }
 }
 
+// A finger never lands and lifts on one pixel. A touch whose movement stays within the dead zone of 10
+// logical pixels (the screen's pixel ratio of them in screen pixels) is a tap: it aims nothing and spends
+// nothing, and the attempt notes nothing; one that goes further aims as any swipe, even if it comes back.
+TEST_F(TurnInputTest, AFingerThatDriftsWithinTheDeadZoneSpendsNothing) {
+  struct Case {
+    float ratio;
+    std::vector<float> path;  // logical pixels up from the touch-down point, one movement frame each
+    bool aims;
+  };
+  const Case cases[] = {
+      {1, {1}, false}, {1, {5}, false},         {1, {9}, false},         {1, {12}, true},
+      {1, {20}, true}, {1, {4, 9, 3}, false},   {1, {6, 14, 2}, true},   {2, {9}, false},
+      {2, {12}, true}, {2.625f, {9.5f}, false}, {2.625f, {10.5f}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("ratio " + Num(c.ratio) + ", last " + Num(c.path.back()) + " px");
+    Level(10);
+    Run("pixel-ratio " + Num(c.ratio));
+    Run("finger down");
+    Run("touch down 270 480");
+    for (float px : c.path) Run("touch move 270 " + Num(480 + px * c.ratio));
+    EXPECT_EQ(Hero().aimed().has_value(), c.aims);
+    Run("touch up 270 " + Num(480 + c.path.back() * c.ratio));
+    Run("finger up");
+    Run("settle");
+    EXPECT_EQ(Constants::PLAYER_MOVES, c.aims ? 8 : 9);
+    EXPECT_EQ(Hero().currentDirection, c.aims ? "forward" : "null");
+    EXPECT_EQ(AttemptRecorder::Find()->replay().events.size(), c.aims ? 1u : 0u);
+  }
+  Run("pixel-ratio 1");
+}
+
 TEST_F(TurnInputTest, ATapAndASwipeTowardsTheLastStopSpendNothing) {
   Level(13);
   // At the start both texts are "null": a tap spends nothing.
@@ -130,6 +165,8 @@ TEST_F(TurnInputTest, ATapAndASwipeTowardsTheLastStopSpendNothing) {
   EXPECT_EQ(HeroObject().position(), rest);
   EXPECT_EQ(History().playerPos.size(), entries);
   EXPECT_EQ(TextOf("Moves"), "<color=green>8</color>");
+  // Neither is an event of the attempt: they change nothing a replay would play (nor what its check counts).
+  EXPECT_EQ(AttemptRecorder::Find()->replay().events.size(), 1u);
 
   // Any other way counts.
   Wait(1);
@@ -137,6 +174,7 @@ TEST_F(TurnInputTest, ATapAndASwipeTowardsTheLastStopSpendNothing) {
   EXPECT_EQ(Constants::PLAYER_MOVES, 7);
   EXPECT_EQ(TextOf("Moves"), "<color=green>7</color>");
   EXPECT_EQ(HeroCell(), (engine::GridIndex{0, 0}));
+  EXPECT_EQ(AttemptRecorder::Find()->replay().events.size(), 2u);
 }
 
 TEST_F(TurnInputTest, InACornerASwipeIntoTheOtherWallStillSpendsAMove) {

@@ -26,7 +26,7 @@ namespace {
 using D = SwipeDirection;
 
 // Levels 1-5 (drawn by hand, never searched again), or 0: the fixture with two shortest lines.
-ParsedLevel LoadShipped(int n) {
+ParsedLevel LoadHandDrawn(int n) {
   LevelLoadResult r = LevelAsset::Load(std::string(MORVATH_ASSETS_DIR) + "/levels", n);
   if (n == 0) {
     std::ifstream in(std::string(MORVATH_TEST_DATA_DIR) + "/levelcheck/two-ways.txt", std::ios::binary);
@@ -92,7 +92,7 @@ std::vector<PlayState> StatesNear(const LevelModel& model, int depth) {
 TEST(PlayersLookahead, ChoicesAreTheBestLinesOfTheHorizonFoundOnTheModelItself) {
   for (int n : {2, 3, 4, 5}) {
     SCOPED_TRACE("level " + std::to_string(n));
-    const ParsedLevel level = LoadShipped(n);
+    const ParsedLevel level = LoadHandDrawn(n);
     const LevelModel model(level);
     std::unique_ptr<Exploration> e = Explore(model, level.data.levelMoves);
     Lookahead look(e->graph);
@@ -112,7 +112,7 @@ TEST(PlayersLookahead, ChoicesAreTheBestLinesOfTheHorizonFoundOnTheModelItself) 
 TEST(PlayersGames, EveryGamePlaysInTheModelToItsRecordedEndAndASeedGivesTheSameGames) {
   for (int n : {2, 4, 5}) {
     SCOPED_TRACE("level " + std::to_string(n));
-    const ParsedLevel level = LoadShipped(n);
+    const ParsedLevel level = LoadHandDrawn(n);
     const LevelModel model(level);
     std::unique_ptr<Exploration> e = Explore(model, level.data.levelMoves);
     Lookahead look(e->graph);
@@ -164,7 +164,7 @@ TEST(PlayersGames, EveryGamePlaysInTheModelToItsRecordedEndAndASeedGivesTheSameG
 
 TEST(PlayersGames, TheRandomPlayerDrawsEveryCountedSwipeAlike) {
   // Level 2's start: the hero stands in the open, so every direction counts.
-  const ParsedLevel level = LoadShipped(2);
+  const ParsedLevel level = LoadHandDrawn(2);
   const LevelModel model(level);
   std::unique_ptr<Exploration> e = Explore(model, level.data.levelMoves);
   Lookahead look(e->graph);
@@ -232,7 +232,7 @@ TEST(PlayersRank, TheWeakestPlayerWinningHalfItsGames) {
 TEST(PlayersAided, EveryGameFollowsThePreviewAndTheDeadEndNoticeAndNeverRepeatsAnUndoneSwipe) {
   for (int n : {0, 2, 3, 4, 5}) {
     SCOPED_TRACE("level " + std::to_string(n));
-    const ParsedLevel level = LoadShipped(n);
+    const ParsedLevel level = LoadHandDrawn(n);
     const LevelModel model(level);
     ModelSettings waits;
     waits.allowWaits = true;
@@ -335,7 +335,7 @@ void BruteLines(const LevelModel& model, const PlayState& s, int left, std::vect
 TEST(LinesFigures, EveryShortestLineAndItsForcedSwipesAsAnEnumerationFindsThem) {
   for (int n : {0, 2, 3, 4, 5}) {
     SCOPED_TRACE("level " + std::to_string(n));
-    const ParsedLevel level = LoadShipped(n);
+    const ParsedLevel level = LoadHandDrawn(n);
     const LevelModel model(level);
     const int budget = level.data.levelMoves;
     std::unique_ptr<Exploration> e = Explore(model, budget);

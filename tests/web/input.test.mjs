@@ -2,8 +2,10 @@
 // lost or misread: a second swipe begun 60-200 ms after the first one's release is counted, a flick whose
 // touch-down, movement and lift fall within one, two or three frames is read in its own direction, and a
 // swipe begun while the previous turn still runs is read in the direction the finger moved, or not at
-// all, never as another one. Level 3 (one of the first levels, which stay as they are), the chaser frozen:
-// from the start the hero slides one cell up, or three cells right.
+// all, never as another one. A finger that drifts no further than 10 CSS pixels (the dead zone, at the
+// phone's pixel ratio) spends nothing; the mouse keeps the same rule. Level 3 (one of the first levels,
+// which stay as they are), the chaser frozen: from the start the hero slides one cell up, or three cells
+// right.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 
@@ -21,14 +23,18 @@ after(async () => {
   server?.close();
 });
 
-async function freshLevel3() {
-  const context = await browser.newContext(phone);
+async function startLevel3(page) {
+  for (const line of ["level 3", "frames 30", "powerup freeze", "frames 5"])
+    assert.doesNotMatch(await command(page, line), /^line \d+:/, line);
+}
+
+async function freshLevel3(options = phone) {
+  const context = await browser.newContext(options);
   const page = await context.newPage();
   await openGame(page, url);
   for (const flag of ["SwipeTutorial", "MovesTutorial", "UndoTutorial", "SolutionTutorial", "PowerupsTutorial"])
     await command(page, `pref set ${flag} 1`);
-  for (const line of ["level 3", "frames 30", "powerup freeze", "frames 5"])
-    assert.doesNotMatch(await command(page, line), /^line \d+:/, line);
+  await startLevel3(page);
   const cdp = await context.newCDPSession(page);
   const size = await page.evaluate(() => ({ w: window.innerWidth, h: window.innerHeight }));
   return { context, page, cdp, centre: { x: size.w / 2, y: size.h / 2 } };
@@ -127,4 +133,47 @@ test("a swipe up begun while the previous turn runs is read as up or not at all,
     }
     await context.close();
   }
+});
+
+// The finger goes down, drifts up by `px` CSS pixels in two movements and lifts.
+async function drift(cdp, from, px) {
+  await touch(cdp, "touchStart", from);
+  await pause(16);
+  await touch(cdp, "touchMove", { x: from.x, y: from.y - px / 2 });
+  await pause(16);
+  await touch(cdp, "touchMove", { x: from.x, y: from.y - px });
+  await pause(16);
+  await touch(cdp, "touchEnd");
+}
+
+test("a finger that drifts 1, 5 or 9 CSS px spends nothing; 12 and 20 px aim and spend a move", async () => {
+  const { context, page, cdp, centre } = await freshLevel3();
+  assert.equal(await page.evaluate(() => document.getElementById("canvas").width / document.getElementById("canvas").clientWidth), 2);
+  for (const [px, aims] of [[1, false], [5, false], [9, false], [12, true], [20, true]]) {
+    const start = (await state(page)).constants.PLAYER_MOVES;
+    await drift(cdp, centre, px);
+    await pause(200);
+    const s = await waitFor(() => turnOver(page), `the turn after a ${px} px drift`);
+    assert.equal(s.constants.PLAYER_MOVES, aims ? start - 1 : start, `${px} px`);
+    assert.equal(s.player.currentDirection, aims ? "forward" : "null", `${px} px`);
+    assert.equal(s.attempt.events.length, aims ? 1 : 0, `${px} px`);
+    await startLevel3(page);
+  }
+  await context.close();
+});
+
+test("the mouse keeps the dead zone too: a 9 px drag spends nothing, a 12 px one aims", async () => {
+  const { context, page, centre } = await freshLevel3({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+  for (const [px, aims] of [[9, false], [12, true]]) {
+    const start = (await state(page)).constants.PLAYER_MOVES;
+    await page.mouse.move(centre.x, centre.y);
+    await page.mouse.down();
+    await page.mouse.move(centre.x, centre.y - px, { steps: 3 });
+    await page.mouse.up();
+    await pause(200);
+    const s = await waitFor(() => turnOver(page), `the turn after a ${px} px drag`);
+    assert.equal(s.constants.PLAYER_MOVES, aims ? start - 1 : start, `${px} px`);
+    await startLevel3(page);
+  }
+  await context.close();
 });

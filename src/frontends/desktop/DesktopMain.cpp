@@ -79,6 +79,13 @@ engine::Vec2 FramebufferSize(GLFWwindow* w) {
   return {static_cast<float>(fw), static_cast<float>(fh)};
 }
 
+// Framebuffer pixels per logical pixel: the window's content scale (a scaled desktop's, or a HiDPI screen's).
+float PixelRatio(GLFWwindow* w) {
+  float sx = 1, sy = 1;
+  glfwGetWindowContentScale(w, &sx, &sy);
+  return sx;
+}
+
 // Cursor position in framebuffer pixels, y up.
 engine::Vec2 CursorPixels(GLFWwindow* w, double cx, double cy) {
   int ww = 1, wh = 1;
@@ -343,6 +350,7 @@ FrontEnd DesktopFrontEnd(DesktopRun& run) {
       if (state.iconified) glfwWaitEventsTimeout(0.05);
       else glfwPollEvents();
       PollGamepad();
+      engine::Input::SetPixelRatio(PixelRatio(state.window));  // the window may have moved to another screen
     };
   // [drawing] drawn, timed and presented
   f.draw = [&run, w, scripted] {
@@ -356,7 +364,11 @@ FrontEnd DesktopFrontEnd(DesktopRun& run) {
   // [screen] the framebuffer, so that high-DPI screens are sharp
   f.screenSize = [w] { return FramebufferSize(w); };
   // [input] the mouse as finger 0 and the pointer, the keys, focus and minimising as pause
-  f.installInput = [w] { InstallInput(w); };
+  // (and the content scale, once: a script may set its own)
+  f.installInput = [w] {
+    InstallInput(w);
+    engine::Input::SetPixelRatio(PixelRatio(w));
+  };
   // [audio]
   f.audio = run.audio.Open() ? &run.audio : nullptr;
   // [clipboard] Scripted runs paste what the script put on the clipboard, whatever else the desktop holds.
@@ -388,6 +400,9 @@ void RunWindowLoop(DesktopRun& run) {
     last = now;
     if (run.desktop.frames > 0 && ++frames >= run.desktop.frames) break;
   }
+  // Closing the window puts the game away, as a phone does an app: what it keeps for the next start
+  // (the attempt in play) is written now.
+  if (!run.window.paused) engine::Engine::ApplicationPause(true);
 }
 
 // The script in the window, line by line (each of its frames drawn and shown), then a few frames so that

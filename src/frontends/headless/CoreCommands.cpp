@@ -79,12 +79,29 @@ void TimeScaleCommand(ScriptDriver&, const std::vector<std::string>& a) {
   Time::SetTimeScale(static_cast<float>(scale));
 }
 
+bool IsTextKey(const std::string& key) {
+  const std::optional<PreferenceManager::KnownKey> known = PreferenceManager::Lookup(key);
+  return known && known->rule->kind == PreferenceKind::text;
+}
+
 void PrefCommand(ScriptDriver& d, const std::vector<std::string>& a) {
+  engine::PreferenceStore& store = engine::PreferenceStore::Instance();
   if (a[0] == "get") {
     if (a.size() != 2) throw ScriptError("usage: pref get KEY");
     const int fallback = PreferenceDefault(a[1]);
-    d.Print(std::to_string(engine::PreferenceStore::Instance().GetInt(a[1], fallback)) + "\n");
+    if (IsTextKey(a[1])) d.Print(store.GetText(a[1]) + "\n");
+    else d.Print(std::to_string(store.GetInt(a[1], fallback)) + "\n");
   } else if (a[0] == "set") {
+    if (a.size() >= 2 && IsTextKey(a[1])) {
+      // The rest of the line, words joined by one space (none: the empty text).
+      std::string text;
+      for (size_t i = 2; i < a.size(); ++i) text += (i > 2 ? " " : "") + a[i];
+      const std::optional<engine::PreferenceRule> rule = PreferenceManager::RuleFor(a[1]);
+      if (rule && !engine::SoundKind(*rule, text))
+        throw ScriptError(a[1] + " takes a text of at most " + std::to_string(rule->highest) + " bytes");
+      store.SetText(a[1], text);
+      return;
+    }
     if (a.size() != 3) throw ScriptError("usage: pref set KEY VALUE");
     PreferenceDefault(a[1]);
     const int value = ScriptDriver::ParseInt(a[2], "the preference value");
@@ -96,7 +113,7 @@ void PrefCommand(ScriptDriver& d, const std::vector<std::string>& a) {
       throw ScriptError(a[1] + " takes " + (rule->policy == engine::MergePolicy::fewest ? "0 (none) or " : "") + range +
                         ", not " + a[2]);
     }
-    engine::PreferenceStore::Instance().SetInt(a[1], value);
+    store.SetInt(a[1], value);
   } else {
     throw ScriptError("pref takes get or set, not " + ScriptDriver::Shown(a[0]));
   }
@@ -130,8 +147,11 @@ void PrintCore(nlohmann::ordered_json& j) {
       {"PRIVACY_POLICY_LINK", Constants::PRIVACY_POLICY_LINK},
   };
   nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
-  for (const auto& item : PreferenceManager::Items())
-    prefs[std::string(item.key)] = engine::PreferenceStore::Instance().GetInt(item.key, item.defaultValue);
+  for (const auto& item : PreferenceManager::Items()) {
+    if (item.kind == PreferenceKind::text)
+      prefs[std::string(item.key)] = engine::PreferenceStore::Instance().GetText(item.key);
+    else prefs[std::string(item.key)] = engine::PreferenceStore::Instance().GetInt(item.key, item.defaultValue);
+  }
   j["prefs"] = prefs;
   // Web addresses the game opened (the driver opens none for real) and the last text copied.
   j["openedUrls"] = engine::Application::OpenedUrls();
@@ -146,7 +166,7 @@ void AddCoreCommands(CommandTable& t, std::vector<PrintSection>& sections) {
   t["wait"] = {"wait SECONDS", 1, 1, WaitCommand};
   t["wait-real"] = {"wait-real SECONDS", 1, 1, WaitRealCommand};
   t["timescale"] = {"timescale X", 1, 1, TimeScaleCommand};
-  t["pref"] = {"pref get KEY | pref set KEY VALUE", 2, 3, PrefCommand};
+  t["pref"] = {"pref get KEY | pref set KEY VALUE", 2, 64, PrefCommand};
   t["print"] = {"print", 0, 0, PrintCommand};
   sections.push_back(PrintCore);
 }

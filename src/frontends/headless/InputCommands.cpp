@@ -154,6 +154,14 @@ void TouchCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   d.Frame();
 }
 
+// `pixel-ratio X`: the screen pixels of one logical pixel, as a front end reports its screen's (a window
+// reports its own again with each frame it draws).
+void PixelRatioCommand(ScriptDriver&, const std::vector<std::string>& a) {
+  const double ratio = ScriptDriver::ParseNumber(a[0], "the pixel ratio");
+  if (!(ratio >= 0.25 && ratio <= 16)) throw ScriptError("the pixel ratio must be from 0.25 to 16");
+  Input::SetPixelRatio(static_cast<float>(ratio));
+}
+
 void FingerCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   if (a[0] == "down") {
     FingerDown();
@@ -266,6 +274,7 @@ void AddInputCommands(CommandTable& t, std::vector<PrintSection>& sections) {
   t["flick"] = {"flick up|down|left|right [FRAMES]", 1, 2, FlickCommand};
   t["touch"] = {"touch down|move|up X Y", 1, 3, TouchCommand};
   t["finger"] = {"finger down|up", 1, 1, FingerCommand};
+  t["pixel-ratio"] = {"pixel-ratio X", 1, 1, PixelRatioCommand};
   t["key"] = {"key down|up NAME", 2, 2, KeyCommand};
   t["settle"] = {"settle", 0, 0, SettleCommand};
   t["exact"] = {"exact on|off", 1, 1, ExactCommand};

@@ -124,6 +124,8 @@ void FitCanvas(Page& p) {
     p.width = w;
     p.height = h;
   }
+  // Touches are measured in drawing-buffer pixels: this many make a CSS pixel.
+  engine::Input::SetPixelRatio(static_cast<float>(p.width / p.cssWidth));
 }
 
 // A point in the window's CSS pixels in drawing-buffer pixels, y up.
