@@ -17,7 +17,7 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers.cmake needs -DSOURCE_DIR=<the src folder>")
 endif()
-set(game_dirs core player chaser moves powerups ui gameplay menu ads social)
+set(game_dirs core daily player chaser moves powerups ui gameplay menu ads social)
 string(JOIN "|" game_alt ${game_dirs})
 # layer:forbidden-include-regex
 set(rules "platform:(${game_alt}|scenes|render|frontends)/" "scenes:(render|frontends)/")

@@ -50,7 +50,8 @@ set(MORVATH_STB_INCLUDE_DIR ${MORVATH_WEB_INCLUDE}/stb)
 # the steps back; measured then, on a busy machine, against the module with the physics speed-compiled:
 #   the frame loop and the registry at -Os (shipped)                    2.2x   3.1x   -3.0 KB
 #     the registry alone                                                2.5x   3.5x   -4.3 KB
-# When the game grows past the budget again, the rows above are the next steps back.
+# When the game grows past the budget again, the rows above are the next steps back. (Taking the standard
+# streams out of the page's code gave 21.9 KB brotli back at no cost in speed: README, "In the browser".)
 # The page and the WebAssembly headless driver are linked alike (morvath_web_shipped_code), so the
 # driver times what ships.
 set(MORVATH_WEB_FAST "platform/Engine.cpp;platform/ComponentRegistry.cpp" CACHE STRING

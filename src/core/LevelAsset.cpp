@@ -17,11 +17,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "platform/FromChars.h"
+#include "platform/PlainText.h"
 
 namespace game {
 
@@ -717,13 +717,12 @@ LevelLoadResult LevelAsset::Load(const std::filesystem::path& levelsDir, int lev
         "file is " + std::to_string(size) + " bytes; a level file is at most " + std::to_string(kMaxFileBytes);
     return result;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
+  const std::optional<std::string> text = engine::ReadWholeFile(path);
+  if (!text) {
     result.error.reason = "cannot read the file";
     return result;
   }
-  return Parse(text, path.string());
+  return Parse(*text, path.string());
 }
 
 }  // namespace game

@@ -145,7 +145,8 @@ std::optional<PreferenceManager::KnownKey> PreferenceManager::Lookup(std::string
     const std::string_view digits = key.substr(rule.key.size());
     int level = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
-    if (ec == std::errc() && end == digits.data() + digits.size() && level >= 1 && level <= Constants::TOTAL_LEVELS &&
+    if (ec == std::errc() && end == digits.data() + digits.size() && level >= 1 &&
+        level <= (rule.lastNumber == PreferenceKeyRule::kTotalLevels ? Constants::TOTAL_LEVELS : rule.lastNumber) &&
         digits.front() != '0')
       return KnownKey{&rule, level};
   }

@@ -31,12 +31,16 @@ struct PreferenceKeyRule {
   static constexpr int kLevelPar = -2;     // lowest: the level's par (1 when it has none)
 
   std::string_view key;
-  bool perLevel;  // key + a level number from 1 to TOTAL_LEVELS
+  bool perLevel;  // key + a number from 1 to `lastNumber` (a level, or a day of the daily board)
   engine::MergePolicy policy;
   int defaultValue;
   int lowest;
   int highest;
+  int lastNumber = kTotalLevels;  // a family's highest number (kTotalLevels: TOTAL_LEVELS)
 };
+
+// The highest day number of the daily board's results (its calendar stops there too).
+inline constexpr int kLastDailyDay = 99999;
 
 using engine::MergePolicy;
 
@@ -60,6 +64,9 @@ inline constexpr std::array kPreferenceKeys{
     PreferenceKeyRule{"LevelStars_",      true,  MergePolicy::rises,   0, 0, 3},
     // The board that result was won on (ReplayCode::BoardFingerprint; 0 before one was recorded).
     PreferenceKeyRule{"LevelBoard_",      true,  MergePolicy::lastSet, 0, 0, 0xFFFFF},
+    // The daily board's results, one key per day number: the fewest counted swipes of a win that day (0
+    // before the first). The last 60 days are kept (daily/DailyResults.h).
+    PreferenceKeyRule{"DailyBest_",       true,  MergePolicy::fewest,  0, 1, 999, kLastDailyDay},
 };
 // clang-format on
 

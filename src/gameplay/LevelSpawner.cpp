@@ -9,6 +9,7 @@
 #include "core/GridController.h"
 #include "core/PreferenceManager.h"
 #include "core/SoundManager.h"
+#include "daily/DailySession.h"
 #include "moves/LevelSolution.h"
 #include "moves/MovesController.h"
 #include "player/EscapePoint.h"
@@ -75,7 +76,23 @@ void LevelSpawner::Start() {
 }
 
 void LevelSpawner::SpawnLevel() {
-  LevelLoadResult loaded = LevelAsset::Load(AssetPaths::LevelsDirectory(), Constants::CURRENT_LEVEL);
+  if (Constants::CURRENT_LEVEL == DailySession::kLevelNumber && DailySession::State() == DailyState::making) {
+    // The board of the day is still being made behind the check's cover (ui/DailyCheckRun): nothing to
+    // build yet, and no attempt runs.
+    if (playerObj) playerObj->SetActive(false);
+    if (enemyObj) enemyObj->SetActive(false);
+    return;
+  }
+  LevelLoadResult loaded;
+  if (Constants::CURRENT_LEVEL == DailySession::kLevelNumber) {
+    // The board of the day, made and checked before the scene was loaded (daily/DailySession.h).
+    if (DailySession::Active()) loaded = LevelAsset::Parse(DailySession::Info()->board.text, "daily board");
+    else
+      loaded.error = LevelError{"daily board", 0, "",
+                                DailySession::Error().empty() ? "no daily board is prepared" : DailySession::Error()};
+  } else {
+    loaded = LevelAsset::Load(AssetPaths::LevelsDirectory(), Constants::CURRENT_LEVEL);
+  }
   if (!loaded) {
     // Every level number must have a file; when one is missing or broken the player is told and can go
     // home, and the attempt builds nothing.

@@ -4,6 +4,8 @@
 
 #include "core/Constants.h"
 #include "core/PreferenceManager.h"
+#include "daily/DailyDate.h"
+#include "daily/DailySession.h"
 #include "menu/MenuLinks.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
@@ -12,6 +14,7 @@
 #include "platform/Scene.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/services/WallClock.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 
@@ -19,6 +22,7 @@ namespace game {
 
 MainMenu::MainMenu() {
   RegisterMethod("PlayButtonPressed", [this] { PlayButtonPressed(); });
+  RegisterMethod("DailyButtonPressed", [this] { DailyButtonPressed(); });
   RegisterMethod("SoundOnOff", [this] { SoundOnOff(); });
   RegisterMethod("MusicOnOff", [this] { MusicOnOff(); });
   RegisterMethod("RateUsButtonPressed", [this] { RateUsButtonPressed(); });
@@ -60,6 +64,25 @@ void MainMenu::PlayButtonPressed() {
 void MainMenu::OnLevelBtnPressed(int lvlNo) {
   PlayBtnClickSound();
   Constants::CURRENT_LEVEL = lvlNo;
+  if (LoadingScreen) LoadingScreen->SetActive(true);
+  engine::SceneManager::LoadSceneAsync(Constants::GAMEPLAY);
+}
+
+void MainMenu::DailyButtonPressed() {
+  PlayBtnClickSound();
+  // Today in UTC: the same board for everyone on the same date.
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(engine::WallClock::Now().time_since_epoch()).count();
+  const CivilDate today = DailyDate::UtcDate(static_cast<int64_t>(now));
+  const DayNumberResult day = DailyDate::DayNumber(today);
+  if (!day) {
+    engine::Log::Error("DAILY: " + day.error);
+    if (dailyNotice) dailyNotice->SetText("No daily board today: " + day.error + ".");
+    if (dailyNoticePanel) dailyNoticePanel->SetActive(true);
+    return;
+  }
+  // The gameplay scene makes the board behind its cover, checks it and then offers it.
+  DailySession::Prepare(day.day);
+  Constants::CURRENT_LEVEL = DailySession::kLevelNumber;
   if (LoadingScreen) LoadingScreen->SetActive(true);
   engine::SceneManager::LoadSceneAsync(Constants::GAMEPLAY);
 }

@@ -21,6 +21,7 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
+#include "platform/widgets/Text.h"
 
 namespace engine {
 class AudioSource;
@@ -37,6 +38,9 @@ class MainMenu : public engine::Component {
   // Element i is the button of level i + 1; each has a Button and a child "Locked" showing the lock.
   std::vector<engine::Ref<engine::GameObject>> LevelBtns;
   engine::Ref<engine::GameObject> LoadingScreen;
+  // Why there is no daily board (a clock before its first day): the card and its text.
+  engine::Ref<engine::GameObject> dailyNoticePanel;
+  engine::Ref<engine::Text> dailyNotice;
   engine::Ref<engine::AudioSource> BtnClick;
   engine::Ref<engine::AudioSource> BgMusic;
   // Development switch: erase the whole preference store when the menu starts.
@@ -60,6 +64,9 @@ class MainMenu : public engine::Component {
   void Update() override;
 
   void PlayButtonPressed();
+  // DAILY: the board of today's date (UTC), made, checked and played in the gameplay scene
+  // (daily/DailySession.h); a date before the first daily board is refused in `dailyNotice`.
+  void DailyButtonPressed();
   void OnLevelBtnPressed(int lvlNo);
   void SettingButton(bool status);
   void SoundOnOff();

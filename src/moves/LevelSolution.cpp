@@ -1,6 +1,5 @@
 #include "moves/LevelSolution.h"
 
-#include <sstream>
 #include <string>
 
 #include "ads/AdTypes.h"
@@ -12,6 +11,7 @@
 #include "gameplay/LevelSpawner.h"
 #include "moves/MovesController.h"
 #include "platform/Log.h"
+#include "platform/PlainText.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -25,11 +25,7 @@ namespace game {
 namespace {
 
 // Moves are whole numbers; their text has no fraction.
-std::string MovesText(float moves) {
-  std::ostringstream out;
-  out << moves;
-  return out.str();
-}
+std::string MovesText(float moves) { return engine::NumberText(moves); }
 
 void PlayHeroAnimation(PlayerAnimationController::AnimationsState state) {
   PlayerController* hero = GameManager::Instance()->playerController.Get();

@@ -7,7 +7,6 @@
 #include "player/PlayerController.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "ads/TapdaqManager.h"
 #include "chaser/EnemyBehavior.h"
@@ -19,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PlainText.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/physics/Collision.h"
@@ -37,11 +37,7 @@ using State = PlayerAnimationController::AnimationsState;
 
 
 // Moves are whole numbers; their text has no fraction.
-std::string MovesText(float moves) {
-  std::ostringstream out;
-  out << moves;
-  return out.str();
-}
+std::string MovesText(float moves) { return engine::NumberText(moves); }
 
 void Play(SoundEffects effect) {
   if (SoundManager::Instance) SoundManager::Instance->PlaySound(effect);

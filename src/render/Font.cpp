@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
+#include "platform/PlainText.h"
 #include "stb_truetype.h"
 
 namespace render {
@@ -24,9 +24,9 @@ constexpr int kExtraCodepoints[] = {0x00B0, 0x00B7, 0x00D7, 0x2013, 0x2014, 0x20
 }  // namespace
 
 std::optional<std::string> Font::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return "cannot open font file \"" + file.string() + "\"";
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::optional<std::string> bytes = engine::ReadWholeFile(file);
+  if (!bytes) return "cannot open font file \"" + file.string() + "\"";
+  std::vector<unsigned char> data(bytes->begin(), bytes->end());
   stbtt_fontinfo info;
   if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
     return "\"" + file.string() + "\" is not a TrueType font";

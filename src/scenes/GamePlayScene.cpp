@@ -20,6 +20,7 @@
 #include "core/Tile.h"
 #include "core/TileManager.h"
 #include "core/TurnSizes.h"
+#include "daily/DailySession.h"
 #include "moves/LevelSolution.h"
 #include "moves/MovesController.h"
 #include "player/PlayerController.h"
@@ -43,6 +44,7 @@
 #include "powerups/PowerUpSpawner.h"
 #include "powerups/SlowSpeedPowerUp.h"
 #include "scenes/PickUpTemplates.h"
+#include "ui/DailyCheckRun.h"
 #include "ui/TutorialManager.h"
 #include "ui/UIManager.h"
 
@@ -246,6 +248,18 @@ void BuildGamePlayScene(Scene& scene) {
   // The rescue offers and the no-advert notice (reviveScreen, StaminaOffer, movesToAdd, noAdAvailable).
   a::AuthorRescueOffers(canvas, ui);
   a::AuthorScreens(canvas, ui);
+
+  // The daily board's check in the game: an opaque cover over the board while its line is replayed.
+  GameObject* checkCover = a::FullScreenPanel(canvas, "Daily Check", Color{0.06f, 0.07f, 0.12f, 1});
+  engine::Text* checkText =
+      a::Label(checkCover, "Daily Check Text", "Checking today's board\xE2\x80\xA6", {0.5f, 0.5f}, {960, 240}, 52);
+  // Up from the scene's first frame while the board is made or checked, so that nothing of it shows.
+  checkCover->SetActive(Constants::CURRENT_LEVEL == DailySession::kLevelNumber &&
+                        (DailySession::State() == DailyState::making || DailySession::State() == DailyState::checking));
+  auto* check = spawnerObj->AddComponent<DailyCheckRun>();
+  check->hero = chars.player->GetComponent<PlayerController>();
+  check->cover = checkCover;
+  check->coverText = checkText;
 
   GameObject* errorPanel = nullptr;
   GameObject* errorCard = a::CardScreen(canvas, "Level Error", {960, 900}, &errorPanel);

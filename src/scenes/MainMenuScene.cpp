@@ -219,24 +219,39 @@ void BuildMainMenuScene(engine::Scene& scene) {
   }
 
   // [SECTION] main buttons
-  // Kept together under the tiles upright, in one row under them on a landscape window.
+  // Kept together under the tiles upright, in one row under them on a landscape window. Upright: SHARE,
+  // PLAY and SETTINGS, then LOG IN, DAILY and WATCH REPLAY. On a landscape window, from the left: share,
+  // log in, daily, PLAY, watch replay, settings: squares beside a narrower PLAY, as wide as the row was.
   const float upperRow = 290, lowerRow = 110;
+  const float rowMiddle = -kBlockWidth / 2 - kBlockMargin;  // the landscape row's middle, from the right edge
+  constexpr float kRowHalf = 520, kSquare = 140, kGap = 12, kLandscapePlay = 268;
+  const float playMiddle = rowMiddle + kRowHalf - kSquare - kGap - kSquare - kGap - kLandscapePlay / 2;
+  auto square = [&](int fromPlay) {  // a square's middle, counted from PLAY (−1 its left neighbour)
+    const float first = kLandscapePlay / 2 + kGap + kSquare / 2;
+    const float steps = static_cast<float>((fromPlay < 0 ? -fromPlay : fromPlay) - 1) * (kSquare + kGap);
+    return fromPlay < 0 ? playMiddle - first - steps : playMiddle + first + steps;
+  };
   engine::Button* play = BoundButton(canvas, "Play Button", "PLAY", "iconPlay", a::Look::primary, {0.5f, 0}, {520, 170},
                                      menu, "PlayButtonPressed", {0, upperRow});
-  layout->Place(play->gameObject(), a::At({1, 0}, {360, 150}, {-kBlockWidth / 2 - kBlockMargin, kLandscapeRow}));
+  layout->Place(play->gameObject(), a::At({1, 0}, {kLandscapePlay, kSquare}, {playMiddle, kLandscapeRow}));
   engine::Button* settings = a::StyledButton(canvas, "Settings Button", "", "iconSettings", a::Look::secondary, {0.5f, 0},
                                              {170, 170}, {380, upperRow});
-  layout->Place(settings->gameObject(), a::At({1, 0}, {150, 150}, {-kBlockWidth / 2 - kBlockMargin + 445, kLandscapeRow}));
+  layout->Place(settings->gameObject(), a::At({1, 0}, {kSquare, kSquare}, {square(2), kLandscapeRow}));
   auto* share = scene.CreateObject("Facebook Share")->AddComponent<facebookShareApp>();
   engine::Button* shareButton = BoundButton(canvas, "Share Button", "", "iconShare", a::Look::secondary, {0.5f, 0},
                                             {170, 170}, share, "ShareonFaceBook", {-380, upperRow});
-  layout->Place(shareButton->gameObject(),
-                a::At({1, 0}, {150, 150}, {-kBlockWidth / 2 - kBlockMargin - 445, kLandscapeRow}));
+  layout->Place(shareButton->gameObject(), a::At({1, 0}, {kSquare, kSquare}, {square(-3), kLandscapeRow}));
   engine::Button* login = BoundButton(canvas, "Login Button", "LOG IN", "iconPerson", a::Look::secondary, {0.5f, 0},
-                                      {380, a::kMinTapSize}, share, "Login", {-250, lowerRow});
-  layout->Place(login->gameObject(), a::At({1, 0}, {150, 150}, {-kBlockWidth / 2 - kBlockMargin - 280, kLandscapeRow}));
+                                      {320, a::kMinTapSize}, share, "Login", {-350, lowerRow});
+  layout->Place(login->gameObject(), a::At({1, 0}, {kSquare, kSquare}, {square(-2), kLandscapeRow}));
   layout->ShowOnly(a::CaptionOf(login)->gameObject(), true, false);
   layout->Place(a::IconOf(login)->gameObject(), a::At({0.5f, 0.5f}, {86, 86}));
+  // DAILY: today's board (menu/MainMenu.h), a star for the day's stars.
+  engine::Button* daily = BoundButton(canvas, "Daily Button", "DAILY", "starFull", a::Look::secondary, {0.5f, 0},
+                                      {320, a::kMinTapSize}, menu, "DailyButtonPressed", {0, lowerRow});
+  layout->Place(daily->gameObject(), a::At({1, 0}, {kSquare, kSquare}, {square(-1), kLandscapeRow}));
+  layout->ShowOnly(a::CaptionOf(daily)->gameObject(), true, false);
+  layout->Place(a::IconOf(daily)->gameObject(), a::At({0.5f, 0.5f}, {86, 86}));
 
   // [SECTION] settings screen: one column on a card, the same upright and on a landscape window
   GameObject* settingScreen = nullptr;
@@ -323,10 +338,27 @@ void BuildMainMenuScene(engine::Scene& scene) {
   a::AuthorMenuAids(scene, canvas);
   if (GameObject* watch = engine::FindObjectByName("Watch Replay", true)) {
     auto* button = watch->GetComponent<engine::Button>();
-    layout->Place(watch, a::At({1, 0}, {150, 150}, {-kBlockWidth / 2 - kBlockMargin + 280, kLandscapeRow}));
+    // Upright, the right third of the lower row (beside DAILY).
+    if (auto* w = watch->GetComponent<engine::Widget>()) {
+      w->size = {320, a::kMinTapSize};
+      w->offset = {350, lowerRow};
+    }
+    layout->Place(watch, a::At({1, 0}, {kSquare, kSquare}, {square(1), kLandscapeRow}));
     layout->ShowOnly(a::CaptionOf(button)->gameObject(), true, false);
     layout->Place(a::IconOf(button)->gameObject(), a::At({0.5f, 0.5f}, {86, 86}));
   }
+
+  // DAILY's notice: why there is no board today (a clock before the first day), on a card with OK.
+  GameObject* dailyNotice = nullptr;
+  GameObject* dailyCard = a::CardScreen(canvas, "Daily Notice", {900, 620}, &dailyNotice);
+  a::CardTitle(dailyCard, "Daily Notice Title", "DAILY", 64);
+  menu->dailyNotice = a::CardText(dailyCard, "Daily Notice Text", "", 160, 260, 44);
+  engine::Ref<GameObject> dailyNoticeRef(dailyNotice);
+  a::StyledButton(dailyCard, "Daily Notice OK", "OK", "", a::Look::primary, {0.5f, 0}, {400, 150}, {0, 110},
+                  [dailyNoticeRef] {
+                    if (dailyNoticeRef) dailyNoticeRef->SetActive(false);
+                  });
+  menu->dailyNoticePanel = dailyNotice;
 
   // [SECTION] loading screen: above everything else
   GameObject* loading = a::AuthorLoadingCover(canvas, "Loading Screen");

@@ -1,8 +1,12 @@
 #include "ui/AttemptRecorder.h"
 
+#include "daily/DailyResults.h"
+#include "daily/DailySession.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "core/Constants.h"
 #include "gameplay/LevelSpawner.h"
@@ -99,6 +103,10 @@ void AttemptRecorder::LevelWon() {
   if (won_) return;
   won_ = true;
   stars_ = StarsFor(swipes_, par());
+  if (DailySession::Active()) {
+    DailyWon();
+    return;
+  }
   if (!playingBack_) {
     const bool better = PreferenceManager::RecordLevelResult(Constants::CURRENT_LEVEL, swipes_, stars_);
     engine::Log::Info("level " + std::to_string(Constants::CURRENT_LEVEL) + " won in " + std::to_string(swipes_) +
@@ -116,7 +124,54 @@ void AttemptRecorder::LevelWon() {
   if (shareButton) shareButton->SetActive(Code().has_value());
 }
 
+namespace {
+void SetTextOf(const char* name, const char* text) {
+  if (engine::GameObject* obj = engine::FindObjectByName(name, true))
+    if (auto* t = obj->GetComponent<engine::Text>()) t->SetText(text);
+}
+}  // namespace
+
+void AttemptRecorder::DailyWon() {
+  const DailyBoardInfo& info = *DailySession::Info();
+  // The check's own replay keeps nothing; the player's win is the day's result.
+  if (DailySession::State() != DailyState::ready) return;
+  const bool better = DailyResults::Record(info.day, swipes_);
+  const int best = DailyResults::Best(info.day, info.day);
+  const int streak = DailyResults::Streak(info.day);
+  char text[200];
+  std::snprintf(text, sizeof text, "daily #%d won in %d swipes (par %d): %d stars%s, streak %d", info.day, swipes_,
+                info.board.par, stars_, better ? ", a new best" : "", streak);
+  engine::Log::Info(text);
+  if (starsText) starsText->SetText(StarLine(stars_));
+  // The day's card: the day, the swipes against par, the best and the streak.
+  std::snprintf(text, sizeof text, "%d swipes \xC2\xB7 par %d \xC2\xB7 best %d \xC2\xB7 streak %d", swipes_, info.board.par,
+                best, streak);
+  if (resultText) resultText->SetText(text);
+  if (shareButton) shareButton->SetActive(true);
+  // The complete screen as the day's card: its title, SHARE for the result, and no next level.
+  std::snprintf(text, sizeof text, "DAILY #%d", info.day);
+  SetTextOf("Level Complete Title", text);
+  SetTextOf("Share Replay Label", "SHARE");
+  if (engine::GameObject* next = engine::FindObjectByName("Complete Next", true)) next->SetActive(false);
+}
+
+std::string AttemptRecorder::DailyShareText() const {
+  const DailyBoardInfo* info = DailySession::Info();
+  if (!info || !won_) return {};
+  return DailyResults::ShareText(info->day, swipes_, info->board.par);
+}
+
 void AttemptRecorder::ShareReplay() {
+  if (DailySession::Active()) {
+    // The daily board's share names no direction: the result and a line of squares.
+    const std::string text = DailyShareText();
+    if (text.empty()) return;
+    engine::Application::SetClipboardText(text);
+    engine::Log::Info("daily result copied: " + text);
+    // The squares are for the message it is pasted into; the interface font has no such characters.
+    if (shareNotice) shareNotice->SetText("Copied: " + text.substr(0, text.find('\n')));
+    return;
+  }
   const std::optional<std::string> code = Code();
   if (!code) {
     if (shareNotice) shareNotice->SetText("This attempt is too long to share as a replay.");

@@ -65,8 +65,11 @@ class AttemptRecorder : public engine::Component {
   void Note(ReplayEventKind kind, float delay = 0);
   // The level is won: the score, the stored best, the complete screen's lines.
   void LevelWon();
-  // The complete screen's "Share replay": the code to the clipboard, and a notice saying so.
+  // The complete screen's "Share replay": the code to the clipboard, and a notice saying so. On the daily
+  // board: the day's share text (daily/DailyResults.h) instead.
   void ShareReplay();
+  // The daily board's share text for this win (empty before it, or off the daily board).
+  std::string DailyShareText() const;
 
   std::optional<int> par() const;
   int swipesUsed() const { return swipes_; }
@@ -83,6 +86,7 @@ class AttemptRecorder : public engine::Component {
   bool playingBack() const { return playingBack_; }
 
  private:
+  void DailyWon();
   Replay replay_;
   uint64_t startStep_ = 0;
   int swipes_ = 0;

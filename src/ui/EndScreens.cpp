@@ -1,6 +1,7 @@
 // The end screens' components (LevelComplete, LevelFail) and the HUD's button forwarders (HudScript).
 #include "ads/TapdaqHandler.h"
 #include "core/Constants.h"
+#include "daily/DailySession.h"
 #include "core/GameManager.h"
 #include "core/PreferenceManager.h"
 #include "core/SoundManager.h"
@@ -62,12 +63,17 @@ LevelComplete::LevelComplete() {
 
 void LevelComplete::OnEnable() {
   UiManager = engine::FindObjectOfType<UIManager>();
-  if (Constants::CURRENT_LEVEL % 3 == 0 && PreferenceManager::GetRateUs() == 0 && UiManager)
+  if (Constants::CURRENT_LEVEL % 3 == 0 && !DailySession::Active() && PreferenceManager::GetRateUs() == 0 && UiManager)
     SetShown(UiManager->RateUsPopup, true);
 }
 
 void LevelComplete::NextLevelEvent() {
   CloseMenuAd("next level");
+  if (DailySession::Active()) {
+    // The daily board has no next level: back to the menu.
+    HomeButtonEvent();
+    return;
+  }
   if (PreferenceManager::GetUnlockedLevels() < Constants::TOTAL_LEVELS) {
     if (Constants::CURRENT_LEVEL < Constants::TOTAL_LEVELS) Constants::CURRENT_LEVEL += 1;
   } else {

@@ -16,7 +16,6 @@
 // and nothing is sold. This is the one rescue flow that does not follow the common pattern, on purpose: a
 // rescue must never leave the player worse off than declining it.
 #include <functional>
-#include <sstream>
 #include <utility>
 
 #include "ads/AdTypes.h"
@@ -32,6 +31,7 @@
 #include "moves/LevelSolution.h"
 #include "moves/MovesController.h"
 #include "platform/Log.h"
+#include "platform/PlainText.h"
 #include "platform/Scene.h"
 #include "player/PlayerController.h"
 #include "powerups/FreezeEnemyPowerUp.h"
@@ -60,11 +60,7 @@ void Play(SoundEffects effect) {
   if (SoundManager::Instance) SoundManager::Instance->PlaySound(effect);
 }
 
-std::string MovesText(float moves) {
-  std::ostringstream out;
-  out << moves;
-  return out.str();
-}
+std::string MovesText(float moves) { return engine::NumberText(moves); }
 
 // The chaser's detection volume, switched off while a revive is being prepared so that the characters
 // put back in place cannot be caught on the way.

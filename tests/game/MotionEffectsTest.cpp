@@ -37,7 +37,7 @@ using engine::LoopType;
 using engine::Time;
 using engine::Vec3;
 
-constexpr double kDt = 1.0 / 32;  // exact in binary, so frame sums land on the times the tests name
+constexpr double kMotionDt = 1.0 / 32;  // exact in binary, so frame sums land on the times the tests name
 
 void ExpectVecNear(Vec3 actual, Vec3 expected, float tol = 1e-4f) {
   EXPECT_NEAR(actual.x, expected.x, tol);
@@ -63,8 +63,8 @@ class MotionEffectsTest : public testing_support::GameFixture {
     engine::SceneManager::LoadScene("Motion");
     Frame();
   }
-  static void Frame(double dt = kDt) { engine::Engine::Frame(dt); }
-  static void RunFor(double seconds, double dt = kDt) {
+  static void Frame(double dt = kMotionDt) { engine::Engine::Frame(dt); }
+  static void RunFor(double seconds, double dt = kMotionDt) {
     for (double t = 0; t < seconds - 1e-9; t += dt) Frame(dt);
   }
 };
@@ -192,7 +192,7 @@ TEST_F(TransitionScale1Test, DisablingEasesBackToFromWithinATenthOfASecond) {
   Frame();
   EXPECT_GT(scale(), 1.0f);  // on its way, not snapped
   EXPECT_LT(scale(), 1.5f);
-  RunFor(0.1 - kDt);
+  RunFor(0.1 - kMotionDt);
   EXPECT_FLOAT_EQ(scale(), 1.0f);
   RunFor(2);  // the interrupted pulse does not come back
   EXPECT_FLOAT_EQ(scale(), 1.0f);
@@ -558,9 +558,9 @@ TEST_F(MotionEffectsTest, DisableObjectWithDelayHidesDelaySecondsAfterEachShowin
     toast = s.CreateObject("toast");
     toast->AddComponent<DisableObjectWithDelay>()->Delay = 2;
   });
-  RunFor(2 - 2 * kDt);
+  RunFor(2 - 2 * kMotionDt);
   EXPECT_TRUE(toast->activeSelf());
-  RunFor(3 * kDt);
+  RunFor(3 * kMotionDt);
   EXPECT_FALSE(toast->activeSelf());
 
   // Shown, hidden by someone else, shown again: the earlier count does not cut the new showing short.
@@ -570,7 +570,7 @@ TEST_F(MotionEffectsTest, DisableObjectWithDelayHidesDelaySecondsAfterEachShowin
   toast->SetActive(true);
   RunFor(1.5);
   EXPECT_TRUE(toast->activeSelf());
-  RunFor(0.5 + kDt);
+  RunFor(0.5 + kMotionDt);
   EXPECT_FALSE(toast->activeSelf());
 
   // Game time: a paused game keeps it up.

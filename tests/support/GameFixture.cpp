@@ -4,6 +4,7 @@
 #include "core/AssetPaths.h"
 #include "core/Constants.h"
 #include "core/PreferenceManager.h"
+#include "daily/DailySession.h"
 #include "platform/PreferenceStore.h"
 
 namespace testing_support {
@@ -12,6 +13,7 @@ void FreshGame() {
   FreshEngine();
   game::Constants::ResetToInitialValues();
   game::AssetPaths::SetLevelsDirectory({});
+  game::DailySession::End();
   // The game's policies and ranges, as start-up installs them.
   engine::PreferenceStore::Instance().SetRules(game::PreferenceManager::Rules());
 }

@@ -100,7 +100,7 @@ TEST(LevelSet, LinesAreFoundByInsightNotLearnedByHeart) {
   for (int n = kFirstSearched; n <= kLevels; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     const LinesFigures& lines = At(n).lines;
-    ASSERT_EQ(lines.count, static_cast<long>(lines.lines.size())) << "every shortest line is measured";
+    ASSERT_EQ(lines.count, static_cast<int64_t>(lines.lines.size())) << "every shortest line is measured";
     for (const LineFigures& l : lines.lines) {
       SCOPED_TRACE(SwipesText(l.swipes));
       EXPECT_LT(l.heroLoop, 2) << "the line walks a loop of " << l.heroLoop << " rests twice";

@@ -344,7 +344,7 @@ TEST(LinesFigures, EveryShortestLineAndItsForcedSwipesAsAnEnumerationFindsThem) 
     std::vector<std::vector<D>> brute;
     std::vector<D> line;
     BruteLines(model, model.Start(), e->figures.par, line, brute);
-    ASSERT_EQ(lines.count, static_cast<long>(brute.size()));
+    ASSERT_EQ(lines.count, static_cast<int64_t>(brute.size()));
     if (n == 0) {
       EXPECT_EQ(lines.count, 2);
     }

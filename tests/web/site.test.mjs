@@ -127,3 +127,16 @@ test("the server sends the copy the browser accepts, with an ETag, the right cac
     server.close();
   }
 });
+
+// The standard streams bring the whole locale machinery with them, the month names of its calendar
+// facets among its tables; the page's code does without them (README, "In the browser"). The headless
+// driver for node prints through std::cout, so it shows the check can find them.
+test("the page's module carries no standard streams", () => {
+  const LOCALE_TABLES = ["January", "%m/%d/%y"];
+  const carries = (file) => {
+    const bytes = fs.readFileSync(file);
+    return LOCALE_TABLES.filter((text) => bytes.includes(Buffer.from(text)));
+  };
+  assert.deepEqual(carries(path.join(webDir, "node/morvath-headless.wasm")), LOCALE_TABLES, "the driver's streams are found");
+  assert.deepEqual(carries(path.join(webDir, "morvath.wasm")), [], "the page's module has none");
+});

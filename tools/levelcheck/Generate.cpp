@@ -418,7 +418,7 @@ TargetCheck LevelTargets(const LevelPlan& plan, const BoardFigures& f) {
   }
   // No learning by heart.
   if (n >= kSearchedFrom) {
-    if (f.lines.count > static_cast<long>(f.lines.lines.size()))
+    if (f.lines.count > static_cast<int64_t>(f.lines.lines.size()))
       t.Miss(TargetKind::heart, std::to_string(f.lines.count) + " shortest lines, more than the " +
                                     std::to_string(f.lines.lines.size()) + " measured");
     if (f.lines.longestHeroLoop >= 2)
@@ -484,7 +484,7 @@ double BoardScore(const LevelPlan& plan, const BoardFigures& f) {
   if (n >= kDeadEndsFrom && s.DeadEndShare() < 0.5) score -= 80.0 * (0.5 - s.DeadEndShare());
   score -= 5.0 * s.reversals;
   // Lines found by insight: no loop walked twice, no cell stopped on over and over, choices along the way.
-  if (f.lines.count > static_cast<long>(f.lines.lines.size())) score -= 30;
+  if (f.lines.count > static_cast<int64_t>(f.lines.lines.size())) score -= 30;
   if (f.lines.longestHeroLoop >= 2) score -= 25.0 * (f.lines.longestHeroLoop - 1);
   if (f.lines.mostStops > kMostStopsOnACell) score -= 25.0 * (f.lines.mostStops - kMostStopsOnACell);
   if (n >= kForcedFrom) {

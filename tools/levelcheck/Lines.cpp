@@ -16,7 +16,7 @@ struct Enumerator {
   Exploration& e;
   int par = 0;
   size_t cap = 0;
-  std::unordered_map<int32_t, long> counts;  // shortest lines from a node on one
+  std::unordered_map<int32_t, int64_t> counts;  // shortest lines from a node on one
   std::vector<std::vector<int32_t>> nodeLines;
   std::vector<std::vector<SwipeDirection>> lines;
 
@@ -28,14 +28,14 @@ struct Enumerator {
     return to >= 0 && e.ToWinNoWaits(to) == par - depth - 1;
   }
 
-  long Count(int32_t node, int depth) {
+  int64_t Count(int32_t node, int depth) {
     if (auto it = counts.find(node); it != counts.end()) return it->second;
     const StateGraph::Node at = e.graph.node(static_cast<size_t>(node));
-    long n = 0;
+    int64_t n = 0;
     for (size_t k = 0; k < kOrder.size(); ++k) {
       if (!OnLine(at, k, depth)) continue;
       n += at.next[k] == StateGraph::kWon ? 1 : Count(at.next[k], depth + 1);
-      n = std::min(n, 1L << 40);
+      n = std::min(n, int64_t{1} << 40);
     }
     counts[node] = n;
     return n;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "tools/levelcheck/Figures.h"
@@ -36,7 +37,7 @@ struct LineFigures {
 };
 
 struct LinesFigures {
-  long count = 0;                  // shortest lines in all
+  int64_t count = 0;               // shortest lines in all
   std::vector<LineFigures> lines;  // the first `cap` of them, in the search's order of swipes
   // The worst over the measured lines.
   double mostForcedShare = 0;

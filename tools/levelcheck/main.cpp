@@ -378,11 +378,12 @@ int CheckMain(Options& o) {
         std::string shares;
         for (PlayerKind k : kPlayerKinds) shares += " " + std::string(PlayerName(k)) + " " + ShareText(r.players.Of(k));
         std::printf("    players:%s; rank %s\n", shares.c_str(), std::string(RankName(r.players.Rank())).c_str());
-        std::printf("    lines %ld: forced at most %d%%, deviations at least %d, stops on one cell at most %d, loop %d "
+        std::printf("    lines %lld: forced at most %d%%, deviations at least %d, stops on one cell at most %d, loop %d "
                     "(hero cells %d), "
                     "chaser within %d\n",
-                    r.lines.count, static_cast<int>(r.lines.mostForcedShare * 100 + 0.5), r.lines.fewestDeviations,
-                    r.lines.mostStops, r.lines.longestLoop, r.lines.longestHeroLoop, r.lines.farthestNearest);
+                    static_cast<long long>(r.lines.count), static_cast<int>(r.lines.mostForcedShare * 100 + 0.5),
+                    r.lines.fewestDeviations, r.lines.mostStops, r.lines.longestLoop, r.lines.longestHeroLoop,
+                    r.lines.farthestNearest);
       }
       if (f.winnable && r.pass) std::printf("    shortest win: %s\n", SwipesText(f.solution).c_str());
     }

@@ -17,6 +17,7 @@ struct Registry {
     AddFlowCommands(commands, sections);
     AddFeatureCommands(commands, sections);
     AddPresentationCommands(commands, sections);
+    AddDailyCommands(commands, sections);
   }
 };
 

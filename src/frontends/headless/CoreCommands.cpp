@@ -83,7 +83,7 @@ void PrefCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   if (a[0] == "get") {
     if (a.size() != 2) throw ScriptError("usage: pref get KEY");
     const int fallback = PreferenceDefault(a[1]);
-    d.out() << engine::PreferenceStore::Instance().GetInt(a[1], fallback) << "\n";
+    d.Print(std::to_string(engine::PreferenceStore::Instance().GetInt(a[1], fallback)) + "\n");
   } else if (a[0] == "set") {
     if (a.size() != 3) throw ScriptError("usage: pref set KEY VALUE");
     PreferenceDefault(a[1]);
@@ -102,7 +102,7 @@ void PrefCommand(ScriptDriver& d, const std::vector<std::string>& a) {
   }
 }
 
-void PrintCommand(ScriptDriver& d, const std::vector<std::string>&) { d.out() << d.StateLine() << "\n"; }
+void PrintCommand(ScriptDriver& d, const std::vector<std::string>&) { d.Print(d.StateLine() + "\n"); }
 
 // Floats are printed rounded to 6 decimals so that printed states compare cleanly across runs.
 double Rounded(double v) { return std::round(v * 1e6) / 1e6; }

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <istream>
 #include <ostream>
-#include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "frontends/FrontEnd.h"
 #include "platform/FromChars.h"
@@ -15,14 +16,22 @@ namespace {
 
 std::vector<std::string> SplitWords(const std::string& line) {
   std::vector<std::string> words;
-  std::istringstream in(line);
-  for (std::string w; in >> w;) words.push_back(w);
+  constexpr std::string_view kSpace = " \t\n\v\f\r";
+  for (std::size_t start = line.find_first_not_of(kSpace); start != std::string::npos;) {
+    const std::size_t end = line.find_first_of(kSpace, start);
+    words.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    start = end == std::string::npos ? end : line.find_first_not_of(kSpace, end);
+  }
   return words;
 }
 
 }  // namespace
 
-ScriptDriver::ScriptDriver(const HeadlessOptions& options, std::ostream& out) : options_(options), out_(out) {}
+ScriptDriver::ScriptDriver(const HeadlessOptions& options, std::ostream& out)
+    : options_(options), stream_(&out), print_([&out](std::string_view text) { out << text; }) {}
+
+ScriptDriver::ScriptDriver(const HeadlessOptions& options, std::function<void(std::string_view)> print)
+    : options_(options), print_(std::move(print)) {}
 
 void ScriptDriver::Frame() {
   RunScriptFrame(options_.frameDt);
@@ -63,7 +72,7 @@ void ScriptDriver::RunLine(const std::string& rawLine) {
 }
 
 int ScriptDriver::Run(std::istream& script, std::ostream& errors) {
-  return RunLines(script, errors, out_, [this](const std::string& line) { RunLine(line); });
+  return RunLines(script, errors, stream_ ? *stream_ : errors, [this](const std::string& line) { RunLine(line); });
 }
 
 int ScriptDriver::RunLines(std::istream& script, std::ostream& errors, std::ostream& out,

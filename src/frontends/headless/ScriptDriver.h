@@ -15,6 +15,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -47,7 +48,9 @@ const std::vector<PrintSection>& PrintSections();
 
 class ScriptDriver {
  public:
+  // What the commands print goes to `out`, or, in the page (which carries no streams), to `print`.
   ScriptDriver(const HeadlessOptions& options, std::ostream& out);
+  ScriptDriver(const HeadlessOptions& options, std::function<void(std::string_view)> print);
 
   // Runs a whole script; answers the exit status (0, or 2 after printing the error to `errors`).
   int Run(std::istream& script, std::ostream& errors);
@@ -65,7 +68,7 @@ class ScriptDriver {
   // Loads a scene as the game does and runs frames until it has replaced the current one.
   void LoadScene(const std::string& name);
   const HeadlessOptions& options() const { return options_; }
-  std::ostream& out() { return out_; }
+  void Print(std::string_view text) const { print_(text); }
   nlohmann::ordered_json State() const;
   // State() as one line of JSON. Never throws: bytes that are not UTF-8 (a folder name, say) come out
   // as U+FFFD, so a damaged text can never cost the printed state.
@@ -84,7 +87,8 @@ class ScriptDriver {
 
  private:
   HeadlessOptions options_;
-  std::ostream& out_;
+  std::ostream* stream_ = nullptr;  // the stream Run flushes after each line, when there is one
+  std::function<void(std::string_view)> print_;
   long framesRun_ = 0;
 };
 
@@ -98,5 +102,6 @@ void AddPowerUpCommands(CommandTable& table, std::vector<PrintSection>& sections
 void AddFlowCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddFeatureCommands(CommandTable& table, std::vector<PrintSection>& sections);
 void AddPresentationCommands(CommandTable& table, std::vector<PrintSection>& sections);
+void AddDailyCommands(CommandTable& table, std::vector<PrintSection>& sections);
 
 }  // namespace game

@@ -42,10 +42,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "core/AssetPaths.h"
 #include "frontends/FrontEnd.h"
@@ -58,6 +57,7 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/PlainText.h"
 #include "platform/PreferenceStore.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/pathfinding/PathGrid.h"
@@ -97,7 +97,7 @@ struct Page {
   long touchIds[kMaxFingers];     // browser touch identifier per finger, -1 when free
   int pointerFinger = -1;         // the finger that also points at the interface
   // The test hook's driver and what it prints.
-  std::ostringstream hookOut;
+  std::string hookOut;
   std::unique_ptr<ScriptDriver> hook;
   long hookLines = 0;
   std::string hookAnswer;
@@ -363,13 +363,14 @@ FrontEnd PageFrontEnd() {
 // hook's lines from 1.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* morvath_command(const char* line) {
   game::Page& p = game::ThePage();
-  if (!p.hook) p.hook = std::make_unique<game::ScriptDriver>(game::HeadlessOptions{}, p.hookOut);
-  p.hookOut.str({});
+  if (!p.hook)
+    p.hook =
+        std::make_unique<game::ScriptDriver>(game::HeadlessOptions{}, [&p](std::string_view text) { p.hookOut += text; });
   p.hookOut.clear();
   const long number = ++p.hookLines;
   try {
     p.hook->RunLine(line ? line : "");
-    p.hookAnswer = p.hookOut.str();
+    p.hookAnswer = p.hookOut;
   } catch (const game::ScriptError& e) {
     p.hookAnswer = "line " + std::to_string(number) + ": " + e.what();
   } catch (const std::exception& e) {
@@ -386,9 +387,9 @@ constexpr std::size_t kVersionPrefix = sizeof("morvath-site-version:") - 1;
 extern "C" EMSCRIPTEN_KEEPALIVE const char* morvath_versions() {
   static std::string answer;
   std::string data = "unknown";
-  std::ifstream file("/assets/version.txt");
-  std::string mark;
-  if (std::getline(file, mark) && mark.size() > kVersionPrefix) data = mark.substr(kVersionPrefix);
+  const std::string mark = engine::ReadWholeFile("/assets/version.txt").value_or("");
+  const std::string firstLine = mark.substr(0, mark.find('\n'));
+  if (firstLine.size() > kVersionPrefix) data = firstLine.substr(kVersionPrefix);
   answer = std::string(kVersionMarker + kVersionPrefix) + " " + data;
   return answer.c_str();
 }

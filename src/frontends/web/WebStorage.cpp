@@ -4,12 +4,11 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 
 #include "platform/Log.h"
+#include "platform/PlainText.h"
 
 // [SECTION] localStorage access
 
@@ -135,11 +134,7 @@ namespace {
 
 std::string ItemFor(const std::filesystem::path& file) { return "morvaths-maze/" + file.filename().string(); }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::optional<std::string> ReadFile(const std::filesystem::path& file) { return engine::ReadWholeFile(file); }
 
 }  // namespace
 
@@ -149,7 +144,7 @@ void FileMirror::Restore() {
     if (!text) continue;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << *text;
+    engine::WriteWholeFile(file, *text);
     last_[file] = *text;
   }
 }

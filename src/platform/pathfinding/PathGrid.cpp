@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/PlainText.h"
 
 namespace engine {
 
@@ -64,11 +64,18 @@ float SanitisedWeighting(float weighting) {
   return std::min(weighting, kMaxWeighting);
 }
 
+std::string Piece(std::string_view text) { return std::string(text); }
+std::string Piece(GridIndex index) { return "(" + std::to_string(index.x) + ", " + std::to_string(index.y) + ")"; }
+template <typename Number, typename = std::enable_if_t<std::is_arithmetic_v<Number>>>
+std::string Piece(Number value) {
+  if constexpr (std::is_integral_v<Number>) return std::to_string(value);
+  else return NumberText(value);
+}
+
+// A log line from its pieces: texts, numbers (as a stream writes them) and grid indices ("(x, y)").
 template <typename... Parts>
 std::string Text(const Parts&... parts) {
-  std::ostringstream out;
-  (out << ... << parts);
-  return out.str();
+  return (std::string() + ... + Piece(parts));
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <random>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -24,6 +23,7 @@
 #include "platform/DataFile.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PlainText.h"
 #include "platform/Ref.h"
 #include "platform/services/WallClock.h"
 #include "platform/services/SocialDialog.h"
@@ -170,9 +170,11 @@ std::vector<std::string> SocialService::ReadAnalyticsTail(std::size_t count) {
   char buffer[8192];
   for (ssize_t n; (n = ::read(opened.fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
   ::close(opened.fd);
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(std::move(line));
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
     if (lines.size() > count) lines.erase(lines.begin());
   }
   return lines;
@@ -219,9 +221,7 @@ void SocialService::LogAppEvent(std::string_view logEvent, std::optional<float> 
   }
   std::string what = "app_event " + Quoted(logEvent);
   if (valueToSum) {
-    std::ostringstream value;
-    value << *valueToSum;
-    what += " value=" + value.str();
+    what += " value=" + engine::NumberText(*valueToSum);
   }
   if (!parameters.empty()) {
     using Json = nlohmann::ordered_json;
