@@ -195,7 +195,8 @@ Placement RowSlotLandscape(RowSlot slot) {
     case RowSlot::hint: return At({1, 0}, kSize, {right, 110});
     case RowSlot::freeze: return At({1, 0}, kSize, {left, 290});
     case RowSlot::slow: return At({1, 0}, kSize, {right, 290});
-    case RowSlot::solution: return At({1, 0}, kSize, {-kSideColumn / 2, 470});
+    // Far enough above the pair under it that their advert badges, rising over their top edges, stay clear.
+    case RowSlot::solution: return At({1, 0}, kSize, {-kSideColumn / 2, 490});
   }
   return At({1, 0}, kSize);
 }
@@ -260,7 +261,8 @@ void AuthorHudAndTutorials(GameObject* canvas, UIManager* ui, TutorialManager* t
   deduction->color = kDeductionColor;
   deduction->gameObject()->SetActive(false);
   ui->moveAnimator = deduction->gameObject();
-  engine::Text* timerCaption = Label(hud, "Timer Caption", "TIME", {1, 0.5f}, {220, 60}, kMinTextSize, {-290, 56});
+  // Upright the two captions stand on one line.
+  engine::Text* timerCaption = Label(hud, "Timer Caption", "TIME", {1, 0.5f}, {220, 60}, kMinTextSize, {-290, 66});
   layout->Place(timerCaption->gameObject(), At({0.5f, 0.5f}, {280, 60}, {0, -60}));
   ui->timer = Label(hud, "Timer", "", {1, 0.5f}, {240, 100}, 56, {-290, -16});
   layout->Place(ui->timer->gameObject(), At({0.5f, 0.5f}, {280, 100}, {0, -130}));
@@ -388,10 +390,13 @@ void AuthorScreens(GameObject* canvas, UIManager* ui) {
   completeScreen->nextButton = OperationButton(completeCard, "Complete Next", "NEXT", "iconNext", Look::primary, {0.5f, 0},
                                                {600, 160}, completeScreen, "NextLevelEvent", {0, 432})
                                    ->gameObject();
-  OperationButton(completeCard, "Complete Restart", "RESTART", "iconRestart", Look::secondary, {0.5f, 0}, {270, 156},
-                  completeScreen, "RestartLevelEvent", {-150, 250});
-  OperationButton(completeCard, "Complete Home", "HOME", "iconHome", Look::secondary, {0.5f, 0}, {270, 156}, completeScreen,
-                  "HomeButtonEvent", {150, 250});
+  // Restart and home share a row between NEXT and the share button under them (FeatureAuthoring: 136
+  // high, its top 168 above the card's foot), clear of both, raised edges included; each icon above its
+  // word, as a face less than 1.8 times as wide as high draws them.
+  OperationButton(completeCard, "Complete Restart", "RESTART", "iconRestart", Look::secondary, {0.5f, 0}, {244, 136},
+                  completeScreen, "RestartLevelEvent", {-140, 260});
+  OperationButton(completeCard, "Complete Home", "HOME", "iconHome", Look::secondary, {0.5f, 0}, {244, 136}, completeScreen,
+                  "HomeButtonEvent", {140, 260});
   ui->levelCompleteScreen = complete;
 
   // --- level failed: why, RETRY, home

@@ -154,7 +154,10 @@ GameObject* CardScreen(GameObject* parent, const std::string& name, Vec2 cardSiz
 
 GameObject* AdvertBadge(engine::Button* button) {
   GameObject* b = button->gameObject();
-  GameObject* badge = engine::widgets::Child(b, b->name() + " Advert", {1, 1}, {66, 54}, {-14, -12});
+  // On the face's top right corner, rising over its top edge but not past its right one: the buttons of a
+  // row stand a few units apart, and a badge reaching sideways would lie on its neighbour.
+  constexpr Vec2 kBadge{66, 54};
+  GameObject* badge = engine::widgets::Child(b, b->name() + " Advert", {1, 1}, kBadge, {-kBadge.x / 2 - 4, -12});
   auto* face = badge->AddComponent<engine::Image>(kBadgeFace, "panel");
   face->border = 16;
   face->pointerTarget = false;

@@ -219,6 +219,81 @@ TEST_F(ScreensTest, LevelOnesTutorialFollowsWhereTheHeroRests) {
   }
 }
 
+// What a button draws: its face, the raised edge under it and its advert badge, in canvas units.
+engine::Rect DrawnRect(const engine::Button& b) {
+  engine::Rect r = b.gameObject()->GetComponent<engine::Widget>()->ScreenRect();
+  if (auto* face = b.gameObject()->GetComponent<engine::Image>()) {
+    r.y -= face->depth;
+    r.height += face->depth;
+  }
+  GameObject* badge = b.gameObject()->FindChild(b.gameObject()->name() + " Advert");
+  if (badge && badge->activeInHierarchy()) {
+    const engine::Rect m = badge->GetComponent<engine::Widget>()->ScreenRect();
+    const float x0 = std::min(r.x, m.x), y0 = std::min(r.y, m.y);
+    r = {x0, y0, std::max(r.x + r.width, m.x + m.width) - x0, std::max(r.y + r.height, m.y + m.height) - y0};
+  }
+  return r;
+}
+
+// The buttons a player sees never touch: with their raised edges and advert badges, any two stand at
+// least a few units apart, and each lies inside the window — the HUD with its tutorial, a rescue offer,
+// the pause card and the complete screen, upright and on the side; and upright the HUD's captions
+// (MOVES, TIME) stand on one line.
+TEST_F(ScreensTest, ButtonsWithTheirEdgesAndBadgesKeepClearOfEachOther) {
+  constexpr float kGap = 4;  // canvas units: the landscape column's top row stands this close
+  const Vec2 windows[] = {{540, 960}, {390, 844}, {1080, 1920}, {1280, 720}, {844, 390}, {1920, 1080}};
+  int pairs = 0;
+  auto check = [&](const std::string& where) {
+    for (const Vec2 window : windows) {
+      engine::Input::SetScreenSize(window);
+      Frames(1);
+      SCOPED_TRACE(where + " at " + std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
+      const Vec2 canvas = engine::CurrentCanvasExtent();
+      std::vector<engine::Button*> shown;
+      for (engine::Button* b : engine::FindObjectsOfType<engine::Button>()) {
+        if (!ReachableButton(b->gameObject())) continue;
+        const engine::Rect r = DrawnRect(*b);
+        if (r.width * r.height >= 0.8f * canvas.x * canvas.y) continue;  // a backing
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= canvas.x && r.y + r.height <= canvas.y)
+            << b->gameObject()->name() << " reaches out of the window";
+        shown.push_back(b);
+      }
+      for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+          const engine::Rect a = DrawnRect(*shown[i]), c = DrawnRect(*shown[j]);
+          const float apartX = std::max(c.x - (a.x + a.width), a.x - (c.x + c.width));
+          const float apartY = std::max(c.y - (a.y + a.height), a.y - (c.y + c.height));
+          EXPECT_GE(std::max(apartX, apartY), kGap)
+              << shown[i]->gameObject()->name() << " and " << shown[j]->gameObject()->name() << " touch";
+          ++pairs;
+        }
+      if (window.y > window.x && Shown("Moves Caption")) {
+        const engine::Rect moves = RectOf("Moves Caption"), time = RectOf("Timer Caption");
+        EXPECT_NEAR(moves.y + moves.height / 2, time.y + time.height / 2, 0.5f);
+      }
+    }
+    engine::Input::SetScreenSize({540, 960});
+    Frames(1);
+  };
+  Level(1);
+  Frames(2);
+  Run("press Level Description OK");
+  Frames(2);
+  check("level 1's tutorial");
+  Run("press Freeze Button");
+  check("the freeze offer");
+  Run("press Rescue Offer Close");
+  Run("press Pause Button");
+  check("the pause card");
+  Run("press Pause Resume");
+  Swipe("up");
+  Swipe("right");
+  Wait(8.2);
+  ASSERT_TRUE(Shown("Level Complete"));
+  check("the complete screen");
+  EXPECT_GT(pairs, 200) << "the pairs measured, over every window and screen";
+}
+
 // Every tap target at least 44 CSS pixels on both sides, and every HUD text at least 12, on phones held
 // upright and on their side, and every button caption at least 16 pixels on a 1280 × 720 window: the
 // menu, and the gameplay scene with each of its panels open in turn.
