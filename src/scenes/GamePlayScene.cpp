@@ -80,17 +80,30 @@ GameObject* Effect(GameObject* parent, const char* name, Color color) {
   return obj;
 }
 
-}  // namespace
+// What the scene's sections hand on to the sections after them.
+struct GamePlayParts {
+  BoardCamera* framing = nullptr;
+  GameObject* soundObj = nullptr;
+  GameManager* gm = nullptr;
+  TileManager* board = nullptr;
+  std::shared_ptr<engine::Material> wallMaterial;
+  GameObject* navigation = nullptr;
+  a::Characters chars{};
+  GameObject* powerUpsObj = nullptr;
+  GameObject* spawnerObj = nullptr;
+  LevelSpawner* spawner = nullptr;
+};
 
-void BuildGamePlayScene(Scene& scene) {
-  // [SECTION] camera and light
+// [SECTION] camera and light
+void AddCameraAndLight(Scene& scene, GamePlayParts& p) {
   GameObject* cam = scene.CreateObject("Main Camera");
   cam->SetTag("MainCamera");
   cam->SetPosition({0, 9.5f, -5.2f});
   cam->SetEulerAngles({62, 0, 0});
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->fieldOfView = 40;
-  auto* framing = cam->AddComponent<BoardCamera>();
+  p.framing = cam->AddComponent<BoardCamera>();
+  BoardCamera* framing = p.framing;
   framing->camera = camera;
   // Steep and narrow: the board stands tall in the window, and a block hides little behind it.
   framing->pitch = 72;
@@ -103,9 +116,12 @@ void BuildGamePlayScene(Scene& scene) {
   // and every block's and wall's shadow falls towards the player's eye, where it can be seen.
   lightObj->SetEulerAngles({55, 125, 0});
   lightObj->AddComponent<engine::Light>(engine::LightType::Directional);
+}
 
-  // [SECTION] managers (the sound manager first: level start reads its instance)
-  GameObject* soundObj = scene.CreateObject("Sound Manager");
+// [SECTION] managers (the sound manager first: level start reads its instance)
+void AddManagers(Scene& scene, GamePlayParts& p) {
+  p.soundObj = scene.CreateObject("Sound Manager");
+  GameObject* soundObj = p.soundObj;
   auto* sound = soundObj->AddComponent<SoundManager>();
   sound->BG_MusicSource = Source(soundObj, "Background Music", "music", true);
   sound->EffectsSource = Source(soundObj, "Effects", "levelComplete");
@@ -124,20 +140,23 @@ void BuildGamePlayScene(Scene& scene) {
   sound->evilLaugh = a::Clip("evilLaugh");
 
   GameObject* gmObj = scene.CreateObject("Game Manager");
-  auto* gm = gmObj->AddComponent<GameManager>();
+  p.gm = gmObj->AddComponent<GameManager>();
   scene.CreateObject("Moves Controller")->AddComponent<MovesController>();
+}
 
-  // [SECTION] board
+// [SECTION] board
+void AddBoard(Scene& scene, GamePlayParts& p) {
   auto envMaterial = engine::Material::Create("floor", Color::White(), "chess");
-  auto wallMaterial = engine::Material::Create("walls", Color::White(), "orangeWall");
+  p.wallMaterial = engine::Material::Create("walls", Color::White(), "orangeWall");
   GameObject* gridObj = scene.CreateObject("Grid Controller");
   auto* grid = gridObj->AddComponent<GridController>();
   GameObject* boardObj = scene.CreateObject("Board");
-  auto* board = boardObj->AddComponent<TileManager>();
-  framing->board = board;
+  p.board = boardObj->AddComponent<TileManager>();
+  TileManager* board = p.board;
+  p.framing->board = board;
   grid->tileManager = board;
   grid->envMaterial = envMaterial;
-  grid->wallMaterial = wallMaterial;
+  grid->wallMaterial = p.wallMaterial;
   GameObject* floor = scene.CreateObject("Floor");
   floor->SetPosition({0, -0.32f, 0});
   floor->AddComponent<engine::MeshRenderer>("floor", envMaterial);
@@ -148,9 +167,12 @@ void BuildGamePlayScene(Scene& scene) {
     float* spacing;
   };
   const MarkSpec marks[] = {
-      {GridType::grid6_6, &grid->grid6_6Pos, &grid->grid6_6Space}, {GridType::grid7_6, &grid->grid7_6Pos, &grid->grid7_6Space},
-      {GridType::grid7_7, &grid->grid7_7Pos, &grid->grid7_7Space}, {GridType::grid8_7, &grid->grid8_7Pos, &grid->grid8_7Space},
-      {GridType::grid8_8, &grid->grid8_8Pos, &grid->grid8_8Space}, {GridType::grid9_9, &grid->grid9_9Pos, &grid->grid9_9},
+      {GridType::grid6_6, &grid->grid6_6Pos, &grid->grid6_6Space},
+      {GridType::grid7_6, &grid->grid7_6Pos, &grid->grid7_6Space},
+      {GridType::grid7_7, &grid->grid7_7Pos, &grid->grid7_7Space},
+      {GridType::grid8_7, &grid->grid8_7Pos, &grid->grid8_7Space},
+      {GridType::grid8_8, &grid->grid8_8Pos, &grid->grid8_8Space},
+      {GridType::grid9_9, &grid->grid9_9Pos, &grid->grid9_9},
   };
   for (const MarkSpec& m : marks) {
     auto layout = BoardLayoutOf(m.type);
@@ -175,15 +197,19 @@ void BuildGamePlayScene(Scene& scene) {
     tile->sprite = sprite;
     return cell;
   };
+}
 
-  // [SECTION] characters
+// [SECTION] characters
+void AddCharacters(Scene& scene, GamePlayParts& p) {
   // Keyboard navigation updates before the hero, so that it gates his arrow keys in the same frame.
-  GameObject* navigation = scene.CreateObject("Play Navigation");
-  a::Characters chars = a::AuthorCharacters(scene);
+  p.navigation = scene.CreateObject("Play Navigation");
+  p.chars = a::AuthorCharacters(scene);
+  const a::Characters& chars = p.chars;
+  GameManager* gm = p.gm;
   gm->playerController = chars.player->GetComponent<PlayerController>();
   gm->detectPlayerAndAttack = chars.detectionVolume->GetComponent<DetectPlayerAndAttack>();
   gm->enemyBehavior = chars.enemy->GetComponent<EnemyBehavior>();
-  gm->enemyBehavior->tileManager = board;
+  gm->enemyBehavior->tileManager = p.board;
 
   GameObject* fxObj = scene.CreateObject("Particle System Manager");
   auto* fx = fxObj->AddComponent<ParticleSystemManager>();
@@ -201,66 +227,49 @@ void BuildGamePlayScene(Scene& scene) {
   scene.CreateObject("Level Solution")->AddComponent<LevelSolution>();
   // The scene's own freeze and slow, which the rescues and the tutorial buttons find and perform; the
   // object has no volume, so nothing on the board sets them off.
-  GameObject* powerUpsObj = scene.CreateObject("Power Ups");
+  p.powerUpsObj = scene.CreateObject("Power Ups");
+  GameObject* powerUpsObj = p.powerUpsObj;
   powerUpsObj->AddComponent<FreezeEnemyPowerUp>();
   powerUpsObj->AddComponent<SlowSpeedPowerUp>();
   a::RegisterPickUpTemplates();
+}
 
-  // [SECTION] level spawner
-  GameObject* spawnerObj = scene.CreateObject("Level Spawner");
-  auto* spawner = spawnerObj->AddComponent<LevelSpawner>();
+// [SECTION] level spawner
+void AddLevelSpawner(Scene& scene, GamePlayParts& p) {
+  p.spawnerObj = scene.CreateObject("Level Spawner");
+  GameObject* spawnerObj = p.spawnerObj;
+  p.spawner = spawnerObj->AddComponent<LevelSpawner>();
+  LevelSpawner* spawner = p.spawner;
   spawnerObj->AddComponent<PowerUpSpawner>();
-  spawner->playerObj = chars.player;
-  spawner->enemyObj = chars.enemy;
-  spawner->wallMaterial = wallMaterial;
+  spawner->playerObj = p.chars.player;
+  spawner->enemyObj = p.chars.enemy;
+  spawner->wallMaterial = p.wallMaterial;
   spawner->blockMaterial = engine::Material::Create("block", Color{0.55f, 0.42f, 0.3f, 1}, "crate");
   spawner->trapMaterial = engine::Material::Create("trap", Color{0.75f, 0.1f, 0.1f, 1}, "spikes");
   // The exit glows green: no wall skin (orange, yellow, brown bricks) or floor is near that colour.
   auto exitMaterial = engine::Material::Create("exit", Color{0.25f, 0.9f, 0.45f, 1});
   exitMaterial->emission = Color{0.12f, 0.45f, 0.2f, 1};
   spawner->exitMaterial = exitMaterial;
+}
 
-  // [SECTION] interface (portrait canvas 1080 × 1920)
-  GameObject* canvas = scene.CreateObject("Canvas");
-  canvas->AddComponent<engine::Widget>()->Stretch();
-  // The play area: under every other widget, it tells the hero when a finger is on the screen.
-  GameObject* touchArea = scene.CreateObject("Touch Area", canvas);
-  touchArea->AddComponent<engine::Widget>()->Stretch();
-  auto* touchSurface = touchArea->AddComponent<engine::PointerSurface>();
-  {
-    engine::Ref<PlayerController> hero = chars.player->GetComponent<PlayerController>();
-    touchSurface->OnPointerDown([hero] { if (hero) hero->PlayerFingureDown(); });
-    touchSurface->OnPointerUp([hero] { if (hero) hero->PlayerFingureUp(); });
-  }
-  // The controllers, then the widgets in drawing order: HUD and tutorial overlays, the rescue offers,
-  // the end screens, the rate-us popup, pause and the loading cover, and the level error on top.
-  GameObject* uiObj = scene.CreateObject("UI Manager");
-  auto* ui = uiObj->AddComponent<UIManager>();
-  ui->bumpSound = Source(soundObj, "Bump", "bump");
-  ui->catchSound = Source(soundObj, "Catch", "catch");
-  framing->ui = ui;
-  GameObject* tutorialObj = scene.CreateObject("Tutorial Manager");
-  auto* tutorials = tutorialObj->AddComponent<TutorialManager>();
-  LevelSolution* solution = nullptr;
-  for (const auto& obj : scene.objects())
-    if (!solution) solution = obj->GetComponent<LevelSolution>();
-  a::AuthorHudAndTutorials(canvas, ui, tutorials, solution);
-  // The rescue offers and the no-advert notice (reviveScreen, StaminaOffer, movesToAdd, noAdAvailable).
-  a::AuthorRescueOffers(canvas, ui);
-  a::AuthorScreens(canvas, ui);
+// [SECTION] interface (portrait canvas 1080 × 1920)
 
-  // The daily board's check in the game: an opaque cover over the board while its line is replayed.
+// The daily board's check in the game: an opaque cover over the board while its line is replayed.
+void AddDailyCheck(GameObject* canvas, const GamePlayParts& p) {
   GameObject* checkCover = a::FullScreenPanel(canvas, "Daily Check", Color{0.06f, 0.07f, 0.12f, 1});
   engine::Text* checkText =
       a::Label(checkCover, "Daily Check Text", "Checking today's board\xE2\x80\xA6", {0.5f, 0.5f}, {960, 240}, 52);
   // Up from the scene's first frame while the board is made or checked, so that nothing of it shows.
   checkCover->SetActive(Constants::CURRENT_LEVEL == DailySession::kLevelNumber &&
                         (DailySession::State() == DailyState::making || DailySession::State() == DailyState::checking));
-  auto* check = spawnerObj->AddComponent<DailyCheckRun>();
-  check->hero = chars.player->GetComponent<PlayerController>();
+  auto* check = p.spawnerObj->AddComponent<DailyCheckRun>();
+  check->hero = p.chars.player->GetComponent<PlayerController>();
   check->cover = checkCover;
   check->coverText = checkText;
+}
 
+// The card of a level that cannot be played: its error and HOME.
+void AddLevelError(GameObject* canvas, const GamePlayParts& p) {
   GameObject* errorPanel = nullptr;
   GameObject* errorCard = a::CardScreen(canvas, "Level Error", {960, 900}, &errorPanel);
   // Opaque: the screen shows only the error, nothing of the empty scene behind it.
@@ -270,7 +279,44 @@ void BuildGamePlayScene(Scene& scene) {
   a::StyledButton(errorCard, "Level Error Home", "HOME", "iconHome", a::Look::primary, {0.5f, 0}, {460, 150}, {0, 110}, [] {
     if (engine::SceneManager::Exists("MainMenu")) engine::SceneManager::LoadScene("MainMenu");
   });
-  spawner->levelErrorPanel = errorPanel;
+  p.spawner->levelErrorPanel = errorPanel;
+  p.spawner->levelErrorText = errorText;
+}
+
+void AddInterface(Scene& scene, const GamePlayParts& p) {
+  GameObject* canvas = scene.CreateObject("Canvas");
+  canvas->AddComponent<engine::Widget>()->Stretch();
+  // The play area: under every other widget, it tells the hero when a finger is on the screen.
+  GameObject* touchArea = scene.CreateObject("Touch Area", canvas);
+  touchArea->AddComponent<engine::Widget>()->Stretch();
+  auto* touchSurface = touchArea->AddComponent<engine::PointerSurface>();
+  {
+    engine::Ref<PlayerController> hero = p.chars.player->GetComponent<PlayerController>();
+    touchSurface->OnPointerDown([hero] {
+      if (hero) hero->PlayerFingureDown();
+    });
+    touchSurface->OnPointerUp([hero] {
+      if (hero) hero->PlayerFingureUp();
+    });
+  }
+  // The controllers, then the widgets in drawing order: HUD and tutorial overlays, the rescue offers,
+  // the end screens, the rate-us popup, pause and the loading cover, and the level error on top.
+  GameObject* uiObj = scene.CreateObject("UI Manager");
+  auto* ui = uiObj->AddComponent<UIManager>();
+  ui->bumpSound = Source(p.soundObj, "Bump", "bump");
+  ui->catchSound = Source(p.soundObj, "Catch", "catch");
+  p.framing->ui = ui;
+  GameObject* tutorialObj = scene.CreateObject("Tutorial Manager");
+  auto* tutorials = tutorialObj->AddComponent<TutorialManager>();
+  LevelSolution* solution = nullptr;
+  for (const auto& obj : scene.objects())
+    if (!solution) solution = obj->GetComponent<LevelSolution>();
+  a::AuthorHudAndTutorials(canvas, ui, tutorials, solution);
+  // The rescue offers and the no-advert notice (reviveScreen, StaminaOffer, movesToAdd, noAdAvailable).
+  a::AuthorRescueOffers(canvas, ui);
+  a::AuthorScreens(canvas, ui);
+  AddDailyCheck(canvas, p);
+  AddLevelError(canvas, p);
 
   // A catch's flash: over the board and the HUD, under the cards that follow it; catches no pointer.
   GameObject* flash = a::FullScreenPanel(canvas, "Catch Flash", Color{1.0f, 0.3f, 0.22f, 0.5f});
@@ -278,10 +324,22 @@ void BuildGamePlayScene(Scene& scene) {
   flash->GetComponent<engine::Image>()->pointerTarget = false;
   flash->SetActive(false);
   ui->catchFlash = flash;
-  spawner->levelErrorText = errorText;
 
   // Keyboard, gamepad and focus; the chaser's freeze and slow cues.
-  a::AuthorGamePlayAids(scene, {canvas, touchArea, chars.player, chars.enemy, spawnerObj, powerUpsObj, ui, navigation});
+  a::AuthorGamePlayAids(scene,
+                        {canvas, touchArea, p.chars.player, p.chars.enemy, p.spawnerObj, p.powerUpsObj, ui, p.navigation});
+}
+
+}  // namespace
+
+void BuildGamePlayScene(Scene& scene) {
+  GamePlayParts p;
+  AddCameraAndLight(scene, p);
+  AddManagers(scene, p);
+  AddBoard(scene, p);
+  AddCharacters(scene, p);
+  AddLevelSpawner(scene, p);
+  AddInterface(scene, p);
 }
 
 }  // namespace game
