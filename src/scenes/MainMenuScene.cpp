@@ -52,8 +52,8 @@ constexpr float kGridRise = 420 + kGridSize.y / 2;
 // Landscape: the right-hand block's width and its middle from the right edge.
 constexpr float kBlockWidth = 1110;
 constexpr float kBlockMargin = 40;        // between the block and the window's right edge
-constexpr float kLandscapeGridTop = 125;  // below the top edge
-constexpr float kLandscapeRow = 95;       // the buttons' middle above the bottom edge
+constexpr float kLandscapeGridTop = 115;  // below the top edge
+constexpr float kLandscapeRow = 108;      // the buttons' middle above the bottom edge, clear of it with their raised edges
 
 // A button that runs one registered operation of `target` by name.
 engine::Button* BoundButton(GameObject* parent, const std::string& name, const std::string& caption, const std::string& icon,
@@ -149,15 +149,37 @@ GameObject* AuthorRateUsPopup(GameObject* parent) {
   return popup;
 }
 
-void BuildMainMenuScene(engine::Scene& scene) {
-  // [SECTION] sound
+namespace {
+
+// The rows of main buttons: upright, PLAY's row and the row under it (their bottoms above the window's
+// bottom edge); on a landscape window one row, counted from the right edge, of squares beside a
+// narrower PLAY.
+constexpr float kUpperRow = 290, kLowerRow = 110;
+constexpr float kRowHalf = 520, kSquare = 140, kGap = 12, kLandscapePlay = 268;
+constexpr float kRowMiddle = -kBlockWidth / 2 - kBlockMargin;  // the landscape row's middle
+constexpr float kPlayMiddle = kRowMiddle + kRowHalf - kSquare - kGap - kSquare - kGap - kLandscapePlay / 2;
+
+// A landscape square's middle, counted from PLAY (−1 its left neighbour).
+float Square(int fromPlay) {
+  const float first = kLandscapePlay / 2 + kGap + kSquare / 2;
+  const float steps = static_cast<float>((fromPlay < 0 ? -fromPlay : fromPlay) - 1) * (kSquare + kGap);
+  return fromPlay < 0 ? kPlayMiddle - first - steps : kPlayMiddle + first + steps;
+}
+
+// The menu's canvas and the layout that places its widgets upright or on a landscape window.
+struct MenuCanvas {
+  GameObject* canvas = nullptr;
+  a::OrientationLayout* layout = nullptr;
+};
+
+// [SECTION] sound and the menu component
+MainMenu* AddMenu(engine::Scene& scene) {
   GameObject* soundObj = scene.CreateObject("Menu Sound");
   auto* click = engine::CreateObject("Button Click", soundObj)->AddComponent<engine::AudioSource>(a::Clip("click"));
   auto* music = engine::CreateObject("Background Music", soundObj)->AddComponent<engine::AudioSource>(a::Clip("music"));
   music->loop = true;
   music->playOnAwake = true;
 
-  // [SECTION] menu component
   auto* menu = scene.CreateObject("Main Menu")->AddComponent<MainMenu>();
   menu->BtnClick = click;
   menu->BgMusic = music;
@@ -166,14 +188,19 @@ void BuildMainMenuScene(engine::Scene& scene) {
   menu->soundOffBtn = "soundOff";
   menu->musicOnBtn = "musicOn";
   menu->musicOffBtn = "musicOff";
-  engine::Ref<MainMenu> menuRef(menu);
+  return menu;
+}
 
+// The board behind, the canvas, its veil, the level tiles' plate and the title.
+MenuCanvas AddCanvasAndTitle(engine::Scene& scene) {
   a::AuthorMenuBackdrop(scene);
   GameObject* canvas = scene.CreateObject("Canvas");
   canvas->AddComponent<engine::Widget>()->Stretch();
   auto* layout = canvas->AddComponent<a::OrientationLayout>();
   // A light veil over the board behind, and a darker plate under the level tiles.
-  a::FullScreenPanel(canvas, "Menu Background", Color{0.05f, 0.05f, 0.12f, 0.35f})->GetComponent<engine::Image>()->pointerTarget = false;
+  a::FullScreenPanel(canvas, "Menu Background", Color{0.05f, 0.05f, 0.12f, 0.35f})
+      ->GetComponent<engine::Image>()
+      ->pointerTarget = false;
   GameObject* plate = a::Panel(canvas, "Level Plate", {0.5f, 0}, kGridSize + Vec2{16, 30}, {0, kGridRise},
                                Color{0.06f, 0.07f, 0.15f, 0.88f});
   plate->GetComponent<engine::Image>()->sprite = "panel";
@@ -185,8 +212,14 @@ void BuildMainMenuScene(engine::Scene& scene) {
   title->color = a::kTitleColor;
   layout->Place(title->gameObject(), a::At({1, 1}, {kBlockWidth, 110}, {-kBlockWidth / 2 - kBlockMargin, -62}));
   layout->Size(title, 72);
+  return {canvas, layout};
+}
 
-  // [SECTION] level buttons: 7 columns, level 1 top left
+// [SECTION] level buttons: 7 columns, level 1 top left
+void AddLevelButtons(const MenuCanvas& c, MainMenu* menu) {
+  GameObject* canvas = c.canvas;
+  a::OrientationLayout* layout = c.layout;
+  engine::Ref<MainMenu> menuRef(menu);
   GameObject* grid = a::Panel(canvas, "Level Buttons", {0.5f, 0}, kGridSize, {0, kGridRise});
   layout->Place(grid, a::At({1, 1}, kGridSize, {-kBlockWidth / 2 - kBlockMargin, -kLandscapeGridTop - kGridSize.y / 2}));
   auto* tileLook = grid->AddComponent<LevelTileLook>();
@@ -218,43 +251,44 @@ void BuildMainMenuScene(engine::Scene& scene) {
     tileLook->ticks.emplace_back(tick->gameObject());
     menu->LevelBtns.emplace_back(button->gameObject());
   }
+}
 
-  // [SECTION] main buttons
+// [SECTION] main buttons
+// Answers the settings button, which the settings screen opens.
+engine::Button* AddMainButtons(engine::Scene& scene, const MenuCanvas& c, MainMenu* menu) {
+  GameObject* canvas = c.canvas;
+  a::OrientationLayout* layout = c.layout;
   // Kept together under the tiles upright, in one row under them on a landscape window. Upright: SHARE,
   // PLAY and SETTINGS, then LOG IN, DAILY and WATCH REPLAY. On a landscape window, from the left: share,
   // log in, daily, PLAY, watch replay, settings: squares beside a narrower PLAY, as wide as the row was.
-  const float upperRow = 290, lowerRow = 110;
-  const float rowMiddle = -kBlockWidth / 2 - kBlockMargin;  // the landscape row's middle, from the right edge
-  constexpr float kRowHalf = 520, kSquare = 140, kGap = 12, kLandscapePlay = 268;
-  const float playMiddle = rowMiddle + kRowHalf - kSquare - kGap - kSquare - kGap - kLandscapePlay / 2;
-  auto square = [&](int fromPlay) {  // a square's middle, counted from PLAY (−1 its left neighbour)
-    const float first = kLandscapePlay / 2 + kGap + kSquare / 2;
-    const float steps = static_cast<float>((fromPlay < 0 ? -fromPlay : fromPlay) - 1) * (kSquare + kGap);
-    return fromPlay < 0 ? playMiddle - first - steps : playMiddle + first + steps;
-  };
   engine::Button* play = BoundButton(canvas, "Play Button", "PLAY", "iconPlay", a::Look::primary, {0.5f, 0}, {520, 170},
-                                     menu, "PlayButtonPressed", {0, upperRow});
-  layout->Place(play->gameObject(), a::At({1, 0}, {kLandscapePlay, kSquare}, {playMiddle, kLandscapeRow}));
+                                     menu, "PlayButtonPressed", {0, kUpperRow});
+  layout->Place(play->gameObject(), a::At({1, 0}, {kLandscapePlay, kSquare}, {kPlayMiddle, kLandscapeRow}));
   engine::Button* settings = a::StyledButton(canvas, "Settings Button", "", "iconSettings", a::Look::secondary, {0.5f, 0},
-                                             {170, 170}, {380, upperRow});
-  layout->Place(settings->gameObject(), a::At({1, 0}, {kSquare, kSquare}, {square(2), kLandscapeRow}));
+                                             {170, 170}, {380, kUpperRow});
+  layout->Place(settings->gameObject(), a::At({1, 0}, {kSquare, kSquare}, {Square(2), kLandscapeRow}));
   auto* share = scene.CreateObject("Facebook Share")->AddComponent<facebookShareApp>();
   engine::Button* shareButton = BoundButton(canvas, "Share Button", "", "iconShare", a::Look::secondary, {0.5f, 0},
-                                            {170, 170}, share, "ShareonFaceBook", {-380, upperRow});
-  layout->Place(shareButton->gameObject(), a::At({1, 0}, {kSquare, kSquare}, {square(-3), kLandscapeRow}));
+                                            {170, 170}, share, "ShareonFaceBook", {-380, kUpperRow});
+  layout->Place(shareButton->gameObject(), a::At({1, 0}, {kSquare, kSquare}, {Square(-3), kLandscapeRow}));
   engine::Button* login = BoundButton(canvas, "Login Button", "LOG IN", "iconPerson", a::Look::secondary, {0.5f, 0},
-                                      {320, a::kMinTapSize}, share, "Login", {-350, lowerRow});
-  layout->Place(login->gameObject(), a::At({1, 0}, {kSquare, kSquare}, {square(-2), kLandscapeRow}));
+                                      {320, a::kMinTapSize}, share, "Login", {-350, kLowerRow});
+  layout->Place(login->gameObject(), a::At({1, 0}, {kSquare, kSquare}, {Square(-2), kLandscapeRow}));
   layout->ShowOnly(a::CaptionOf(login)->gameObject(), true, false);
   layout->Place(a::IconOf(login)->gameObject(), a::At({0.5f, 0.5f}, {86, 86}));
   // DAILY: today's board (menu/MainMenu.h), a star for the day's stars.
   engine::Button* daily = BoundButton(canvas, "Daily Button", "DAILY", "starFull", a::Look::secondary, {0.5f, 0},
-                                      {320, a::kMinTapSize}, menu, "DailyButtonPressed", {0, lowerRow});
-  layout->Place(daily->gameObject(), a::At({1, 0}, {kSquare, kSquare}, {square(-1), kLandscapeRow}));
+                                      {320, a::kMinTapSize}, menu, "DailyButtonPressed", {0, kLowerRow});
+  layout->Place(daily->gameObject(), a::At({1, 0}, {kSquare, kSquare}, {Square(-1), kLandscapeRow}));
   layout->ShowOnly(a::CaptionOf(daily)->gameObject(), true, false);
   layout->Place(a::IconOf(daily)->gameObject(), a::At({0.5f, 0.5f}, {86, 86}));
+  return settings;
+}
 
-  // [SECTION] settings screen: one column on a card, the same upright and on a landscape window
+// [SECTION] settings screen: one column on a card, the same upright and on a landscape window
+// Answers its EXIT button, which the exit confirmation answers.
+engine::Button* AddSettingsScreen(GameObject* canvas, MainMenu* menu, engine::Button* settings) {
+  engine::Ref<MainMenu> menuRef(menu);
   GameObject* settingScreen = nullptr;
   GameObject* settingsCard = a::CardScreen(canvas, "Settings Screen", {760, 1030}, &settingScreen);
   a::CardTitle(settingsCard, "Settings Title", "SETTINGS", 72);
@@ -317,8 +351,12 @@ void BuildMainMenuScene(engine::Scene& scene) {
     menuRef->PlayBtnClickSound();
     menuRef->SettingButton(true);
   });
+  return exit;
+}
 
-  // [SECTION] exit confirmation: NO is the main choice, so that Enter never quits by surprise
+// [SECTION] exit confirmation: NO is the main choice, so that Enter never quits by surprise
+void AddExitConfirmation(GameObject* canvas, MainMenu* menu, engine::Button* exit) {
+  engine::Ref<MainMenu> menuRef(menu);
   GameObject* confirm = nullptr;
   GameObject* confirmCard = a::CardScreen(canvas, "Exit Confirmation", {760, 560}, &confirm);
   a::CardText(confirmCard, "Exit Question", "Do you really want to quit?", 70, 200, 56);
@@ -334,22 +372,26 @@ void BuildMainMenuScene(engine::Scene& scene) {
     if (menuRef) menuRef->PlayBtnClickSound();
     if (confirmRef) confirmRef->SetActive(true);
   });
+}
 
-  // Keyboard and gamepad, watch replay and its notice, the tiles' stars.
-  a::AuthorMenuAids(scene, canvas);
+// Watch replay, made with the menu's aids, placed in the main buttons' rows.
+void PlaceWatchReplay(const MenuCanvas& c) {
+  a::OrientationLayout* layout = c.layout;
   if (GameObject* watch = engine::FindObjectByName("Watch Replay", true)) {
     auto* button = watch->GetComponent<engine::Button>();
     // Upright, the right third of the lower row (beside DAILY).
     if (auto* w = watch->GetComponent<engine::Widget>()) {
       w->size = {320, a::kMinTapSize};
-      w->offset = {350, lowerRow};
+      w->offset = {350, kLowerRow};
     }
-    layout->Place(watch, a::At({1, 0}, {kSquare, kSquare}, {square(1), kLandscapeRow}));
+    layout->Place(watch, a::At({1, 0}, {kSquare, kSquare}, {Square(1), kLandscapeRow}));
     layout->ShowOnly(a::CaptionOf(button)->gameObject(), true, false);
     layout->Place(a::IconOf(button)->gameObject(), a::At({0.5f, 0.5f}, {86, 86}));
   }
+}
 
-  // DAILY's notice: why there is no board today (a clock before the first day), on a card with OK.
+// DAILY's notice: why there is no board today (a clock before the first day), on a card with OK.
+void AddDailyNotice(GameObject* canvas, MainMenu* menu) {
   GameObject* dailyNotice = nullptr;
   GameObject* dailyCard = a::CardScreen(canvas, "Daily Notice", {900, 620}, &dailyNotice);
   a::CardTitle(dailyCard, "Daily Notice Title", "DAILY", 64);
@@ -360,15 +402,10 @@ void BuildMainMenuScene(engine::Scene& scene) {
                     if (dailyNoticeRef) dailyNoticeRef->SetActive(false);
                   });
   menu->dailyNoticePanel = dailyNotice;
+}
 
-  // [SECTION] loading screen: above everything else
-  GameObject* loading = a::AuthorLoadingCover(canvas, "Loading Screen");
-  menu->LoadingScreen = loading;
-
-  // Over everything but the loading screen: the offer to continue an attempt a reload broke off.
-  a::AuthorContinueOffer(scene, canvas, menu);
-
-  // [SECTION] layout: the board framed in the band under the title, or on the left of a landscape window
+// [SECTION] layout: the board framed in the band under the title, or on the left of a landscape window
+void FrameTheBoard(a::OrientationLayout* layout) {
   if (auto* framing = engine::FindObjectOfType<BoardCamera>(true)) {
     engine::Ref<BoardCamera> camera(framing);
     layout->OnChange([camera](bool landscape) {
@@ -381,6 +418,27 @@ void BuildMainMenuScene(engine::Scene& scene) {
       camera->bottomBarHeight = landscape ? 60.0f : kGridRise + kGridSize.y / 2 + 40;
     });
   }
+}
+
+}  // namespace
+
+void BuildMainMenuScene(engine::Scene& scene) {
+  MainMenu* menu = AddMenu(scene);
+  const MenuCanvas c = AddCanvasAndTitle(scene);
+  AddLevelButtons(c, menu);
+  engine::Button* settings = AddMainButtons(scene, c, menu);
+  engine::Button* exit = AddSettingsScreen(c.canvas, menu, settings);
+  AddExitConfirmation(c.canvas, menu, exit);
+  // Keyboard and gamepad, watch replay and its notice, the tiles' stars.
+  a::AuthorMenuAids(scene, c.canvas);
+  PlaceWatchReplay(c);
+  AddDailyNotice(c.canvas, menu);
+  // [SECTION] loading screen: above everything else
+  menu->LoadingScreen = a::AuthorLoadingCover(c.canvas, "Loading Screen");
+
+  // Over everything but the loading screen: the offer to continue an attempt a reload broke off.
+  a::AuthorContinueOffer(scene, c.canvas, menu);
+  FrameTheBoard(c.layout);
 }
 
 }  // namespace game
