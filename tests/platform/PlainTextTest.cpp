@@ -16,9 +16,10 @@ namespace engine {
 namespace {
 
 TEST(PlainTextTest, AFileWrittenWholeReadsBackByteForByte) {
+  using namespace std::string_literals;  // a literal with a nul inside keeps all of it
   testing_support::TemporaryFolder folder("plain-text");
   const std::string big(20000, 'x');  // past one read buffer
-  const std::string cases[] = {"", "one line", "two\nlines\n", std::string("nul\0byte\r\n\xff", 13), big + "end"};
+  const std::string cases[] = {"", "one line", "two\nlines\n", "nul\0byte\r\n\xff"s, big + "end"};
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.size());
     const std::filesystem::path file = folder.Path() / "f.txt";
