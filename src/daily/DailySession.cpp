@@ -3,10 +3,9 @@
 #include "core/AssetPaths.h"
 #include "core/Constants.h"
 #include "platform/Log.h"
+#include "platform/PlainText.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace game {
 
@@ -29,12 +28,9 @@ Session& S() {
 }
 
 std::optional<std::string> ReadSmallFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (text.str().size() > 64 * 1024) return std::nullopt;
-  return text.str();
+  std::optional<std::string> text = engine::ReadWholeFile(file);
+  if (!text || text->size() > 64 * 1024) return std::nullopt;
+  return text;
 }
 
 // "daily board, day N: <what>" in the log (one place builds the line: the browser downloads this code).

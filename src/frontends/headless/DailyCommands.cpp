@@ -2,8 +2,6 @@
 // the gameplay scene as the menu's DAILY does (made, checked by the model, its line replayed in the game,
 // then offered), and the print's "daily" names the board (its fingerprint and day number) and the results.
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <string>
 #include <utility>
 
@@ -14,6 +12,12 @@
 #include "frontends/headless/ScriptDriver.h"
 #include "platform/Scene.h"
 #include "scenes/GameServices.h"
+
+// Streams only where the page never goes: any of them brings the whole locale into the page's module.
+#ifndef __EMSCRIPTEN__
+#include <fstream>
+#include <iostream>
+#endif
 
 namespace game {
 namespace {
