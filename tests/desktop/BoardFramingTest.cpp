@@ -31,6 +31,7 @@
 #include "scenes/Boot.h"
 #include "scenes/InterfaceAuthoring.h"
 #include "support/GameFixture.h"
+#include "support/BootedGame.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -173,14 +174,8 @@ TEST_F(BoardFramingTest, EveryTrapTheExitAndBothCharactersCanBeSeenOnEveryLevelA
 // advert is available, the solution's caption and the tutorial's line, a replay's banner) never cover the
 // board: upright they sit in the bands above and below it, on a landscape window in the columns beside it.
 TEST_F(BoardFramingTest, BannersLieClearOfTheBoardUprightAndOnALandscapeWindow) {
-  testing_support::TemporaryFolder data;
-  testing_support::FreshGame();
-  game::BootOptions boot;
-  boot.dataDirectory = data.path();
-  boot.seed = 1;
-  game::Boot(boot);
-  std::ostringstream out;
-  game::ScriptDriver driver(game::HeadlessOptions{}, out);
+  testing_support::BootedGame booted;
+  game::ScriptDriver& driver = booted.driver;
   for (int level : {1, 5, 13, 35}) {  // 6x6, 8x8, 7x6, 9x9
   driver.RunLine("level " + std::to_string(level));
   driver.RunLine("frames 5");
@@ -231,14 +226,8 @@ TEST_F(BoardFramingTest, BannersLieClearOfTheBoardUprightAndOnALandscapeWindow) 
 // The menu on a wide landscape window: its board is framed in the left half and the level tiles and
 // buttons stand in the right half, clear of it; upright, the board sits above the tiles.
 TEST_F(BoardFramingTest, TheMenuBoardAndTilesShareALandscapeWindowSideBySide) {
-  testing_support::TemporaryFolder data;
-  testing_support::FreshGame();
-  game::BootOptions boot;
-  boot.dataDirectory = data.path();
-  boot.seed = 1;
-  game::Boot(boot);
-  std::ostringstream out;
-  game::ScriptDriver driver(game::HeadlessOptions{}, out);
+  testing_support::BootedGame booted;
+  game::ScriptDriver& driver = booted.driver;
   driver.RunLine("scene MainMenu");
   for (const Vec2 window : {Vec2{540, 960}, Vec2{1280, 720}, Vec2{1920, 1080}}) {
     SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
@@ -341,14 +330,8 @@ namespace {
 // A caught hero stays in view: on the row beside the near (south) wall, facing any way, through the whole
 // of his death pose nearly every part of his figure is seen from the camera over that wall.
 TEST_F(BoardFramingTest, ACaughtHeroBesideTheNearWallStaysInViewOverIt) {
-  testing_support::TemporaryFolder data;
-  testing_support::FreshGame();
-  game::BootOptions boot;
-  boot.dataDirectory = data.path();
-  boot.seed = 1;
-  game::Boot(boot);
-  std::ostringstream out;
-  game::ScriptDriver driver(game::HeadlessOptions{}, out);
+  testing_support::BootedGame booted;
+  game::ScriptDriver& driver = booted.driver;
   for (const Vec2 window : {Vec2{540, 960}, Vec2{1280, 720}}) {
     engine::Input::SetScreenSize(window);
     driver.RunLine("level 1");  // the hero starts in the south-west corner, beside the near wall

@@ -20,6 +20,7 @@
 #include "render/SceneRenderer.h"
 #include "scenes/Boot.h"
 #include "support/GameFixture.h"
+#include "support/BootedGame.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -29,14 +30,8 @@ using engine::Vec2;
 TEST(DialogTextTest, TheShareDialogsLinkFitsItsCardAtEveryWindowSize) {
   render::Font font;
   ASSERT_FALSE(font.Load(render::FontFile(std::string(MORVATH_ASSETS_DIR))).has_value());
-  testing_support::TemporaryFolder data;
-  testing_support::FreshGame();
-  game::BootOptions boot;
-  boot.dataDirectory = data.path();
-  boot.seed = 1;
-  game::Boot(boot);
-  std::ostringstream out;
-  game::ScriptDriver driver(game::HeadlessOptions{}, out);
+  testing_support::BootedGame booted;
+  game::ScriptDriver& driver = booted.driver;
   driver.RunLine("scene MainMenu");
   driver.RunLine("frames 2");
   driver.RunLine("press Share Button");
@@ -79,14 +74,8 @@ TEST(DialogTextTest, EveryCharacterOfTheGamesTextsIsInTheFontAtlas) {
   render::Font font;
   ASSERT_FALSE(font.Load(render::FontFile(std::string(MORVATH_ASSETS_DIR))).has_value());
   const render::FontBake& bake = font.bakes().front();
-  testing_support::TemporaryFolder data;
-  testing_support::FreshGame();
-  game::BootOptions boot;
-  boot.dataDirectory = data.path();
-  boot.seed = 1;
-  game::Boot(boot);
-  std::ostringstream out;
-  game::ScriptDriver driver(game::HeadlessOptions{}, out);
+  testing_support::BootedGame booted;
+  game::ScriptDriver& driver = booted.driver;
   std::vector<std::pair<std::string, std::vector<std::string>>> screens = {
       {"the menu", {"scene MainMenu", "frames 2"}},
       {"level 1's introduction", {"level 1", "frames 2"}},
