@@ -31,15 +31,6 @@ class DailyScene : public TurnFixture {
     options.frameDt = 1.0 / 150;  // one fixed step a frame: `settle` ends at the step the turn is over
     driver_ = std::make_unique<ScriptDriver>(options, out_);
   }
-  json Print() {
-    out_.str("");
-    Run("print");
-    std::string line, last;
-    std::istringstream lines(out_.str());
-    while (std::getline(lines, line))
-      if (!line.empty() && line[0] == '{') last = line;
-    return json::parse(last);
-  }
 };
 
 TEST_F(DailyScene, EachPinnedDateStartsItsBoardAfterItsLineWonInTheGame) {

@@ -28,16 +28,6 @@ class HintFollow : public TurnFixture {
     options.frameDt = 1.0 / 150;
     driver_ = std::make_unique<ScriptDriver>(options, out_);
   }
-
-  json Print() {
-    out_.str("");
-    Run("print");
-    std::string line, last;
-    std::istringstream lines(out_.str());
-    while (std::getline(lines, line))
-      if (!line.empty() && line[0] == '{') last = line;
-    return json::parse(last);
-  }
 };
 
 TEST_F(HintFollow, WithAFreezeASlowOrPotionsTheHintedLineWinsInTheSwipesItClaimed) {

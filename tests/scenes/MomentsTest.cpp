@@ -49,11 +49,6 @@ class MomentsTest : public TurnFixture {
   static engine::Rect RectOf(const char* name) {
     return engine::FindObjectByName(name, true)->GetComponent<engine::Widget>()->ScreenRect();
   }
-  nlohmann::json Print() {
-    out_.str("");
-    Run("print");
-    return nlohmann::json::parse(out_.str());
-  }
 };
 
 // Full strength for 0.6 s of real time, then a fade; its glyph box always on the dark bar (upright) or

@@ -11,15 +11,7 @@
 namespace game {
 namespace {
 
-class PresentationPrintTest : public TurnFixture {
- protected:
-  // Prints and answers the printed object.
-  nlohmann::json Print() {
-    out_.str("");
-    Run("print");
-    return nlohmann::json::parse(out_.str());
-  }
-};
+class PresentationPrintTest : public TurnFixture {};
 
 TEST_F(PresentationPrintTest, ClipsStartedSinceTheLastPrintAreListedOnceWithTheirVolumes) {
   Level(10);

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/TapdaqManager.h"
 #include "chaser/DetectPlayerAndAttack.h"
 #include "chaser/EnemyBehavior.h"
@@ -50,6 +52,16 @@ class TurnFixture : public testing_support::GameFixture {
 
   // One driver command, as a script line.
   void Run(const std::string& line) { driver_->RunLine(line); }
+  // What `print` reports now: its JSON line (the last one written, past any other line it follows).
+  nlohmann::json Print() {
+    out_.str("");
+    Run("print");
+    std::string line, last;
+    std::istringstream lines(out_.str());
+    while (std::getline(lines, line))
+      if (!line.empty() && line[0] == '{') last = line;
+    return nlohmann::json::parse(last);
+  }
   void Level(int n) { Run("level " + std::to_string(n)); }
   void Swipe(const char* direction) {
     Run(std::string("swipe ") + direction);
